@@ -2,25 +2,33 @@
 
 set(ZT_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
-# zt_layer(NAME SOURCES... [DEPS ...]) — a static library of one layer, usable from
-# the shared library.
+# zt_layer(NAME [DEPS ...]) — a static library of one layer from every .cpp of the calling
+# folder and its subfolders (except fuzz/), usable from the shared library.
 function(zt_layer name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(ex ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "${ex}")
+  endforeach()
+  add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${ZT_WARNINGS})
   target_compile_definitions(${name} PUBLIC QT_NO_KEYWORDS)
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# zt_test(NAME SOURCES... [DEPS ...] [DATABASE]) — one GoogleTest executable, registered
-# with CTest. DATABASE marks tests that need the private PostgreSQL cluster: CTest starts
-# it before them (fixture) and hands them its socket through the environment.
+# zt_test(NAME [DEPS ...] [DATABASE]) — one GoogleTest executable from every *_test.cpp
+# (and helper .cpp) of the calling folder, registered with CTest. DATABASE marks tests that
+# need the private PostgreSQL cluster: CTest starts it before them (fixture) and hands them
+# its socket through the environment (ZT_PGHOST, ZT_PGPORT, ZT_PGDATABASE).
 function(zt_test name)
-  cmake_parse_arguments(ARG "DATABASE" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "DATABASE" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${ZT_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock zt_testsupport)
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} zt_testsupport GTest::gtest GTest::gmock)
   add_test(NAME ${name} COMMAND ${name})
   set(env "QT_QPA_PLATFORM=offscreen" "LC_ALL=C.UTF-8"
           "ZT_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "ZT_BINARY_DIR=${PROJECT_BINARY_DIR}")
