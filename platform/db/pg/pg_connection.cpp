@@ -69,9 +69,10 @@ PgConnection::~PgConnection()
 
 void PgConnection::open(const ConnectionParams& params)
 {
-    if (conn_)
+    if (conn_ && PQstatus(conn_) == CONNECTION_OK)
         throw DbError(DbError::Kind::Usage, Engine::PostgreSQL,
                       QStringLiteral("The connection is already open."));
+    close(); // a connection that was lost may be opened again
     connectionTimeout_ = params.connectionTimeout;
     commandTimeout_ = params.commandTimeout;
 
@@ -461,6 +462,27 @@ Recordset PgConnection::run(const Query& q, long* rowsAffected)
         }
     };
 
+    // Should anything fail while results arrive, the rest of them is cancelled and drained so
+    // that the connection is ready for the next command.
+    struct Drain {
+        PGconn*& conn;
+        bool armed = true;
+        ~Drain()
+        {
+            if (!armed || !conn || PQstatus(conn) != CONNECTION_OK)
+                return;
+            if (PQisBusy(conn)) {
+                if (PGcancel* c = PQgetCancel(conn)) {
+                    char buf[256];
+                    PQcancel(c, buf, sizeof buf);
+                    PQfreeCancel(c);
+                }
+            }
+            while (PGresult* r = PQgetResult(conn))
+                PQclear(r);
+        }
+    } drain{conn_};
+
     ResultGuard res;
     for (;;) {
         res.reset(nextResult());
@@ -518,6 +540,7 @@ Recordset PgConnection::run(const Query& q, long* rowsAffected)
             break;
     }
     res.reset(nullptr);
+    drain.armed = false;
 
     if (PQstatus(conn_) != CONNECTION_OK) {
         QString message = errorMessage;

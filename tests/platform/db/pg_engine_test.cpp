@@ -283,6 +283,9 @@ TEST_F(PgEngine, DroppedConnectionIsReportedAsLost)
             EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost) << e.serverMessage().toStdString();
             EXPECT_FALSE(conn->isOpen());
             EXPECT_EQ(kindOf([&] { conn->execute(QStringLiteral("SELECT 1")); }), DbError::Kind::ConnectionLost);
+            // The lost connection opens again.
+            conn->open(test::testDatabaseParams());
+            EXPECT_EQ(conn->execute(QStringLiteral("SELECT 5")).value(0).toInt(), 5);
             return;
         }
         killer->execute(QStringLiteral("SELECT pg_sleep(0.1)"));
