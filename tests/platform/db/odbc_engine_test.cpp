@@ -4,6 +4,7 @@
 
 #include "platform/db/odbc/odbc_connection.h"
 #include "platform/db/odbc/odbc_text.h"
+#include "platform/db/pg/pg_connection.h"
 #include "tests/support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -232,7 +233,8 @@ TEST(OdbcEngine, QueryTimeOutAndDroppedConnection)
 
     const int pid = c->execute(QStringLiteral("SELECT pg_backend_pid()")).value(0).toInt();
     auto killer = test::openTestDatabase();
-    killer->executeParams(QStringLiteral("SELECT pg_terminate_backend(?)"), {{FieldType::Integer, pid}});
+    auto* k = dynamic_cast<pg::PgConnection*>(killer.get());
+    k->executeNative(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
     for (int i = 0; i < 50; ++i) {
         try {
             c->execute(QStringLiteral("SELECT 1"));
@@ -240,7 +242,7 @@ TEST(OdbcEngine, QueryTimeOutAndDroppedConnection)
             EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost) << e.serverMessage().toStdString() << " " << e.sqlState().toStdString();
             return;
         }
-        killer->execute(QStringLiteral("SELECT pg_sleep(0.1)"));
+        k->executeNative(QStringLiteral("SELECT pg_sleep(0.1)"));
     }
     FAIL() << "the terminated connection still answered";
 }
