@@ -246,3 +246,28 @@ TEST(OdbcEngine, QueryTimeOutAndDroppedConnection)
     }
     FAIL() << "the terminated connection still answered";
 }
+
+TEST(OdbcEngine, FreeTdsRefusesAnUnreachableServerWithoutThePassword)
+{
+    // The FreeTDS driver takes the connection string the engine builds; nothing listens on
+    // the port, so the login fails quickly and names no password.
+    ConnectionParams p;
+    p.server = QStringLiteral("127.0.0.1,1");
+    p.database = QStringLiteral("Anbar");
+    p.user = QStringLiteral("report");
+    p.password = QStringLiteral("Fr33TdsSecret");
+    p.connectionTimeout = 2;
+    auto c = createConnection(Engine::SqlServer);
+    try {
+        c->open(p);
+        FAIL() << "connected to nothing";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.kind() == DbError::Kind::ConnectFailed || e.kind() == DbError::Kind::Timeout);
+        EXPECT_EQ(e.engine(), Engine::SqlServer);
+        EXPECT_FALSE(e.serverMessage().isEmpty());
+        EXPECT_FALSE(e.serverMessage().contains(p.password)) << e.serverMessage().toStdString();
+        EXPECT_FALSE(e.serverMessage().contains(QStringLiteral("Data source name not found")))
+            << "the FreeTDS driver is not registered: " << e.serverMessage().toStdString();
+    }
+    EXPECT_FALSE(c->isOpen());
+}
