@@ -376,7 +376,7 @@ Recordset PgConnection::run(const Query& q, long* rowsAffected)
     PQsetSingleRowMode(conn_);
 
     // Waiting: the server's statement_timeout normally ends a long statement; should the
-    // server not answer at all, the client cancels it itself a little later.
+    // server fall silent for longer than the time-out, the client cancels it itself.
     QElapsedTimer clock;
     clock.start();
     qint64 deadline = commandTimeout_ > 0 ? qint64(commandTimeout_) * 1000 + ClientGraceMs : -1;
@@ -417,6 +417,10 @@ Recordset PgConnection::run(const Query& q, long* rowsAffected)
             }
             if (!PQconsumeInput(conn_))
                 break; // PQgetResult reports the failure
+            // The client's own limit counts silence, not the time a long result takes to
+            // arrive (the server's statement_timeout bounds the statement itself).
+            if (!cancelled && deadline >= 0)
+                deadline = clock.elapsed() + qint64(commandTimeout_) * 1000 + ClientGraceMs;
         }
         return PQgetResult(conn_);
     };

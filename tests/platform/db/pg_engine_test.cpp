@@ -221,6 +221,13 @@ TEST_F(PgEngine, CommandTimeOutRaisesTimeoutAndTheConnectionLivesOn)
     }
     EXPECT_TRUE(conn->isOpen());
     EXPECT_EQ(conn->execute(QStringLiteral("SELECT 1")).value(0).toInt(), 1);
+
+    // A server that does not end the statement itself: the client cancels it.
+    pg->executeNative(QStringLiteral("SET statement_timeout = 0"));
+    EXPECT_EQ(kindOf([&] { pg->executeNative(QStringLiteral("SELECT pg_sleep(8)")); }), DbError::Kind::Timeout);
+    EXPECT_TRUE(conn->isOpen());
+    EXPECT_EQ(conn->execute(QStringLiteral("SELECT 1")).value(0).toInt(), 1);
+
     conn->setCommandTimeout(0);
     EXPECT_EQ(pg->executeNative(QStringLiteral("SHOW statement_timeout")).value(0).toString(), QStringLiteral("0"));
     conn->setConnectionTimeout(7);
