@@ -33,15 +33,7 @@ namespace zt::core {
 
 namespace {
 
-const QString Source = QStringLiteral("Zentrove");
-
-com::Object& requireSystem()
-{
-    const com::ObjectPtr& s = gSystem();
-    if (!s)
-        throw com::Error(91, Source, QStringLiteral("شيء سيستم ساخته نشده است (Template تعيين نشده است)"));
-    return *s;
-}
+com::Object& requireSystem() { return com::require(gSystem(), QStringLiteral("gSystem")); }
 
 TemplateRegistrar& registrarSlot()
 {
@@ -92,11 +84,8 @@ void CreateSystemObject()
 
 void ReleaseSystemObject()
 {
-    com::ObjectPtr& s = gSystem();
-    if (!s)
-        return;
-    s->call(QStringLiteral("Done"));
-    s.reset();
+    requireSystem().call(QStringLiteral("Done"));
+    gSystem().reset();
 }
 
 void SetLogFileName(const QString& name) { requireSystem().put(QStringLiteral("LogFileName"), name); }

@@ -2,8 +2,8 @@
 // Form services and the wrappers of the library's own in-house system object.
 //
 // The system object (gSystem) is one per UI thread. Every wrapper calls it late-bound by
-// member name, as it calls any outside component, and fails with com::Error 91 while it is
-// absent (before it is created, or after it is released); nothing is shown then.
+// member name, as it calls any outside component, and fails with com::Error ObjectNotSet
+// (91) while it is absent (before it is created, or after it is released); nothing is shown then.
 //
 // Creation: CreateSystemObject creates "Kestrum.CSystem" through the ProgID registry; when
 // that fails it registers the in-house library (RegisterTemplateDll) and tries once more. On
@@ -32,7 +32,7 @@ namespace zt::core {
 com::ObjectPtr& gSystem();
 
 void CreateSystemObject();
-void ReleaseSystemObject(); // Done on gSystem, then releases it (nothing when absent)
+void ReleaseSystemObject(); // Done on gSystem, then releases it
 
 void SetLogFileName(const QString& name);
 void SetSetFileName(const QString& name);

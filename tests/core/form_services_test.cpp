@@ -149,16 +149,15 @@ TEST_F(SystemObject, WrappersFailWhileTheSystemObjectIsAbsentAndShowNothing)
     for (auto call : std::initializer_list<std::function<void()>>{
              [] { SysMsgBox("x", 0); }, [] { SetLogFileName("x"); }, [] { SetSetFileName("x"); },
              [] { SetDateFormat(1); }, [] { ShamsiDateText(QDate::currentDate(), 0); },
-             [] { ArrangeFormRightToLeft(nullptr); }}) {
+             [] { ArrangeFormRightToLeft(nullptr); }, [] { ReleaseSystemObject(); }}) {
         try {
             call();
             FAIL();
         } catch (const com::Error& e) {
-            EXPECT_EQ(e.code(), 91);
+            EXPECT_EQ(e.code(), com::Error::ObjectNotSet);
         }
     }
     EXPECT_TRUE(box->shown().isEmpty());
-    ReleaseSystemObject(); // nothing to release: no error
 }
 
 TEST_F(SystemObject, RealSystemObjectThroughTheWrappers)
