@@ -432,6 +432,7 @@ void Runner::closePage()
             }
         }
     }
+    doc_.pages.back().items.shrink_to_fit();
     pageOpen_ = false;
     yieldToEvents();
 }
