@@ -19,6 +19,15 @@ public:
         UnknownName = long(0x80020006),     // DISP_E_UNKNOWNNAME
         BadParamCount = long(0x8002000E),   // DISP_E_BADPARAMCOUNT
         ObjectRequired = 424,               // "Object required"
+        MemberNotFound = long(0x80020003),  // DISP_E_MEMBERNOTFOUND: the member lacks that kind
+        // The run-time errors of the host's language, for the same faults.
+        Overflow = 6,                       // "Overflow"
+        SubscriptOutOfRange = 9,            // "Subscript out of range"
+        ConversionFailed = 13,              // "Type mismatch" of a value conversion
+        ObjectNotSet = 91,                  // "Object variable not set": a call on an absent object
+        InvalidUseOfNull = 94,              // "Invalid use of Null"
+        CannotCreateObject = 429,           // "ActiveX component can't create object"
+        NotAvailable = long(0x80040201),    // a report or dialog this build does not provide
         Database = long(0x80040E14),        // a failing command on the database
     };
 

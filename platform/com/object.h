@@ -66,6 +66,8 @@ private:
 QVariant toVariant(const ObjectPtr& object);
 ObjectPtr toObject(const QVariant& value); // nullptr when the variant holds no object
 bool holdsObject(const QVariant& value);
+// The object itself; com::Error ObjectNotSet naming `what` when it is absent.
+Object& require(const ObjectPtr& object, const QString& what);
 
 // Creation by ProgID ("Kestrum.CSystem", "Zentrove.CReportMan", ...). Tests register
 // substitutes under the same ProgIDs.

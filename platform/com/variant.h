@@ -32,3 +32,50 @@ inline bool isMissing(const QVariant& v) { return v.metaType() == QMetaType::fro
 inline bool isCurrency(const QVariant& v) { return v.metaType() == QMetaType::fromType<Currency>(); }
 
 } // namespace zt::com
+
+// The other value kinds the system passes around, and their conversions.
+//
+//   Boolean  bool
+//   Integer  qint16 (a 16-bit integer, QMetaType::Short)
+//   Long     qint32 (int)
+//   Double   double
+//   String   QString
+//   Object   com::ObjectPtr (object.h)
+//   Array    com::SafeArray (safearray.h): one dimension, its own lower bound
+//
+// The conversions follow the host language: Empty converts to 0, "" or False; Null fails
+// with InvalidUseOfNull; a text converts when it reads as a number (or, for a Boolean, as
+// "True"/"False"); fractions round half to even into integers; a value out of the target's
+// range fails with Overflow; anything else fails with ConversionFailed.
+
+#include <QtGlobal>
+
+namespace zt::com {
+
+inline QVariant boolean(bool v) { return QVariant(v); }
+inline QVariant int16(qint16 v) { return QVariant::fromValue<qint16>(v); }
+inline QVariant int32(qint32 v) { return QVariant::fromValue<qint32>(v); }
+
+inline bool isBoolean(const QVariant& v) { return v.metaType() == QMetaType::fromType<bool>(); }
+inline bool isInt16(const QVariant& v) { return v.metaType() == QMetaType::fromType<qint16>(); }
+inline bool isInt32(const QVariant& v) { return v.metaType() == QMetaType::fromType<qint32>(); }
+inline bool isString(const QVariant& v) { return v.metaType() == QMetaType::fromType<QString>(); }
+// Boolean, integers of any width, double, float or Currency.
+bool isNumeric(const QVariant& v);
+
+bool toBoolean(const QVariant& v);
+qint16 toInt16(const QVariant& v);
+qint32 toInt32(const QVariant& v);
+double toDouble(const QVariant& v);
+Currency toCurrency(const QVariant& v);
+// The text of a value: "True"/"False", plain decimal digits with "." as the point.
+QString toText(const QVariant& v);
+
+// v = number, as the host language compares a variant with a numeric literal: Empty reads
+// as 0, a Boolean as -1 or 0, a text as the number it reads as (ConversionFailed when it
+// reads as none); Null is never equal.
+bool equalsNumber(const QVariant& v, double number);
+// v = True / v = False (True being -1).
+inline bool equalsBoolean(const QVariant& v, bool b) { return equalsNumber(v, b ? -1.0 : 0.0); }
+
+} // namespace zt::com
