@@ -430,6 +430,11 @@ Document loadDocument(const QString& path)
     // A report document is never near this size; refusing early keeps memory safe.
     if (f.size() > qint64(2) * 1024 * 1024 * 1024)
         refuse(kDamaged);
+    // Read in place from the mapped file where the system allows, else into memory.
+    if (uchar* mapped = f.size() > 0 ? f.map(0, f.size()) : nullptr) {
+        struct Unmap { QFile& f; uchar* p; ~Unmap() { f.unmap(p); } } unmap{f, mapped};
+        return decodeDocument(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(f.size())));
+    }
     return decodeDocument(f.readAll());
 }
 
