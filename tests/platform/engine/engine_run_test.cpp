@@ -696,3 +696,17 @@ TEST(EngineRun, FieldValuesFormatsColoursAndCheckBoxes)
     EXPECT_THROW(r.ctl(u"noSuchControl"), zt::com::Error);
     EXPECT_EQ(&r.ctl(u"TXTQTY"), &f);
 }
+
+TEST(EngineRun, GroupsMayListTheirKeysInTheContents)
+{
+    GroupLayout r;
+    r.load();
+    r.gh1->addToContents = true;
+    r.gh2->addToContents = true;
+    r.dataControl().setDataSource(table({"A", "B", "V"}, {{"x", "p", "1"}, {"x", "q", "2"}, {"y", "q", "3"}}));
+    r.run();
+    QStringList entries;
+    for (const ContentsEntry& e : r.pages().contents)
+        entries << QString(e.level, u'-') + e.text;
+    EXPECT_EQ(entries, (QStringList{"x", "-p", "-q", "y", "-q"}));
+}
