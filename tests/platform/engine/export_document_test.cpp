@@ -186,6 +186,13 @@ TEST_F(DocumentExportTest, ExcelMapsLinesToRowsAndPositionsToColumns)
     EXPECT_EQ(zt_test::cellAt(s, 3, 1)[QStringLiteral("fill")].toString(), QStringLiteral("FFFF00"));
     EXPECT_EQ(zt_test::cellAt(s, 3, 3)[QStringLiteral("colour")].toString(), QStringLiteral("FF0000"));
     EXPECT_EQ(zt_test::cellAt(s, 3, 3)[QStringLiteral("rtl")].toInt(), 2);
+
+    // Widths follow the items, but the centred title's column stays narrow (600 twips).
+    const QJsonObject widths = s[QStringLiteral("widths")].toObject();
+    EXPECT_EQ(widths[QStringLiteral("0")].toInt(), qRound(800 / 105.0 * 256));
+    EXPECT_EQ(widths[QStringLiteral("1")].toInt(), qRound(4100 / 105.0 * 256));
+    EXPECT_EQ(widths[QStringLiteral("2")].toInt(), qRound(600 / 105.0 * 256));
+    EXPECT_EQ(widths[QStringLiteral("4")].toInt(), qRound(1400 / 105.0 * 256));
 }
 
 TEST_F(DocumentExportTest, ExcelKeepsAmbiguousNumbersAsText)

@@ -140,6 +140,8 @@ TEST(FormatValue, ExactLargeAndCurrencyValues)
         {cur("1.101"), "", "1.101"},
         {1234.5, "", "1234.5"},
         {1234.5, "General Number", "1234.5"},
+        {txt("1,234"), "General Number", "1234"},
+        {txt("1,234"), "", "1,234"},
         {true, "", "True"},
     });
 }
