@@ -114,6 +114,16 @@ TEST_F(PgEngine, SeveralStatementsReturnTheFirstResultWithColumns)
     Recordset rest = conn->execute(QStringLiteral("SELECT count(*) AS n FROM zt_multi"));
     EXPECT_EQ(rest.value(0).toLongLong(), 1) << "the temp table lives on in the session";
 
+    if (pg::bridgeAvailable()) {
+        // The same through the bridge, with a T-SQL temp table.
+        Recordset t = conn->execute(QStringLiteral(
+            "SELECT 1.101 AS KalaSN, N'كالا' AS [نام كالا] INTO #zt_multi_t; SELECT * FROM #zt_multi_t"));
+        ASSERT_TRUE(t.isOpen());
+        EXPECT_EQ(t.RecordCount(), 1);
+        EXPECT_EQ(t.value(QStringLiteral("kalasn")).value<com::Currency>().raw(), 11010);
+        EXPECT_EQ(t.value(QStringLiteral("نام كالا")).toString(), QStringLiteral("كالا"));
+    }
+
     Recordset empty = conn->execute(QStringLiteral("SELECT k FROM zt_multi WHERE k > 100"));
     EXPECT_TRUE(empty.isOpen());
     EXPECT_TRUE(empty.isEOF() && empty.isBOF());
