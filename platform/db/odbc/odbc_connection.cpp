@@ -271,8 +271,9 @@ bool OdbcConnection::isOpen() const
 
 void OdbcConnection::open(const ConnectionParams& params)
 {
-    if (connected_)
+    if (isOpen())
         throw DbError(DbError::Kind::Usage, Engine::SqlServer, QStringLiteral("The connection is already open."));
+    close(); // a connection that was lost may be opened again
     connectionTimeout_ = params.connectionTimeout;
     commandTimeout_ = params.commandTimeout;
     password_ = params.password;

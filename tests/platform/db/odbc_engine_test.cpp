@@ -240,6 +240,11 @@ TEST(OdbcEngine, QueryTimeOutAndDroppedConnection)
             c->execute(QStringLiteral("SELECT 1"));
         } catch (const DbError& e) {
             EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost) << e.serverMessage().toStdString() << " " << e.sqlState().toStdString();
+            EXPECT_FALSE(c->isOpen());
+            ConnectionParams q = test::testDatabaseParams();
+            q.engine = Engine::SqlServer;
+            c->open(q);
+            EXPECT_EQ(c->execute(QStringLiteral("SELECT 6")).value(0).toInt(), 6);
             return;
         }
         k->executeNative(QStringLiteral("SELECT pg_sleep(0.1)"));
