@@ -82,6 +82,17 @@ TEST_F(PgEngine, ColumnsComeBackTypedAndKeysExact)
     EXPECT_EQ(rs.value(QStringLiteral("raw")).toByteArray(), QByteArray("\x01\x02", 2));
 }
 
+TEST_F(PgEngine, TimesWithAZoneComeBackInLocalTime)
+{
+    // The session speaks another zone than this machine: the moment stays the same.
+    pg->executeNative(QStringLiteral("SET TimeZone = 'Asia/Tehran'"));
+    Recordset rs = pg->executeNative(QStringLiteral("SELECT TIMESTAMPTZ '2026-03-21 10:20:30.5+00' AS t"));
+    const QDateTime expected = QDateTime(QDate(2026, 3, 21), QTime(10, 20, 30, 500), Qt::UTC).toLocalTime();
+    const QDateTime got = rs.value(0).toDateTime();
+    EXPECT_EQ(got.date(), expected.date());
+    EXPECT_EQ(got.time(), expected.time());
+}
+
 TEST_F(PgEngine, SumsOfKeysStayCurrencyUnlessTheyNeedMorePlaces)
 {
     Recordset rs = pg->executeNative(QStringLiteral(
