@@ -713,6 +713,9 @@ Seq emitQuery(Query& q, bool outer, Ctx& ctx)
                 }
             }
             rewriteSeq(it, ctx);
+            // T-SQL sorts NULL below every value; PostgreSQL above.
+            if (!it.isEmpty())
+                it.append(rawNode(isWord(it.last(), "DESC") ? QStringLiteral("NULLS LAST") : QStringLiteral("NULLS FIRST")));
         }
         out.append(joinCommas(items));
     }
