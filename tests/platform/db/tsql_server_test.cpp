@@ -173,6 +173,7 @@ const ServerCase kServerCases[] = {
     // UNION: a text code against numbers becomes a number.
     {"union_text_code_and_int", "SELECT GorooheKalaCode FROM bg UNION SELECT CONVERT(INT, 7) ORDER BY 1", "7;9;10"},
     {"union_text_code_and_literal", "SELECT GorooheKalaCode FROM bg UNION ALL SELECT 0 ORDER BY GorooheKalaCode", "0;9;10"},
+    {"union_empty_text_and_number", "SELECT '' AS c UNION ALL SELECT 5 ORDER BY c", "0;5"},
     {"union_in_a_derived_table",
      "SELECT sum(uni.c) FROM ((SELECT bg.GorooheKalaCode AS c FROM bg) UNION ALL Select CONVERT(INT, 5)) as uni", "24"},
     // TOP, ORDER BY (NULL sorts first), GROUP BY.
