@@ -432,8 +432,11 @@ void FlexGrid::setColPosition(int c, int position)
 
 int FlexGrid::defaultRowHeight() const
 {
-    const QFontMetrics fm(font());
-    return (fm.height() + 4) * twipsPerPixelY();
+    if (defaultRowHeight_ < 0) {
+        const QFontMetrics fm(font());
+        defaultRowHeight_ = (fm.height() + 4) * twipsPerPixelY();
+    }
+    return defaultRowHeight_;
 }
 
 int FlexGrid::RowHeight(int r) const
