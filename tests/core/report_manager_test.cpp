@@ -842,8 +842,10 @@ TEST_F(ReportManTest, ShowReportFormOpensTheGeneralDialogOwnedAndKeepsItsName)
     rm.call(QStringLiteral("ShowReportForm"));
     rm.call(QStringLiteral("ShowReportForm"), {com::missing()});
     rm.call(QStringLiteral("ShowReportForm"), {QVariant::fromValue<QObject*>(&host)});
+    rm.call(QStringLiteral("ShowReportForm"), {QVariant::fromValue<QWidget*>(&host)});
     EXPECT_EQ(*log, (QStringList{QStringLiteral("frmReport.Show owned by frmMain"), QStringLiteral("frmReport.Show"),
                                  QStringLiteral("frmReport.Show"), QStringLiteral("frmReport.Show"),
+                                 QStringLiteral("frmReport.Show owned by frmMain"),
                                  QStringLiteral("frmReport.Show owned by frmMain")}));
     EXPECT_EQ(shared().gReportTitle, QStringLiteral("شركت"));
     EXPECT_EQ(errorCode([&] { rm.call(QStringLiteral("ShowReportForm"), {5}); }), Error::TypeMismatch);
