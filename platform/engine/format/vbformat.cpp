@@ -729,8 +729,12 @@ QString formatValue(const QVariant& value, const QString& format)
 {
     if (zt::com::isMissing(value))
         return {};
-    if (format.isEmpty() || format.trimmed().compare(u"General Number", Qt::CaseInsensitive) == 0) {
-            return generalText(value);
+    if (format.isEmpty())
+        return generalText(value);
+    if (format.trimmed().compare(u"General Number", Qt::CaseInsensitive) == 0) {
+        if (const auto d = toDecimal(value); d && !isDateTime(value))
+            return d->plain();   // numeric texts too: "1,234" shows as 1234
+        return generalText(value);
     }
     QString f = format;
     const QString named = namedFormat(format);
