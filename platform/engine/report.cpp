@@ -253,7 +253,7 @@ double Report::effectivePrintWidth() const
 
 void Report::load()
 {
-    if (loaded_)
+    if (loaded_ || discarded_)
         return;
     loaded_ = true;
     initialize();
@@ -285,6 +285,7 @@ void Report::finishUnload()
     }
     terminate();
     if (shared_) {
+        discarded_ = true;
         registryRemove(this);
         // Deleted from the event loop: a caller may still hold the reference it used.
         Report* self = this;
@@ -325,6 +326,8 @@ void Report::show(QWidget* owner, bool modal)
 {
     if (!loaded_)
         load();
+    if (!loaded_)
+        return;
     if (!preview_) {
         preview_ = new PreviewWindow(this, owner);
         activated_ = false;

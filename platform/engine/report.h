@@ -358,6 +358,7 @@ private:
     bool activated_ = false;
     bool inActivate_ = false;
     bool shared_ = false;
+    bool discarded_ = false;          // a shared instance after unloading: waits to be deleted
     int pageNumber_ = 0;
 };
 

@@ -563,6 +563,8 @@ TEST(EngineRun, ALayoutMayUnloadItselfFromItsReportHeader)
     EXPECT_FALSE(r.isLoaded());
     EXPECT_EQ(r.previewWindow(), nullptr);
     EXPECT_EQ(Report::sharedIfLoaded<SelfUnloading>(), nullptr);
+    r.show();                                  // a caller's stale reference does nothing
+    EXPECT_EQ(r.previewWindow(), nullptr);
     QCoreApplication::processEvents();         // the instance goes
     auto& again = Report::shared<SelfUnloading>();  // the next use makes a new one
     EXPECT_TRUE(again.isLoaded());
