@@ -230,11 +230,22 @@ Section& Report::sectionNamed(QStringView n) const
 
 Control* Report::findControl(QStringView n) const
 {
-    for (Section* s : sections())
-        for (auto& c : s->controls)
-            if (c->name.compare(n, Qt::CaseInsensitive) == 0)
-                return c.get();
-    return nullptr;
+    // Handlers look controls up on every row: by a table, rebuilt when the design grew.
+    size_t count = 0;
+    const auto all = sections();
+    for (Section* s : all)
+        count += s->controls.size();
+    if (count != controlsIndexed_) {
+        controlsByName_.clear();
+        for (Section* s : all)
+            for (auto& c : s->controls) {
+                const QString key = c->name.toLower();
+                if (!controlsByName_.contains(key)) // the first of a name, in layout order
+                    controlsByName_.insert(key, c.get());
+            }
+        controlsIndexed_ = count;
+    }
+    return controlsByName_.value(n.toString().toLower(), nullptr);
 }
 
 Control& Report::ctl(QStringView n) const
