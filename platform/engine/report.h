@@ -143,6 +143,9 @@ public:
     // The page-flow setting of a group header: 0 as designed; 1 (set from AfterPrint after the
     // first printing) prints the header again at the top of each later page of its group.
     int pageFlow = 0;
+    // Group header: each group adds its key's text to the contents pane (level: the group's
+    // depth).
+    bool addToContents = false;
     QVariantMap options;              // further settings, accepted and stored
 
     std::function<void()> onFormat, onBeforePrint, onAfterPrint;

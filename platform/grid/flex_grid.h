@@ -279,6 +279,7 @@ private:
         QString key;
     };
 
+    double aggregate(AggregateKind kind, int r1, int c1, int r2, int c2, bool skipSubtotals) const;
     void checkRow(int r) const;
     void checkCol(int c) const;
     void checkCell(int r, int c) const { checkRow(r); checkCol(c); }

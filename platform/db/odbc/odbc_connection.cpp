@@ -316,7 +316,9 @@ void OdbcConnection::raise(short handleType, void* handle, const QString& statem
     if (message.isEmpty())
         message = fallback;
     DbError::Kind kind = DbError::Kind::Statement;
-    if (d.state == QLatin1String("HYT00") || d.state == QLatin1String("HYT01"))
+    // HYT00: the driver's query time-out; 57014: a server that ends the statement itself
+    // (a PostgreSQL driver implements the time-out with statement_timeout).
+    if (d.state == QLatin1String("HYT00") || d.state == QLatin1String("HYT01") || d.state == QLatin1String("57014"))
         kind = DbError::Kind::Timeout;
     else if (d.state.startsWith(QLatin1String("08")) || d.state.startsWith(QLatin1String("57P")) || !isOpen())
         kind = DbError::Kind::ConnectionLost;

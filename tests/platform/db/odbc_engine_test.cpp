@@ -217,3 +217,30 @@ TEST(OdbcEngine, ProcedureCallAndParameterList)
     EXPECT_EQ(params[2].type, FieldType::Text);
     c->execute(QStringLiteral("DROP SCHEMA zt_odbctest CASCADE"));
 }
+
+TEST(OdbcEngine, QueryTimeOutAndDroppedConnection)
+{
+    auto c = openThroughPsqlOdbc();
+    c->setCommandTimeout(1);
+    try {
+        c->execute(QStringLiteral("SELECT pg_sleep(5)"));
+        FAIL() << "no time-out";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Timeout) << e.serverMessage().toStdString() << " " << e.sqlState().toStdString();
+    }
+    EXPECT_EQ(c->execute(QStringLiteral("SELECT 4")).value(0).toInt(), 4);
+
+    const int pid = c->execute(QStringLiteral("SELECT pg_backend_pid()")).value(0).toInt();
+    auto killer = test::openTestDatabase();
+    killer->executeParams(QStringLiteral("SELECT pg_terminate_backend(?)"), {{FieldType::Integer, pid}});
+    for (int i = 0; i < 50; ++i) {
+        try {
+            c->execute(QStringLiteral("SELECT 1"));
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost) << e.serverMessage().toStdString() << " " << e.sqlState().toStdString();
+            return;
+        }
+        killer->execute(QStringLiteral("SELECT pg_sleep(0.1)"));
+    }
+    FAIL() << "the terminated connection still answered";
+}
