@@ -3,6 +3,7 @@
 // cursor is this object's own. Copies share the rows and each keeps its own cursor.
 
 #include "platform/com/variant.h"
+#include "platform/db/error.h"
 
 #include <QString>
 #include <QStringView>
@@ -80,10 +81,12 @@ public:
 private:
     void requireOpen() const;
     void requireRow() const;
+    [[noreturn]] void fail(const QString& message) const; // a Usage error
 
     std::shared_ptr<const RecordsetData> data_;
     int pos_ = 0; // 0-based row; -1 = BOF, rowCount = EOF
     bool open_ = false;
+    Engine engine_ = Engine::SqlServer; // named in the cursor's errors
 };
 
 // Names compared as the recordset compares field names.

@@ -68,11 +68,20 @@ struct Page {
     std::vector<Item> items;
 };
 
+// One entry of the contents pane: a text a layout added while formatting, and the page
+// (0-based) that was being filled when it was added.
+struct ContentsEntry {
+    QString text;
+    int page = 0;
+    int level = 0;                     // 0 top level, 1 below it, ...
+};
+
 struct Document {
     QString title;                     // the preview window's caption
     std::vector<FontSpec> fonts;       // shared by every page
     std::vector<Page> pages;
     bool rightToLeft = true;
+    std::vector<ContentsEntry> contents;
 
     int fontIndex(const FontSpec& f);  // finds or adds
 };

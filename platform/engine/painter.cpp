@@ -1,0 +1,197 @@
+#include "platform/engine/painter.h"
+
+#include "platform/com/error.h"
+#include "platform/engine/text_layout.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTextOption>
+
+namespace zt::engine {
+
+QColor colorOf(std::uint32_t bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+namespace {
+
+Qt::PenStyle penStyle(std::uint8_t s)
+{
+    switch (s) {
+    case 1: return Qt::DashLine;
+    case 2: return Qt::DotLine;
+    case 3: return Qt::DashDotLine;
+    case 4: return Qt::DashDotDotLine;
+    default: return Qt::SolidLine;
+    }
+}
+
+// Decoded pictures, keyed by the shared data they came from: a logo on every page decodes once.
+const QImage& imageOf(const QByteArray& data)
+{
+    struct Entry { QByteArray data; QImage image; };
+    thread_local std::vector<Entry> cache;
+    for (auto& e : cache)
+        if (e.data.constData() == data.constData() || e.data == data)
+            return e.image;
+    if (cache.size() > 32)
+        cache.erase(cache.begin());
+    cache.push_back({data, QImage::fromData(data)});
+    return cache.back().image;
+}
+
+void drawText(QPainter& p, const Document& doc, const TextItem& t)
+{
+    if (t.backColor >= 0)
+        p.fillRect(t.rect, colorOf(std::uint32_t(t.backColor)));
+    if (t.text.isEmpty())
+        return;
+    const FontSpec& spec = t.font >= 0 && size_t(t.font) < doc.fonts.size() ? doc.fonts[size_t(t.font)] : FontSpec{};
+    p.setFont(fontFor(spec));
+    p.setPen(colorOf(t.foreColor));
+    QTextOption opt;
+    opt.setAlignment(Qt::Alignment(alignmentFlags(t.hAlign, t.vAlign, false)));
+    opt.setWrapMode(t.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    opt.setTextDirection(t.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    p.save();
+    p.setClipRect(t.rect.adjusted(-20, -20, 20, 20), Qt::IntersectClip);
+    p.drawText(t.rect, t.text, opt);
+    p.restore();
+}
+
+} // namespace
+
+void paintPage(QPainter& p, const Document& doc, int index)
+{
+    if (index < 0 || size_t(index) >= doc.pages.size())
+        return;
+    const Page& page = doc.pages[size_t(index)];
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const Item& item : page.items) {
+        if (const auto* t = std::get_if<TextItem>(&item)) {
+            drawText(p, doc, *t);
+        } else if (const auto* l = std::get_if<LineItem>(&item)) {
+            QPen pen(colorOf(l->color), qMax(1.0, l->width), penStyle(l->style), Qt::FlatCap);
+            p.setPen(pen);
+            p.drawLine(l->from, l->to);
+        } else if (const auto* s = std::get_if<ShapeItem>(&item)) {
+            p.setPen(s->lineColor < 0 ? QPen(Qt::NoPen)
+                                      : QPen(colorOf(std::uint32_t(s->lineColor)), qMax(1.0, s->lineWidth),
+                                             penStyle(s->lineStyle)));
+            p.setBrush(s->fillColor < 0 ? QBrush(Qt::NoBrush) : QBrush(colorOf(std::uint32_t(s->fillColor))));
+            if (s->shape == 1)
+                p.drawEllipse(s->rect);
+            else if (s->shape == 2)
+                p.drawRoundedRect(s->rect, 120, 120);
+            else
+                p.drawRect(s->rect);
+            p.setBrush(Qt::NoBrush);
+        } else if (const auto* im = std::get_if<ImageItem>(&item)) {
+            const QImage& img = imageOf(im->data);
+            if (img.isNull())
+                continue;
+            p.save();
+            p.setClipRect(im->rect, Qt::IntersectClip);
+            if (im->sizeMode == 1) {
+                p.drawImage(im->rect, img);
+            } else if (im->sizeMode == 2) {
+                QSizeF s = QSizeF(img.size()).scaled(im->rect.size(), Qt::KeepAspectRatio);
+                QRectF r(QPointF(), s);
+                r.moveCenter(im->rect.center());
+                p.drawImage(r, img);
+            } else {
+                // Clip: the picture at its own size (96 pixels to the inch).
+                QRectF r(im->rect.topLeft(), QSizeF(img.width() * 15.0, img.height() * 15.0));
+                p.drawImage(r, img);
+            }
+            p.restore();
+        }
+    }
+    p.restore();
+}
+
+void scaleToTwips(QPainter& p, double dpiX, double dpiY)
+{
+    p.scale(dpiX / 1440.0, dpiY / 1440.0);
+}
+
+namespace {
+
+QPageSize pageSizeOf(const Page& page)
+{
+    const QSizeF s = page.size.isValid() && !page.size.isEmpty() ? page.size : QSizeF(11906, 16838);
+    return QPageSize(QSizeF(s.width() / 20.0, s.height() / 20.0), QPageSize::Point, QString(), QPageSize::ExactMatch);
+}
+
+} // namespace
+
+void printDocument(const Document& doc, QPrinter& printer, int fromPage, int toPage, const std::function<void(int)>& sent)
+{
+    const int count = int(doc.pages.size());
+    if (count == 0)
+        return;
+    const int first = qBound(1, fromPage, count);
+    const int last = toPage < 0 ? count : qBound(first, toPage, count);
+    printer.setFullPage(true);
+    printer.setDocName(doc.title);
+    printer.setPageSize(pageSizeOf(doc.pages[size_t(first - 1)]));
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter p;
+    if (!p.begin(&printer))
+        throw com::Error(com::Error::Failed, QStringLiteral("Zentrove.Report"), QStringLiteral("چاپگر آماده چاپ نيست"));
+    for (int n = first; n <= last; ++n) {
+        if (n > first) {
+            printer.setPageSize(pageSizeOf(doc.pages[size_t(n - 1)]));
+            printer.newPage();
+        }
+        p.save();
+        scaleToTwips(p, printer.logicalDpiX(), printer.logicalDpiY());
+        paintPage(p, doc, n - 1);
+        p.restore();
+        if (sent)
+            sent(n);
+    }
+    p.end();
+}
+
+void exportPdf(const Document& doc, const QString& path)
+{
+    QPdfWriter w(path);
+    w.setResolution(1440);
+    w.setTitle(doc.title);
+    w.setCreator(QStringLiteral("Zentrove"));
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    if (!doc.pages.empty())
+        w.setPageSize(pageSizeOf(doc.pages.front()));
+    QPainter p;
+    if (!p.begin(&w))
+        throw com::Error(com::Error::Failed, QStringLiteral("Zentrove.Report"),
+                         QStringLiteral("فايل \"%1\" نوشته نشد").arg(QFileInfo(path).fileName()));
+    const int count = qMax(1, int(doc.pages.size()));
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            w.setPageSize(pageSizeOf(doc.pages[size_t(i)]));
+            w.newPage();
+        }
+        p.save();
+        // QPdfWriter at 1440 dots per inch already paints in twips.
+        scaleToTwips(p, w.logicalDpiX(), w.logicalDpiY());
+        paintPage(p, doc, i);
+        p.restore();
+    }
+    if (!p.end())
+        throw com::Error(com::Error::Failed, QStringLiteral("Zentrove.Report"),
+                         QStringLiteral("فايل \"%1\" نوشته نشد").arg(QFileInfo(path).fileName()));
+}
+
+} // namespace zt::engine

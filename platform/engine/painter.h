@@ -1,0 +1,35 @@
+#pragma once
+// The one painter of rendered pages: screen, printer and PDF all draw through paintPage.
+
+#include "platform/engine/document.h"
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+class QPrinter;
+
+namespace zt::engine {
+
+// Colour of a Windows BGR value.
+QColor colorOf(std::uint32_t bgr);
+
+// Draws page `index` (0-based) with the painter's coordinates in twips from the page's top
+// left corner (the caller sets the transform).
+void paintPage(QPainter& p, const Document& doc, int index);
+
+// Scales a painter whose device has `dpiX` by `dpiY` dots per inch to twips.
+void scaleToTwips(QPainter& p, double dpiX, double dpiY);
+
+// Prints pages fromPage..toPage (1-based, toPage -1: the last) on a printer the caller set up;
+// `sent` is called with each page's number once it has gone to the printer.
+void printDocument(const Document& doc, QPrinter& printer, int fromPage, int toPage,
+                   const std::function<void(int)>& sent = {});
+
+// Writes the document as PDF (fonts embedded, text shaped); a com::Error when the file
+// cannot be written.
+void exportPdf(const Document& doc, const QString& path);
+
+} // namespace zt::engine

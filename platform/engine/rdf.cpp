@@ -1,0 +1,441 @@
+#include "platform/engine/rdf.h"
+
+#include "platform/com/error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+
+#include <array>
+#include <functional>
+#include <cstring>
+
+namespace zt::engine {
+
+namespace {
+
+const QString kSource = QStringLiteral("Zentrove.ReportDocument");
+constexpr char kMagic[8] = {'\x89', 'Z', 'T', 'R', 'D', 'F', '\r', '\n'};
+constexpr qsizetype kHeaderSize = 8 + 2 + 2 + 8 + 4; // magic, version, flags, payload length, crc
+
+// Every item kind has a tag; a reader meets only tags it knows.
+enum Tag : std::uint8_t { TagText = 1, TagLine = 2, TagShape = 3, TagImage = 4 };
+
+[[noreturn]] void refuse(const QString& text)
+{
+    throw com::Error(com::Error::Failed, kSource, text);
+}
+
+const QString kDamaged = QStringLiteral("فايل سند گزارش خراب است و باز نمي شود");
+const QString kTruncated = QStringLiteral("فايل سند گزارش ناقص است و باز نمي شود");
+
+class Writer {
+public:
+    QByteArray out;
+    template <class T> void raw(T v)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        char b[sizeof(T)];
+        std::memcpy(b, &v, sizeof(T)); // the format is little-endian; so are our machines
+        out.append(b, qsizetype(sizeof(T)));
+    }
+    void u8(std::uint8_t v) { raw(v); }
+    void u32(std::uint32_t v) { raw(v); }
+    void i64(std::int64_t v) { raw(v); }
+    void f64(double v) { raw(v); }
+    void str(const QString& s)
+    {
+        const QByteArray b = s.toUtf8();
+        u32(std::uint32_t(b.size()));
+        out.append(b);
+    }
+    void bytes(const QByteArray& b)
+    {
+        u32(std::uint32_t(b.size()));
+        out.append(b);
+    }
+    void rect(const QRectF& r) { f64(r.x()); f64(r.y()); f64(r.width()); f64(r.height()); }
+    void point(const QPointF& p) { f64(p.x()); f64(p.y()); }
+};
+
+class Reader {
+public:
+    Reader(const char* p, qsizetype n) : p_(p), end_(p + n) {}
+    qsizetype left() const { return end_ - p_; }
+    template <class T> T raw()
+    {
+        if (left() < qsizetype(sizeof(T)))
+            refuse(kDamaged);
+        T v;
+        std::memcpy(&v, p_, sizeof(T));
+        p_ += sizeof(T);
+        return v;
+    }
+    std::uint8_t u8() { return raw<std::uint8_t>(); }
+    std::uint32_t u32() { return raw<std::uint32_t>(); }
+    std::int64_t i64() { return raw<std::int64_t>(); }
+    double f64()
+    {
+        double d = raw<double>();
+        if (!std::isfinite(d))
+            refuse(kDamaged);
+        return d;
+    }
+    // A count of things each at least `minSize` bytes long: never more than the bytes left.
+    std::uint32_t count(qsizetype minSize)
+    {
+        const std::uint32_t n = u32();
+        if (qsizetype(n) > left() / qMax<qsizetype>(1, minSize))
+            refuse(kDamaged);
+        return n;
+    }
+    QByteArray bytes()
+    {
+        const std::uint32_t n = count(1);
+        QByteArray b(p_, qsizetype(n));
+        p_ += n;
+        return b;
+    }
+    QString str()
+    {
+        const QByteArray b = bytes();
+        return QString::fromUtf8(b);
+    }
+    QRectF rect() { double x = f64(), y = f64(), w = f64(), h = f64(); return QRectF(x, y, w, h); }
+    QPointF point() { double x = f64(), y = f64(); return QPointF(x, y); }
+
+private:
+    const char* p_;
+    const char* end_;
+};
+
+std::uint8_t enumIn(Reader& r, std::uint8_t max)
+{
+    const std::uint8_t v = r.u8();
+    if (v > max)
+        refuse(kDamaged);
+    return v;
+}
+
+} // namespace
+
+namespace {
+// CRC-32 over pieces.
+struct Crc {
+    std::uint32_t state = 0xFFFFFFFFu;
+    void add(const char* data, qsizetype size);
+    std::uint32_t value() const { return state ^ 0xFFFFFFFFu; }
+};
+
+const std::array<std::uint32_t, 256>& crcTable()
+{
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    return table;
+}
+} // namespace
+
+void Crc::add(const char* data, qsizetype size)
+{
+    const auto& table = crcTable();
+    std::uint32_t c = state;
+    for (qsizetype i = 0; i < size; ++i)
+        c = table[(c ^ std::uint8_t(data[i])) & 0xFF] ^ (c >> 8);
+    state = c;
+}
+
+std::uint32_t crc32(const char* data, qsizetype size)
+{
+    Crc c;
+    c.add(data, size);
+    return c.value();
+}
+
+namespace {
+
+// The body of a document, handed to `sink` in pieces of about a megabyte, so that a report of
+// any length is written without a second copy of it in memory.
+void encodeBody(const Document& doc, const std::function<void(const QByteArray&)>& sink)
+{
+    Writer w;
+    auto flush = [&](bool force) {
+        if (force || w.out.size() > (1 << 20)) {
+            sink(w.out);
+            w.out.clear();
+        }
+    };
+    w.str(doc.title);
+    w.u8(doc.rightToLeft ? 1 : 0);
+    w.u32(std::uint32_t(doc.fonts.size()));
+    for (const FontSpec& f : doc.fonts) {
+        w.str(f.family);
+        w.f64(f.pointSize);
+        w.u8(std::uint8_t((f.bold ? 1 : 0) | (f.italic ? 2 : 0) | (f.underline ? 4 : 0) | (f.strikeOut ? 8 : 0)));
+    }
+    // Pictures once each, however many pages show them.
+    std::vector<QByteArray> images;
+    QHash<const char*, std::uint32_t> imageIndex;
+    auto imageOf = [&](const QByteArray& b) -> std::uint32_t {
+        auto it = imageIndex.find(b.constData());
+        if (it != imageIndex.end())
+            return *it;
+        for (std::uint32_t i = 0; i < images.size(); ++i)
+            if (images[i] == b)
+                return imageIndex[b.constData()] = i;
+        images.push_back(b);
+        return imageIndex[b.constData()] = std::uint32_t(images.size() - 1);
+    };
+    for (const Page& p : doc.pages)
+        for (const Item& item : p.items)
+            if (const auto* im = std::get_if<ImageItem>(&item))
+                imageOf(im->data);
+    w.u32(std::uint32_t(images.size()));
+    for (const QByteArray& b : images)
+        w.bytes(b);
+    w.u32(std::uint32_t(doc.pages.size()));
+    for (const Page& p : doc.pages) {
+        w.f64(p.size.width());
+        w.f64(p.size.height());
+        w.u32(std::uint32_t(p.items.size()));
+        for (const Item& item : p.items) {
+            if (const auto* t = std::get_if<TextItem>(&item)) {
+                w.u8(TagText);
+                w.rect(t->rect);
+                w.str(t->text);
+                w.u32(std::uint32_t(t->font));
+                w.u32(t->foreColor);
+                w.i64(t->backColor);
+                w.u8(std::uint8_t(t->hAlign));
+                w.u8(std::uint8_t(t->vAlign));
+                w.u8(std::uint8_t((t->rightToLeft ? 1 : 0) | (t->wordWrap ? 2 : 0)));
+            } else if (const auto* l = std::get_if<LineItem>(&item)) {
+                w.u8(TagLine);
+                w.point(l->from);
+                w.point(l->to);
+                w.f64(l->width);
+                w.u32(l->color);
+                w.u8(l->style);
+            } else if (const auto* sh = std::get_if<ShapeItem>(&item)) {
+                w.u8(TagShape);
+                w.rect(sh->rect);
+                w.u8(sh->shape);
+                w.f64(sh->lineWidth);
+                w.i64(sh->lineColor);
+                w.i64(sh->fillColor);
+                w.u8(sh->lineStyle);
+            } else if (const auto* im = std::get_if<ImageItem>(&item)) {
+                w.u8(TagImage);
+                w.rect(im->rect);
+                w.u32(imageOf(im->data));
+                w.u8(im->sizeMode);
+            }
+        }
+        flush(false);
+    }
+    w.u32(std::uint32_t(doc.contents.size()));
+    for (const ContentsEntry& e : doc.contents) {
+        w.str(e.text);
+        w.u32(std::uint32_t(e.page));
+        w.u32(std::uint32_t(e.level));
+    }
+    flush(true);
+}
+
+QByteArray header(std::uint64_t length, std::uint32_t crc)
+{
+    Writer file;
+    file.out.append(kMagic, 8);
+    file.raw<std::uint16_t>(kRdfVersion);
+    file.raw<std::uint16_t>(0);
+    file.raw<std::uint64_t>(length);
+    file.u32(crc);
+    return file.out;
+}
+
+} // namespace
+
+QByteArray encodeDocument(const Document& doc)
+{
+    QByteArray body;
+    encodeBody(doc, [&](const QByteArray& piece) { body.append(piece); });
+    return header(std::uint64_t(body.size()), crc32(body.constData(), body.size())) + body;
+}
+
+Document decodeDocument(const QByteArray& bytes)
+{
+    if (bytes.size() < 8 || std::memcmp(bytes.constData(), kMagic, 8) != 0)
+        refuse(QStringLiteral("فايل انتخاب شده سند گزارش نيست"));
+    if (bytes.size() < kHeaderSize)
+        refuse(kTruncated);
+    Reader h(bytes.constData() + 8, kHeaderSize - 8);
+    const auto version = h.raw<std::uint16_t>();
+    h.raw<std::uint16_t>(); // flags, none defined
+    const auto length = h.raw<std::uint64_t>();
+    const auto crc = h.u32();
+    if (version == 0 || version > kRdfVersion)
+        refuse(QStringLiteral("نسخه فايل سند گزارش (%1) با اين برنامه خوانده نمي شود").arg(version));
+    const qsizetype have = bytes.size() - kHeaderSize;
+    if (length > std::uint64_t(have))
+        refuse(kTruncated);
+    if (length < std::uint64_t(have))
+        refuse(kDamaged);
+    const char* payload = bytes.constData() + kHeaderSize;
+    if (crc32(payload, have) != crc)
+        refuse(kDamaged);
+
+    Reader r(payload, have);
+    Document doc;
+    doc.title = r.str();
+    doc.rightToLeft = enumIn(r, 1) == 1;
+    const std::uint32_t fonts = r.count(13);
+    doc.fonts.reserve(fonts);
+    for (std::uint32_t i = 0; i < fonts; ++i) {
+        FontSpec f;
+        f.family = r.str();
+        f.pointSize = r.f64();
+        const std::uint8_t flags = enumIn(r, 15);
+        f.bold = flags & 1;
+        f.italic = flags & 2;
+        f.underline = flags & 4;
+        f.strikeOut = flags & 8;
+        if (f.pointSize <= 0 || f.pointSize > 2000)
+            refuse(kDamaged);
+        doc.fonts.push_back(f);
+    }
+    const std::uint32_t imageCount = r.count(4);
+    std::vector<QByteArray> images;
+    images.reserve(imageCount);
+    for (std::uint32_t i = 0; i < imageCount; ++i)
+        images.push_back(r.bytes());
+    const std::uint32_t pageCount = r.count(20);
+    doc.pages.reserve(pageCount);
+    for (std::uint32_t pi = 0; pi < pageCount; ++pi) {
+        Page page;
+        const double w = r.f64(), hgt = r.f64();
+        if (w <= 0 || hgt <= 0 || w > 1e6 || hgt > 1e6)
+            refuse(kDamaged);
+        page.size = QSizeF(w, hgt);
+        const std::uint32_t items = r.count(18);
+        page.items.reserve(items);
+        for (std::uint32_t ii = 0; ii < items; ++ii) {
+            switch (r.u8()) {
+            case TagText: {
+                TextItem t;
+                t.rect = r.rect();
+                t.text = r.str();
+                const std::uint32_t font = r.u32();
+                if (font >= doc.fonts.size())
+                    refuse(kDamaged);
+                t.font = int(font);
+                t.foreColor = r.u32();
+                t.backColor = r.i64();
+                t.hAlign = HAlign(enumIn(r, 3));
+                t.vAlign = VAlign(enumIn(r, 2));
+                const std::uint8_t flags = enumIn(r, 3);
+                t.rightToLeft = flags & 1;
+                t.wordWrap = flags & 2;
+                page.items.emplace_back(std::move(t));
+                break;
+            }
+            case TagLine: {
+                LineItem l;
+                l.from = r.point();
+                l.to = r.point();
+                l.width = r.f64();
+                l.color = r.u32();
+                l.style = enumIn(r, 4);
+                page.items.emplace_back(l);
+                break;
+            }
+            case TagShape: {
+                ShapeItem s;
+                s.rect = r.rect();
+                s.shape = enumIn(r, 2);
+                s.lineWidth = r.f64();
+                s.lineColor = r.i64();
+                s.fillColor = r.i64();
+                s.lineStyle = enumIn(r, 4);
+                page.items.emplace_back(s);
+                break;
+            }
+            case TagImage: {
+                ImageItem im;
+                im.rect = r.rect();
+                const std::uint32_t index = r.u32();
+                if (index >= images.size())
+                    refuse(kDamaged);
+                im.data = images[index];
+                im.sizeMode = enumIn(r, 2);
+                page.items.emplace_back(std::move(im));
+                break;
+            }
+            default:
+                refuse(kDamaged);
+            }
+        }
+        doc.pages.push_back(std::move(page));
+    }
+    const std::uint32_t entries = r.count(12);
+    for (std::uint32_t i = 0; i < entries; ++i) {
+        ContentsEntry e;
+        e.text = r.str();
+        const std::uint32_t page = r.u32(), level = r.u32();
+        if (page >= std::max<std::uint32_t>(1, pageCount) || level > 64)
+            refuse(kDamaged);
+        e.page = int(page);
+        e.level = int(level);
+        doc.contents.push_back(std::move(e));
+    }
+    if (r.left() != 0)
+        refuse(kDamaged);
+    return doc;
+}
+
+void saveDocument(const Document& doc, const QString& path)
+{
+    QSaveFile f(path);
+    bool ok = f.open(QIODevice::WriteOnly);
+    // The header is written again once the body's length and checksum are known.
+    ok = ok && f.write(header(0, 0)) == kHeaderSize;
+    Crc crc;
+    std::uint64_t length = 0;
+    if (ok)
+        encodeBody(doc, [&](const QByteArray& piece) {
+            crc.add(piece.constData(), piece.size());
+            length += std::uint64_t(piece.size());
+            if (ok && f.write(piece) != piece.size())
+                ok = false;
+        });
+    ok = ok && f.seek(0) && f.write(header(length, crc.value())) == kHeaderSize;
+    if (!ok || !f.commit())
+        throw com::Error(com::Error::Failed, kSource,
+                         QStringLiteral("سند گزارش در فايل \"%1\" ذخيره نشد").arg(QFileInfo(path).fileName()));
+}
+
+Document loadDocument(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw com::Error(com::Error::Failed, kSource,
+                         QStringLiteral("فايل \"%1\" باز نشد").arg(QFileInfo(path).fileName()));
+    // A report document is never near this size; refusing early keeps memory safe.
+    if (f.size() > qint64(2) * 1024 * 1024 * 1024)
+        refuse(kDamaged);
+    // Read in place from the mapped file where the system allows, else into memory.
+    if (uchar* mapped = f.size() > 0 ? f.map(0, f.size()) : nullptr) {
+        struct Unmap { QFile& f; uchar* p; ~Unmap() { f.unmap(p); } } unmap{f, mapped};
+        return decodeDocument(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(f.size())));
+    }
+    return decodeDocument(f.readAll());
+}
+
+} // namespace zt::engine

@@ -1,0 +1,668 @@
+// The run: walks the rows, breaks groups, formats and prints sections, fills pages.
+
+#include "platform/com/variant.h"
+#include "platform/engine/preview.h"
+#include "platform/engine/report.h"
+#include "platform/engine/text_layout.h"
+#include "platform/engine/value_text.h"
+
+#include <QCoreApplication>
+
+namespace zt::engine {
+
+namespace {
+
+bool sameKey(const QVariant& a, const QVariant& b)
+{
+    const bool an = !a.isValid() || com::isNull(a), bn = !b.isValid() || com::isNull(b);
+    if (an || bn)
+        return an == bn;
+    if (a.metaType() == b.metaType() && a == b)
+        return true;
+    return plainText(a) == plainText(b);
+}
+
+} // namespace
+
+class Runner {
+public:
+    // The runner keeps its document alive: a handler or the preview may put other pages in
+    // the layout's place while the run goes on.
+    explicit Runner(Report& r) : r_(r), data_(r.data_), hold_(r.document_), doc_(*hold_) {}
+
+    void go();
+
+private:
+    struct Group {
+        Section* header = nullptr;
+        Section* footer = nullptr;
+        int column = -1;
+        QString columnName;
+        bool resolved = false;
+        bool open = false;
+        bool headerPrinted = false;
+    };
+
+    // cursor
+    const DataSource& ds() const { return *data_.data_; }
+    bool stopped() const { return r_.stopRequested_; }
+
+    int keyColumn(Group& g);
+    void bind(Section& s);
+    void fillSummaries(Section& s);
+    void accumulate();
+    void resetSummaries(int groupIndex);
+    QVariant summaryValue(const Control& c) const;
+
+    void printSection(Section* s, bool body = true);
+    double measure(Section& s);
+    void render(Section& s, double y, double h);
+    void openPage(bool deferHeader = false);
+    void printPageHeader();
+    void closePage();
+    void ensurePage();
+    void breakPage() { if (pageOpen_) closePage(); }
+    void repeatHeaders();
+    void raise(const std::function<void()>& f) { if (f) f(); }
+    void keepRoomFor(Section& header, int groupIndex);
+    void yieldToEvents();
+
+    Report& r_;
+    DataControl& data_;
+    std::shared_ptr<Document> hold_;
+    Document& doc_;
+    std::vector<Group> groups_;
+    std::vector<Control*> summaries_;
+    std::vector<int> summaryGroup_;   // group index per summary, -1 whole report
+    std::vector<double> grown_;       // per control of the section being printed
+
+    bool pageOpen_ = false;
+    bool bodyHasContent_ = false;
+    double y_ = 0, bodyBottom_ = 0, pageHeight_ = 0, left_ = 0;
+    size_t phBegin_ = 0, phEnd_ = 0;
+    double phY_ = 0, phH_ = 0;
+    bool phPrinted_ = false;
+    QSizeF paper_;
+};
+
+int Runner::keyColumn(Group& g)
+{
+    if (!g.resolved || g.columnName != g.header->groupColumn) {
+        g.columnName = g.header->groupColumn;
+        g.column = g.columnName.isEmpty() ? -1 : ds().columnIndex(g.columnName);
+        g.resolved = true;
+    }
+    return g.column;
+}
+
+void Runner::bind(Section& s)
+{
+    const int row = data_.row_;
+    const bool atRow = row >= 0 && row < ds().rowCount();
+    for (auto& up : s.controls) {
+        Control& c = *up;
+        if (c.dataField.isEmpty() || c.summaryFunc != SummaryFunc::None)
+            continue;
+        if (c.kind != ControlKind::Field && c.kind != ControlKind::CheckBox)
+            continue;
+        if (c.boundSource != data_.data_.get() || c.boundName != c.dataField) {
+            c.boundSource = data_.data_.get();
+            c.boundName = c.dataField;
+            c.boundColumn = ds().columnIndex(c.dataField);
+        }
+        if (c.boundColumn < 0 || !atRow) {
+            // A column the result does not have leaves the field empty.
+            c.dataValue = QVariant();
+            c.text.clear();
+            c.checked = false;
+            continue;
+        }
+        c.setValue(ds().value(row, c.boundColumn));
+    }
+}
+
+QVariant Runner::summaryValue(const Control& c) const
+{
+    switch (c.summaryFunc) {
+    case SummaryFunc::Count:
+        return QVariant::fromValue(qlonglong(c.accN));
+    case SummaryFunc::Average:
+        return c.accN ? QVariant(c.accD / double(c.accN)) : com::null();
+    case SummaryFunc::Min:
+    case SummaryFunc::Max:
+        return c.accAny ? QVariant(c.accD) : com::null();
+    default:
+        if (c.accExact)
+            return QVariant::fromValue(com::Currency::fromRaw(c.accC));
+        return QVariant(c.accD);
+    }
+}
+
+void Runner::fillSummaries(Section& s)
+{
+    for (auto& up : s.controls) {
+        Control& c = *up;
+        if (c.summaryFunc == SummaryFunc::None)
+            continue;
+        QVariant v = summaryValue(c);
+        // An exact sum of whole numbers shows as a whole number.
+        if (com::isCurrency(v) && v.value<com::Currency>().raw() % com::Currency::Scale == 0)
+            v = QVariant::fromValue(qlonglong(v.value<com::Currency>().wholePart()));
+        c.setValue(v);
+    }
+}
+
+void Runner::accumulate()
+{
+    const int row = data_.row_;
+    for (Control* c : summaries_) {
+        if (c->boundSource != data_.data_.get() || c->boundName != c->dataField) {
+            c->boundSource = data_.data_.get();
+            c->boundName = c->dataField;
+            c->boundColumn = ds().columnIndex(c->dataField);
+        }
+        if (c->boundColumn < 0)
+            continue;
+        const QVariant v = ds().value(row, c->boundColumn);
+        const bool isNull = !v.isValid() || com::isNull(v);
+        if (c->summaryFunc == SummaryFunc::Count) {
+            if (!isNull)
+                ++c->accN;
+            continue;
+        }
+        // Null counts as 0.
+        const double d = isNull ? 0.0 : numberOf(v).value_or(0.0);
+        if (c->summaryFunc == SummaryFunc::Min || c->summaryFunc == SummaryFunc::Max) {
+            if (isNull)
+                continue;
+            if (!c->accAny || (c->summaryFunc == SummaryFunc::Min ? d < c->accD : d > c->accD))
+                c->accD = d;
+            c->accAny = true;
+            continue;
+        }
+        c->accD += d;
+        if (!isNull)
+            ++c->accN;
+        if (c->accExact) {
+            if (isNull) {
+            } else if (com::isCurrency(v)) {
+                c->accC += v.value<com::Currency>().raw();
+            } else if (v.metaType().id() == QMetaType::Int || v.metaType().id() == QMetaType::LongLong ||
+                       v.metaType().id() == QMetaType::Short || v.metaType().id() == QMetaType::UInt) {
+                c->accC += v.toLongLong() * com::Currency::Scale;
+            } else if (auto cur = com::Currency::fromDouble(d); cur && cur->toDouble() == d) {
+                c->accC += cur->raw();
+            } else {
+                c->accExact = false;
+            }
+        }
+    }
+}
+
+void Runner::resetSummaries(int groupIndex)
+{
+    for (size_t i = 0; i < summaries_.size(); ++i) {
+        if (summaryGroup_[i] != groupIndex)
+            continue;
+        Control* c = summaries_[i];
+        c->accD = 0;
+        c->accC = 0;
+        c->accExact = true;
+        c->accN = 0;
+        c->accAny = false;
+    }
+}
+
+double Runner::measure(Section& s)
+{
+    grown_.assign(s.controls.size(), 0);
+    double h = s.height;
+    for (size_t i = 0; i < s.controls.size(); ++i) {
+        Control& c = *s.controls[i];
+        grown_[i] = c.height;
+        if (!c.visible || !c.canGrow || (c.kind != ControlKind::Label && c.kind != ControlKind::Field))
+            continue;
+        const QString& t = c.kind == ControlKind::Label ? c.caption : c.text;
+        const double need = measureTextHeight(c.font, t, c.width, c.wordWrap || c.multiLine, c.rightToLeft);
+        if (need > c.height) {
+            grown_[i] = need;
+            if (s.canGrow)
+                h = qMax(h, c.top + need);
+        }
+    }
+    return h;
+}
+
+void Runner::render(Section& s, double y, double h)
+{
+    auto& items = doc_.pages.back().items;
+    const double grownBy = h - s.height;
+    for (size_t i = 0; i < s.controls.size(); ++i) {
+        const Control& c = *s.controls[i];
+        if (!c.visible)
+            continue;
+        const double x = left_ + c.left, top = y + c.top;
+        switch (c.kind) {
+        case ControlKind::Label:
+        case ControlKind::Field: {
+            QString t = c.kind == ControlKind::Label ? c.caption : c.text;
+            if (c.kind == ControlKind::Field && !c.multiLine && t.contains(u'\n')) {
+                t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+                t.replace(u'\n', u' ');
+            }
+            if (t.isEmpty() && c.backColor < 0)
+                break;
+            TextItem ti;
+            ti.rect = QRectF(x, top, c.width, grown_[i]);
+            ti.text = t;
+            ti.font = doc_.fontIndex(c.font);
+            ti.foreColor = c.foreColor;
+            ti.backColor = c.backColor;
+            ti.hAlign = c.alignment;
+            ti.vAlign = c.verticalAlignment;
+            ti.rightToLeft = c.rightToLeft;
+            ti.wordWrap = c.wordWrap || c.multiLine;
+            items.emplace_back(std::move(ti));
+            break;
+        }
+        case ControlKind::Line: {
+            LineItem li;
+            // A vertical rule that reaches the foot of the section follows it when it grows.
+            double y2 = c.y2;
+            if (grownBy > 0 && y2 >= s.height - 1)
+                y2 += grownBy;
+            li.from = QPointF(x, top);
+            li.to = QPointF(left_ + c.x2, y + y2);
+            li.width = c.lineWidth;
+            li.color = std::uint32_t(c.lineColor < 0 ? 0 : c.lineColor);
+            li.style = c.lineStyle;
+            items.emplace_back(li);
+            break;
+        }
+        case ControlKind::Shape: {
+            ShapeItem si;
+            si.rect = QRectF(x, top, c.width, c.height + (grownBy > 0 && c.top + c.height >= s.height - 1 ? grownBy : 0));
+            si.shape = c.shape;
+            si.lineWidth = c.lineWidth;
+            si.lineColor = c.lineColor;
+            si.fillColor = c.backColor;
+            si.lineStyle = c.lineStyle;
+            items.emplace_back(si);
+            break;
+        }
+        case ControlKind::Image: {
+            if (c.picture.isEmpty())
+                break;
+            ImageItem ii;
+            ii.rect = QRectF(x, top, c.width, c.height);
+            ii.data = c.picture;
+            ii.sizeMode = c.sizeMode;
+            items.emplace_back(std::move(ii));
+            break;
+        }
+        case ControlKind::CheckBox: {
+            const double box = qMin(c.height, 200.0);
+            const double bx = c.rightToLeft ? x + c.width - box : x;
+            const double by = top + (c.height - box) / 2;
+            ShapeItem si;
+            si.rect = QRectF(bx, by, box, box);
+            si.lineWidth = 15;
+            si.lineColor = c.foreColor;
+            si.fillColor = c.backColor;
+            items.emplace_back(si);
+            if (c.checked) {
+                LineItem a, b;
+                a.from = QPointF(bx + box * 0.2, by + box * 0.55);
+                a.to = QPointF(bx + box * 0.42, by + box * 0.8);
+                b.from = a.to;
+                b.to = QPointF(bx + box * 0.82, by + box * 0.2);
+                a.width = b.width = 20;
+                a.color = b.color = c.foreColor;
+                items.emplace_back(a);
+                items.emplace_back(b);
+            }
+            if (!c.caption.isEmpty()) {
+                TextItem ti;
+                const double gap = box + 60;
+                ti.rect = c.rightToLeft ? QRectF(x, top, qMax(0.0, c.width - gap), c.height)
+                                        : QRectF(x + gap, top, qMax(0.0, c.width - gap), c.height);
+                ti.text = c.caption;
+                ti.font = doc_.fontIndex(c.font);
+                ti.foreColor = c.foreColor;
+                ti.hAlign = c.rightToLeft ? HAlign::Right : HAlign::Left;
+                ti.vAlign = VAlign::Middle;
+                ti.rightToLeft = c.rightToLeft;
+                items.emplace_back(std::move(ti));
+            }
+            break;
+        }
+        }
+    }
+}
+
+void Runner::yieldToEvents()
+{
+    // A long run keeps the preview alive: pages appear as they are made and the stop tool works.
+    if (r_.preview_ && r_.preview_->isVisible() && doc_.pages.size() % 20 == 0) {
+        r_.preview_->documentGrew();
+        QCoreApplication::processEvents();
+    }
+}
+
+void Runner::openPage(bool deferHeader)
+{
+    doc_.pages.push_back(Page{paper_, {}});
+    r_.pageNumber_ = int(doc_.pages.size());
+    pageOpen_ = true;
+    bodyHasContent_ = false;
+    phPrinted_ = false;
+    y_ = r_.page_.topMargin;
+    Section* pf = r_.pageFooter_.get();
+    bodyBottom_ = pageHeight_ - r_.page_.bottomMargin - (pf && pf->visible ? pf->height : 0);
+    if (Section* ph = r_.pageHeader_.get()) {
+        bind(*ph);
+        fillSummaries(*ph);
+        raise(ph->onFormat);
+        if (!deferHeader)
+            printPageHeader();
+    } else if (!deferHeader) {
+        repeatHeaders();
+    }
+}
+
+void Runner::printPageHeader()
+{
+    Section* ph = r_.pageHeader_.get();
+    if (!ph)
+        return;
+    raise(ph->onBeforePrint);
+    if (ph->visible) {
+        const double h = measure(*ph);
+        phBegin_ = doc_.pages.back().items.size();
+        render(*ph, y_, h);
+        phEnd_ = doc_.pages.back().items.size();
+        phY_ = y_;
+        phH_ = h;
+        phPrinted_ = true;
+        y_ += h;
+    }
+    raise(ph->onAfterPrint);
+    repeatHeaders();
+}
+
+void Runner::repeatHeaders()
+{
+    for (auto& g : groups_) {
+        Section& h = *g.header;
+        if (!g.open || !g.headerPrinted || !h.visible || !(h.repeatOnEachPage || h.pageFlow == 1))
+            continue;
+        const double height = measure(h);
+        render(h, y_, height);
+        y_ += height;
+    }
+}
+
+void Runner::closePage()
+{
+    Section* pf = r_.pageFooter_.get();
+    Section* ph = r_.pageHeader_.get();
+    if (pf) {
+        // What the footer's handlers give the page header shows on this page's header.
+        struct Snap { bool visible; QString text, caption; };
+        std::vector<Snap> before;
+        if (ph && phPrinted_)
+            for (auto& c : ph->controls)
+                before.push_back({c->visible, c->text, c->caption});
+        bind(*pf);
+        fillSummaries(*pf);
+        raise(pf->onFormat);
+        raise(pf->onBeforePrint);
+        if (pf->visible) {
+            const double h = measure(*pf);
+            render(*pf, pageHeight_ - r_.page_.bottomMargin - pf->height, h);
+        }
+        raise(pf->onAfterPrint);
+        if (ph && phPrinted_) {
+            bool changed = false;
+            for (size_t i = 0; i < ph->controls.size() && !changed; ++i) {
+                const Control& c = *ph->controls[i];
+                changed = c.visible != before[i].visible || c.text != before[i].text || c.caption != before[i].caption;
+            }
+            if (changed) {
+                auto& items = doc_.pages.back().items;
+                items.erase(items.begin() + std::ptrdiff_t(phBegin_), items.begin() + std::ptrdiff_t(phEnd_));
+                render(*ph, phY_, phH_);
+            }
+        }
+    }
+    doc_.pages.back().items.shrink_to_fit();
+    pageOpen_ = false;
+    yieldToEvents();
+}
+
+void Runner::ensurePage()
+{
+    if (!pageOpen_)
+        openPage();
+}
+
+void Runner::keepRoomFor(Section& header, int groupIndex)
+{
+    // A header kept with its first detail moves to the next page with it.
+    double need = header.height;
+    for (size_t g = size_t(groupIndex) + 1; g < groups_.size(); ++g)
+        if (groups_[g].header->visible)
+            need += groups_[g].header->height;
+    if (r_.detail_ && r_.detail_->visible)
+        need += r_.detail_->height;
+    if (bodyHasContent_ && y_ + need > bodyBottom_) {
+        breakPage();
+        ensurePage();
+    }
+}
+
+void Runner::printSection(Section* s, bool body)
+{
+    if (!s)
+        return;
+    bind(*s);
+    fillSummaries(*s);
+    raise(s->onFormat);
+    if (s->newPageBefore && pageOpen_ && bodyHasContent_)
+        breakPage();
+    if (s->visible) {
+        ensurePage();
+        if (s->kind == SectionKind::GroupHeader && s->keepWithFirstDetail) {
+            for (size_t g = 0; g < groups_.size(); ++g)
+                if (groups_[g].header == s)
+                    keepRoomFor(*s, int(g));
+        }
+    }
+    raise(s->onBeforePrint);
+    if (s->visible) {
+        ensurePage();
+        double h = measure(*s);
+        if (y_ + h > bodyBottom_ && bodyHasContent_) {
+            breakPage();
+            ensurePage();
+        }
+        render(*s, y_, h);
+        y_ += h;
+        if (body && h > 0)
+            bodyHasContent_ = true;
+        if (s->kind == SectionKind::GroupHeader)
+            for (size_t g = 0; g < groups_.size(); ++g)
+                if (groups_[g].header == s) {
+                    if (!groups_[g].headerPrinted && s->addToContents) {
+                        const int col = keyColumn(groups_[g]);
+                        const int row = data_.row_;
+                        if (col >= 0 && row >= 0 && row < ds().rowCount())
+                            r_.addContentsEntry(plainText(ds().value(row, col)), int(g));
+                    }
+                    groups_[g].headerPrinted = true;
+                }
+    }
+    raise(s->onAfterPrint);
+    if (s->visible && s->newPageAfter)
+        breakPage();
+}
+
+void Runner::go()
+{
+    paper_ = r_.page_.paperSizeTwips();
+    pageHeight_ = paper_.height();
+    left_ = r_.page_.leftMargin;
+    for (auto& g : r_.groups_)
+    {
+        Group gr;
+        gr.header = g.first.get();
+        gr.footer = g.second.get();
+        groups_.push_back(gr);
+    }
+    for (Section* s : r_.sections())
+        for (auto& c : s->controls)
+            if (c->summaryFunc != SummaryFunc::None && !c->dataField.isEmpty()) {
+                summaries_.push_back(c.get());
+                int gi = -1;
+                for (size_t g = 0; g < groups_.size(); ++g)
+                    if (groups_[g].header->name.compare(c->summaryGroup, Qt::CaseInsensitive) == 0)
+                        gi = int(g);
+                summaryGroup_.push_back(gi);
+            } else if (c->summaryFunc != SummaryFunc::None) {
+                c->setValue(QVariant::fromValue(qlonglong(0)));
+            }
+    resetSummaries(-1);
+    for (size_t g = 0; g < groups_.size(); ++g)
+        resetSummaries(int(g));
+
+    const int rows = ds().rowCount();
+    data_.row_ = 0;
+
+    // Page 1: the report header formats, then the page header formats, then both print.
+    Section* rh = r_.reportHeader_.get();
+    if (rh) {
+        bind(*rh);
+        fillSummaries(*rh);
+        raise(rh->onFormat);
+    }
+    if (!stopped()) {
+        openPage(true);
+        if (rh) {
+            raise(rh->onBeforePrint);
+            if (rh->visible) {
+                const double h = measure(*rh);
+                render(*rh, y_, h);
+                y_ += h;
+            }
+            raise(rh->onAfterPrint);
+        }
+        printPageHeader();
+        if (rh && rh->visible && rh->newPageAfter)
+            breakPage();
+    }
+
+    const int G = int(groups_.size());
+    for (int row = 0; row < rows && !stopped(); ++row) {
+        data_.row_ = row;
+        // The outermost group whose key changed; every group inside it breaks too.
+        int level = G;
+        if (row == 0) {
+            level = 0;
+        } else {
+            for (int g = 0; g < G; ++g) {
+                const int col = keyColumn(groups_[size_t(g)]);
+                if (col >= 0 && !sameKey(ds().value(row, col), ds().value(row - 1, col))) {
+                    level = g;
+                    break;
+                }
+            }
+        }
+        if (row > 0 && level < G) {
+            data_.row_ = row - 1; // footers see the last row of their group
+            for (int g = G - 1; g >= level && !stopped(); --g) {
+                printSection(groups_[size_t(g)].footer);
+                groups_[size_t(g)].open = false;
+            }
+            data_.row_ = row;
+        }
+        if (stopped())
+            break;
+        if (level < G) {
+            // Bound fields of every header that starts show the new group's first row before
+            // the first of them formats.
+            for (int g = level; g < G; ++g) {
+                groups_[size_t(g)].open = true;
+                groups_[size_t(g)].headerPrinted = false;
+                resetSummaries(g);
+                bind(*groups_[size_t(g)].header);
+            }
+            for (int g = level; g < G && !stopped(); ++g)
+                printSection(groups_[size_t(g)].header);
+        }
+        if (stopped())
+            break;
+        accumulate();
+        printSection(r_.detail_.get());
+    }
+    if (rows > 0 && !stopped()) {
+        data_.row_ = rows - 1;
+        for (int g = G - 1; g >= 0 && !stopped(); --g) {
+            printSection(groups_[size_t(g)].footer);
+            groups_[size_t(g)].open = false;
+        }
+    }
+    data_.row_ = rows; // end of data
+    if (!stopped())
+        printSection(r_.reportFooter_.get());
+    if (doc_.pages.empty())
+        openPage();
+    if (pageOpen_)
+        closePage();
+}
+
+void Report::run()
+{
+    if (running_)
+        return;
+    if (!loaded_)
+        load();
+    if (!loaded_)
+        return;
+    running_ = true;
+    stopRequested_ = false;
+    pageNumber_ = 0;
+    auto doc = std::make_shared<Document>();
+    doc->title = caption;
+    doc->rightToLeft = true;
+    document_ = doc;
+    if (preview_)
+        preview_->setDocument(document_);
+    try {
+        data_.open();
+        reportStart();
+        // A run started by the preview raises Activate before anything formats.
+        if (preview_ && !activated_)
+            raiseActivate();
+        if (loaded_ && !unloadPending_)
+            Runner(*this).go();
+    } catch (...) {
+        running_ = false;
+        stopRequested_ = false;
+        if (preview_)
+            preview_->documentGrew();
+        if (unloadPending_)
+            finishUnload();
+        throw;
+    }
+    running_ = false;
+    hasRun_ = true;
+    stopRequested_ = false;
+    if (!unloadPending_)
+        reportEnd();
+    if (preview_)
+        preview_->documentGrew();
+    if (unloadPending_)
+        finishUnload();
+}
+
+} // namespace zt::engine

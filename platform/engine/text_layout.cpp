@@ -1,0 +1,93 @@
+#include "platform/engine/text_layout.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+
+#include <mutex>
+
+namespace zt::engine {
+
+void ensureFontSubstitutions()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // DejaVu Sans is drawn after the same humanist model as Tahoma, carries the Persian
+        // letters and keeps Tahoma's line spacing; Noto covers what it lacks.
+        const QStringList sans{QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans Arabic")};
+        const QStringList naskh{QStringLiteral("Noto Naskh Arabic"), QStringLiteral("Noto Sans Arabic"),
+                                QStringLiteral("DejaVu Sans")};
+        QFont::insertSubstitutions(QStringLiteral("Tahoma"), sans);
+        for (const char* face : {"Traffic", "Koodak", "Nazanin", "Titr", "B Nazanin", "B Traffic", "B Titr",
+                                 "B Koodak", "Zar", "B Zar", "Lotus", "B Lotus", "Yekan", "B Yekan"})
+            QFont::insertSubstitutions(QString::fromLatin1(face), naskh);
+    });
+}
+
+namespace {
+
+size_t hashOf(const FontSpec& f)
+{
+    return qHash(f.family.toLower()) ^ qHash(qint64(f.pointSize * 100)) ^ (f.bold ? 0x1000 : 0) ^
+           (f.italic ? 0x2000 : 0) ^ (f.underline ? 0x4000 : 0) ^ (f.strikeOut ? 0x8000 : 0);
+}
+
+struct FontCache {
+    QHash<size_t, std::vector<std::pair<FontSpec, QFont>>> map;
+};
+
+} // namespace
+
+const QFont& fontFor(const FontSpec& spec)
+{
+    ensureFontSubstitutions();
+    thread_local FontCache cache;
+    auto& bucket = cache.map[hashOf(spec)];
+    for (auto& [s, f] : bucket)
+        if (s == spec)
+            return f;
+    QFont f(spec.family);
+    f.setPixelSize(qMax(1, qRound(spec.pointSize * 20)));
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setUnderline(spec.underline);
+    f.setStrikeOut(spec.strikeOut);
+    // Geometry is in twips: hinting at that scale would distort the widths.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferAntialias));
+    bucket.emplace_back(spec, f);
+    return bucket.back().second;
+}
+
+int alignmentFlags(HAlign h, VAlign v, bool wordWrap)
+{
+    int flags = 0;
+    switch (h) {
+    case HAlign::Left: flags |= Qt::AlignLeft | Qt::AlignAbsolute; break;
+    case HAlign::Center: flags |= Qt::AlignHCenter; break;
+    case HAlign::Right: flags |= Qt::AlignRight | Qt::AlignAbsolute; break;
+    case HAlign::Justify: flags |= Qt::AlignJustify; break;
+    }
+    switch (v) {
+    case VAlign::Top: flags |= Qt::AlignTop; break;
+    case VAlign::Middle: flags |= Qt::AlignVCenter; break;
+    case VAlign::Bottom: flags |= Qt::AlignBottom; break;
+    }
+    if (wordWrap)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+double measureTextHeight(const FontSpec& spec, const QString& text, double width, bool wordWrap, bool rightToLeft)
+{
+    if (text.isEmpty())
+        return 0;
+    QFontMetricsF fm(fontFor(spec));
+    // A text that fits on one line never grows its box.
+    if (!text.contains(u'\n') && fm.horizontalAdvance(text) <= width)
+        return 0;
+    const int flags = alignmentFlags(HAlign::Left, VAlign::Top, wordWrap);
+    QRectF r = fm.boundingRect(QRectF(0, 0, qMax(1.0, width), 1e9), flags, text);
+    return r.height();
+}
+
+} // namespace zt::engine

@@ -1,0 +1,26 @@
+#pragma once
+// Fonts and text measurement shared by the runner (can-grow) and the painter, so that what
+// is measured is what is drawn. Fonts are sized in twips (a point is 20 twips) and drawn in a
+// twip coordinate system, so measurement does not depend on the device.
+
+#include "platform/engine/document.h"
+
+#include <QFont>
+#include <QString>
+
+namespace zt::engine {
+
+// Registers the substitutes of the layouts' font names (Tahoma and the Persian faces they ask
+// for) once per process.
+void ensureFontSubstitutions();
+
+// The QFont of a spec, sized in twips; cached per thread.
+const QFont& fontFor(const FontSpec& spec);
+
+// Qt alignment flags of an item's alignment (horizontal flags are visual, not mirrored).
+int alignmentFlags(HAlign h, VAlign v, bool wordWrap);
+
+// The height a text needs in a box of the given width (twips).
+double measureTextHeight(const FontSpec& spec, const QString& text, double width, bool wordWrap, bool rightToLeft);
+
+} // namespace zt::engine

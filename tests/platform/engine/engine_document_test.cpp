@@ -1,0 +1,417 @@
+// The rendered document: report documents (.rdf), PDF, printing, the preview window.
+
+#include "engine_support.h"
+
+#include "platform/com/error.h"
+#include "platform/engine/painter.h"
+#include "platform/engine/preview.h"
+#include "platform/engine/rdf.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QImage>
+#include <QListWidget>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+using namespace zt::engine;
+using namespace zt::engine::test;
+
+namespace {
+
+QByteArray pngPicture()
+{
+    QImage img(16, 8, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return b;
+}
+
+// A small layout with every kind of control, Persian captions and several pages.
+class SampleLayout : public Report {
+public:
+    QList<int> printed;
+    SampleLayout()
+    {
+        caption = QStringLiteral("گزارش نمونه");
+        page().paperSize = 9;
+        auto& ph = addPageHeader(900);
+        ph.label("lblTitle", 0, 0, 9000, 400, QStringLiteral("گزارش موجودي انبار")).fontOf("Tahoma", 12, true).align(HAlign::Center);
+        ph.image("Image1", 0, 400, 480, 240, pngPicture()).sizeMode = 1;
+        ph.shape("Shape1", 600, 400, 2000, 400).back(0xE0E0E0);
+        ph.checkBox("chk", 3000, 400, 1500, 300, QStringLiteral("بله")).checked = true;
+        auto& d = addDetail(300);
+        d.field("txtKala", 0, 0, 6000, 300, "Kala");
+        d.field("txtQty", 6000, 0, 2000, 300, "Qty").format("#,###").ltr().color(255);
+        d.line("Line1", 0, 300, 9000, 300);
+        auto& pf = addPageFooter(400);
+        pf.field("txtPageNo", 0, 0, 1000, 400);
+        pf.onFormat = [this] { ctl(u"txtPageNo").setText(QString::number(pageNumber())); };
+        d.onFormat = [this] {
+            if (dataControl().position() % 50 == 0)
+                addContentsEntry(dataControl().value(u"Kala").toString());
+        };
+    }
+    void printProgress(int page) override { printed << page; }
+};
+
+std::shared_ptr<RowTable> sampleRows(int n)
+{
+    std::vector<QVariantList> rows;
+    for (int i = 1; i <= n; ++i)
+        rows.push_back({QStringLiteral("كالاي شماره %1").arg(i), i * 1000});
+    return table({"Kala", "Qty"}, rows);
+}
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& path)
+{
+    const QString info = run("pdfinfo", {path});
+    for (const QString& line : info.split('\n'))
+        if (line.startsWith("Pages:"))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+} // namespace
+
+TEST(EngineDocument, ReportDocumentsRoundTrip)
+{
+    SampleLayout r;
+    r.load();
+    r.dataControl().setDataSource(sampleRows(120));
+    r.run();
+    const Document& d = r.pages();
+    ASSERT_GE(d.pages.size(), 2u);
+    ASSERT_FALSE(d.contents.empty());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.rdf");
+    r.savePages(path);
+    const Document back = loadDocument(path);
+    EXPECT_EQ(back.title, d.title);
+    EXPECT_EQ(back.fonts, d.fonts);
+    ASSERT_EQ(back.pages.size(), d.pages.size());
+    EXPECT_EQ(back.contents.size(), d.contents.size());
+    EXPECT_EQ(back.contents.back().page, d.contents.back().page);
+    for (size_t p = 0; p < d.pages.size(); ++p) {
+        ASSERT_EQ(back.pages[p].items.size(), d.pages[p].items.size());
+        EXPECT_EQ(back.pages[p].size, d.pages[p].size);
+        EXPECT_EQ(pageTexts(back, int(p)), pageTexts(d, int(p)));
+    }
+    // The picture is stored once and shared again after loading.
+    const auto* im0 = std::get_if<ImageItem>(&back.pages[0].items[1]);
+    const auto* im1 = std::get_if<ImageItem>(&back.pages[1].items[1]);
+    ASSERT_TRUE(im0 && im1);
+    EXPECT_EQ(im0->data, pngPicture());
+    EXPECT_EQ(im0->data.constData(), im1->data.constData());
+    // Every field of an item survives.
+    const auto* t = std::get_if<TextItem>(&back.pages[0].items[0]);
+    const auto* t0 = std::get_if<TextItem>(&d.pages[0].items[0]);
+    EXPECT_EQ(t->rect, t0->rect);
+    EXPECT_EQ(t->hAlign, t0->hAlign);
+    EXPECT_EQ(t->rightToLeft, t0->rightToLeft);
+    EXPECT_EQ(back.fonts[size_t(t->font)].bold, true);
+    // A loaded document replaces the pages of the layout.
+    SampleLayout other;
+    other.loadPages(path);
+    EXPECT_EQ(other.pages().pages.size(), d.pages.size());
+}
+
+TEST(EngineDocument, BadReportDocumentsAreRefusedWithAClearError)
+{
+    SampleLayout r;
+    r.load();
+    r.dataControl().setDataSource(sampleRows(60));
+    r.run();
+    const QByteArray good = encodeDocument(r.pages());
+    ASSERT_NO_THROW(decodeDocument(good));
+
+    auto withPayloadCrc = [](QByteArray b) {
+        // Recomputes the checksum so that the body's own checks are reached.
+        const std::uint32_t c = crc32(b.constData() + 24, b.size() - 24);
+        std::memcpy(b.data() + 20, &c, 4);
+        return b;
+    };
+    struct Case { const char* what; QByteArray bytes; const char* says; };
+    std::vector<Case> cases;
+    cases.push_back({"empty file", QByteArray(), "سند گزارش نيست"});
+    cases.push_back({"another kind of file", QByteArray("%PDF-1.4 hello world, not ours"), "سند گزارش نيست"});
+    cases.push_back({"header cut short", good.left(14), "ناقص"});
+    cases.push_back({"body cut short", good.left(good.size() - 10), "ناقص"});
+    cases.push_back({"bytes after the end", good + QByteArray("xx"), "خراب"});
+    {
+        QByteArray b = good;
+        b[good.size() / 2] = char(b[good.size() / 2] ^ 0x5A);
+        cases.push_back({"a flipped byte", b, "خراب"});
+    }
+    {
+        QByteArray b = good;
+        const std::uint16_t v = kRdfVersion + 1;
+        std::memcpy(b.data() + 8, &v, 2);
+        cases.push_back({"a newer version", b, "نسخه"});
+    }
+    {
+        // A string length far beyond the file, with a valid checksum.
+        QByteArray b = good;
+        const std::uint32_t huge = 0x7FFFFFF0;
+        std::memcpy(b.data() + 24, &huge, 4);
+        cases.push_back({"a huge length", withPayloadCrc(b), "خراب"});
+    }
+    {
+        // The page count of an empty document raised to millions. Its body is: title (4),
+        // direction (1), fonts (4), pictures (4), pages (4), contents (4).
+        const std::uint32_t many = 50000000;
+        QByteArray c = encodeDocument(Document{});
+        std::memcpy(c.data() + c.size() - 8, &many, 4);
+        cases.push_back({"a page count beyond the file", withPayloadCrc(c), "خراب"});
+    }
+    {
+        // An unknown item tag inside an intact checksum.
+        Document one;
+        one.fonts.push_back(FontSpec{});
+        Page p;
+        p.size = QSizeF(100, 100);
+        LineItem li;
+        p.items.emplace_back(li);
+        one.pages.push_back(p);
+        QByteArray b = encodeDocument(one);
+        ASSERT_NO_THROW(decodeDocument(b));
+        // The line is the last item (46 bytes), before the contents count (4).
+        QByteArray c = b;
+        const qsizetype itemsAt = c.size() - 4 - 46;
+        ASSERT_EQ(c[itemsAt], char(2));
+        c[itemsAt] = char(9);
+        cases.push_back({"an unknown item", withPayloadCrc(c), "خراب"});
+        QByteArray e = b;
+        e[itemsAt + 45] = char(7); // line style beyond the styles there are
+        cases.push_back({"a value out of range", withPayloadCrc(e), "خراب"});
+    }
+    for (const Case& c : cases) {
+        try {
+            decodeDocument(c.bytes);
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const zt::com::Error& e) {
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.says)))
+                << c.what << ": " << e.description().toStdString();
+        }
+    }
+    // Every truncation of a small document is refused, none crashes.
+    const QByteArray small = encodeDocument(r.pages()).left(600);
+    for (qsizetype n = 0; n < small.size(); ++n)
+        EXPECT_THROW(decodeDocument(small.left(n)), zt::com::Error) << n;
+}
+
+TEST(EngineDocument, SavingNeverLeavesAHalfFileAndMissingFilesAreErrors)
+{
+    QTemporaryDir dir;
+    Document d;
+    d.title = QStringLiteral("سند");
+    const QString path = dir.filePath("a.rdf");
+    saveDocument(d, path);
+    const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    EXPECT_THROW(saveDocument(d, dir.filePath("no/such/folder/b.rdf")), zt::com::Error);
+    EXPECT_THROW(loadDocument(dir.filePath("missing.rdf")), zt::com::Error);
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST(EngineDocument, PdfCarriesPersianTextAndEveryPage)
+{
+    SampleLayout r;
+    r.load();
+    r.dataControl().setDataSource(sampleRows(120));
+    r.run();
+    const int pages = int(r.pages().pages.size());
+    ASSERT_GE(pages, 3);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.pdf");
+    exportPdf(r.pages(), path);
+    EXPECT_EQ(pdfPages(path), pages);
+    // The reader gives shaped Persian as presentation forms inside direction marks: compare
+    // the letters.
+    QString text = run("pdftotext", {"-enc", "UTF-8", path, "-"}).normalized(QString::NormalizationForm_KC);
+    text.remove(QRegularExpression(QStringLiteral("[\\x{202A}-\\x{202E}]")));
+    EXPECT_TRUE(text.contains(QStringLiteral("موجودي"))) << text.left(400).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("كالاي")));
+    EXPECT_TRUE(text.contains(QStringLiteral("120,000")));
+    // The fonts are embedded.
+    const QString fonts = run("pdffonts", {path});
+    for (const QString& line : fonts.split('\n').mid(2))
+        if (!line.trimmed().isEmpty())
+            EXPECT_TRUE(line.contains(" yes ")) << line.toStdString();
+    EXPECT_THROW(exportPdf(r.pages(), dir.filePath("no/such/dir/x.pdf")), zt::com::Error);
+}
+
+TEST(EngineDocument, PrintingReportsEachPageSentToThePrinter)
+{
+    SampleLayout r;
+    r.load();
+    r.dataControl().setDataSource(sampleRows(120));
+    r.run();
+    const int pages = int(r.pages().pages.size());
+    EXPECT_TRUE(r.printed.isEmpty()); // previewing or running sends nothing
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("printed.pdf"));
+    r.printTo(printer);
+    QList<int> all;
+    for (int i = 1; i <= pages; ++i)
+        all << i;
+    EXPECT_EQ(r.printed, all);
+    EXPECT_EQ(pdfPages(dir.filePath("printed.pdf")), pages);
+    // A range prints only its pages.
+    r.printed.clear();
+    QPrinter second(QPrinter::HighResolution);
+    second.setOutputFormat(QPrinter::PdfFormat);
+    second.setOutputFileName(dir.filePath("range.pdf"));
+    r.printTo(second, 2, 3);
+    EXPECT_EQ(r.printed, (QList<int>{2, 3}));
+    EXPECT_EQ(pdfPages(dir.filePath("range.pdf")), 2);
+}
+
+TEST(EngineDocument, ThePainterDrawsTextAndColoursWhereThePageSaysSo)
+{
+    Document d;
+    Page p;
+    p.size = QSizeF(1440, 1440);
+    ShapeItem s;
+    s.rect = QRectF(0, 0, 720, 720);
+    s.fillColor = 0x0000FF;  // BGR red
+    s.lineColor = -1;
+    p.items.emplace_back(s);
+    TextItem t;
+    t.rect = QRectF(720, 720, 720, 720);
+    t.text = QStringLiteral("سلام");
+    t.font = d.fontIndex(FontSpec{QStringLiteral("Tahoma"), 20});
+    p.items.emplace_back(t);
+    d.pages.push_back(p);
+    QImage img(96, 96, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    scaleToTwips(painter, 96, 96);
+    paintPage(painter, d, 0);
+    painter.end();
+    EXPECT_EQ(img.pixelColor(20, 20), QColor(255, 0, 0));
+    int dark = 0;
+    for (int y = 48; y < 96; ++y)
+        for (int x = 48; x < 96; ++x)
+            dark += img.pixelColor(x, y).lightness() < 128;
+    EXPECT_GT(dark, 10); // the word is drawn in its box
+}
+
+TEST(EngineDocument, EmbeddedJpegAndPngPicturesAreDrawn)
+{
+    for (const char* format : {"PNG", "JPG"}) {
+        QImage src(32, 32, QImage::Format_RGB32);
+        src.fill(QColor(0, 0, 255));
+        QByteArray bytes;
+        QBuffer buf(&bytes);
+        buf.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(src.save(&buf, format)) << format;
+        Document d;
+        Page p;
+        p.size = QSizeF(1440, 1440);
+        ImageItem im;
+        im.rect = QRectF(0, 0, 1440, 1440);
+        im.data = bytes;
+        im.sizeMode = 1;
+        p.items.emplace_back(im);
+        d.pages.push_back(p);
+        QImage out(48, 48, QImage::Format_RGB32);
+        out.fill(Qt::white);
+        QPainter painter(&out);
+        scaleToTwips(painter, 48, 48);
+        paintPage(painter, d, 0);
+        painter.end();
+        const QColor c = out.pixelColor(24, 24);
+        EXPECT_GT(c.blue(), 200) << format;
+        EXPECT_LT(c.red(), 40) << format;
+    }
+}
+
+TEST(EnginePreview, ToolsNavigationZoomAndContents)
+{
+    SampleLayout r;
+    r.load();
+    r.preview().localize(0, QStringLiteral("فهرست"));
+    r.preview().contentsEnabled = r.preview().contentsVisible = true;
+    r.dataControl().setDataSource(sampleRows(120));
+    r.show();
+    PreviewWindow* w = r.previewWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("گزارش نمونه"));
+    EXPECT_EQ(w->toolAction(0)->text(), QStringLiteral("&Back"));
+    EXPECT_EQ(w->toolAction(2)->text(), QStringLiteral("&Print..."));
+    EXPECT_EQ(w->contentsAction()->text(), QStringLiteral("فهرست"));
+    EXPECT_EQ(w->pageCount(), int(r.pages().pages.size()));
+
+    // Renaming and hiding tools shows in the window.
+    r.preview().tool(2).visible = false;
+    r.preview().tool(0).caption = QStringLiteral("قبلي");
+    w->refresh();
+    EXPECT_FALSE(w->toolAction(2)->isVisible());
+    EXPECT_EQ(w->toolAction(0)->text(), QStringLiteral("قبلي"));
+
+    // Page navigation, then back and forward through the pages seen.
+    w->findChild<QAction*>("NextPageTool")->trigger();
+    w->findChild<QAction*>("LastPageTool")->trigger();
+    EXPECT_EQ(w->currentPage(), w->pageCount() - 1);
+    w->toolAction(0)->trigger(); // Back
+    EXPECT_EQ(w->currentPage(), 1);
+    w->toolAction(1)->trigger(); // Forward
+    EXPECT_EQ(w->currentPage(), w->pageCount() - 1);
+
+    // Contents: one entry per 50 rows, each leading to its page.
+    ASSERT_EQ(w->contentsList()->count(), 3);
+    EXPECT_TRUE(w->contentsPane()->isVisibleTo(w));
+    QListWidgetItem* last = w->contentsList()->item(2);
+    Q_EMIT w->contentsList()->itemClicked(last);
+    EXPECT_EQ(w->currentPage(), pageOf(r.pages(), QStringLiteral("كالاي شماره 101")));
+
+    // Zoom settings, including page width and whole page.
+    w->setZoom(200);
+    const double s200 = w->scale();
+    w->setZoom(100);
+    EXPECT_NEAR(s200, 2 * w->scale(), 1e-9);
+    w->findChild<QAction*>("WholePageTool")->trigger();
+    EXPECT_EQ(w->zoom(), -2);
+    w->grab(); // paints the page without trouble
+    r.unload();
+}
+
+TEST(EnginePreview, ClosingThePreviewKeepsTheLayoutAndShowingAgainReopensIt)
+{
+    SampleLayout r;
+    r.load();
+    r.dataControl().setDataSource(sampleRows(3));
+    r.show();
+    r.previewWindow()->close();
+    EXPECT_EQ(r.previewWindow(), nullptr);
+    EXPECT_TRUE(r.isLoaded());
+    r.show();
+    ASSERT_NE(r.previewWindow(), nullptr);
+    EXPECT_EQ(r.previewWindow()->pageCount(), 1);
+    r.unload();
+}

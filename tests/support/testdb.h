@@ -1,0 +1,18 @@
+#pragma once
+// The test database: the private PostgreSQL cluster that CTest starts for DATABASE tests
+// (ZT_PGHOST, ZT_PGPORT, ZT_PGDATABASE in the environment; user "zentrove").
+
+#include "platform/db/connection.h"
+
+#include <memory>
+
+namespace zt::test {
+
+// Parameters of the test database from the environment. A test run without them fails
+// loudly (it is never skipped).
+db::ConnectionParams testDatabaseParams();
+
+// An open connection to the test database (PostgreSQL engine).
+std::unique_ptr<db::Connection> openTestDatabase();
+
+} // namespace zt::test
