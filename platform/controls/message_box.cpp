@@ -82,7 +82,11 @@ std::unique_ptr<QMessageBox> buildMessageBox(const MsgBoxRequest& request)
     auto box = std::make_unique<QMessageBox>(request.parent);
     box->setObjectName(QStringLiteral("ztMessageBox"));
     box->setWindowTitle(request.title);
-    box->setText(request.prompt);
+    // Prompts build their lines with carriage return and line feed.
+    QString text = request.prompt;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box->setText(text);
     box->setTextFormat(Qt::PlainText);
     switch (layout.icon) {
     case MsgBoxIcon::Critical: box->setIcon(QMessageBox::Critical); break;

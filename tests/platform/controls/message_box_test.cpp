@@ -105,6 +105,10 @@ TEST(RealMessageBox, BuildsRightToLeftBoxWithPersianButtonsAndDefault)
     ASSERT_NE(box->escapeButton(), nullptr);
     EXPECT_EQ(box->escapeButton()->text(), QStringLiteral("انصراف"));
 
+    // Lines joined with carriage return and line feed, as the missing-filter messages are.
+    auto lines = buildMessageBox({QStringLiteral("انبار مشخص نشده است\r\nنوع انبار مشخص نشده است\r\n"), 0x80010, {}, nullptr});
+    EXPECT_EQ(lines->text(), QStringLiteral("انبار مشخص نشده است\nنوع انبار مشخص نشده است\n"));
+
     auto plain = buildMessageBox({QStringLiteral("x"), vbMsgBoxRight | vbCritical, {}, nullptr});
     EXPECT_EQ(plain->layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(plain->icon(), QMessageBox::Critical);
