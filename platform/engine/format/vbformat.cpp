@@ -467,13 +467,9 @@ QString renderNumber(const Section& sec, Decimal value, const QByteArray* maskDi
             out += u'%';
             break;
         case Tok::Point:
-            if (i == pointAt) {
-                if (n == 0)
-                    emitDigits(leading);
-                out += u'.';
-            } else {
-                out += u'.';
-            }
+            if (i == pointAt && n == 0)
+                emitDigits(leading);   // ".00": the integer digits stand before the point
+            out += u'.';
             break;
         case Tok::Zero:
         case Tok::Hash:

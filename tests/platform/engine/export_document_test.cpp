@@ -187,6 +187,16 @@ TEST_F(DocumentExportTest, ExcelMapsLinesToRowsAndPositionsToColumns)
     EXPECT_EQ(zt_test::cellAt(s, 3, 3)[QStringLiteral("colour")].toString(), QStringLiteral("FF0000"));
     EXPECT_EQ(zt_test::cellAt(s, 3, 3)[QStringLiteral("rtl")].toInt(), 2);
 
+    // A left-to-right document reads its columns from the left, on a left-to-right sheet.
+    Document ltr = sampleDocument();
+    ltr.rightToLeft = false;
+    exportXls(ltr, path("ltr.xls"));
+    const QJsonObject l = zt_test::readXls(path("ltr.xls"))[0].toObject();
+    EXPECT_FALSE(l[QStringLiteral("rtl")].toBool());
+    EXPECT_EQ(zt_test::cellAt(l, 1, 0)[QStringLiteral("value")].toString(), QStringLiteral("تاريخ"));
+    EXPECT_EQ(zt_test::cellAt(l, 1, 4)[QStringLiteral("value")].toString(), QStringLiteral("رديف"));
+    EXPECT_EQ(zt_test::cellAt(l, 0, 2)[QStringLiteral("value")].toString(), QStringLiteral("شركت نمونه"));
+
     // Widths follow the items, but the centred title's column stays narrow (600 twips).
     const QJsonObject widths = s[QStringLiteral("widths")].toObject();
     EXPECT_EQ(widths[QStringLiteral("0")].toInt(), qRound(800 / 105.0 * 256));
@@ -278,6 +288,13 @@ TEST_F(DocumentExportTest, RtfIsWellFormedAndReadsBackWithItsPersianText)
     EXPECT_TRUE(rtf.contains("\\u1588?\\u1585?\\u1603?\\u1578?"));   // شركت, with Arabic kaf
     EXPECT_TRUE(rtf.contains(" \\{\\u1608?\\u1610?\\u1688?\\u1607?\\} \\\\ "));
     EXPECT_TRUE(rtf.contains("\\line "));
+
+    Document ltr = doc;
+    ltr.rightToLeft = false;
+    exportRtf(ltr, path("ltr.rtf"));
+    const QByteArray l = readAll(path("ltr.rtf"));
+    EXPECT_FALSE(l.contains("\\rtldoc"));
+    EXPECT_EQ(l.count("\\pard\\plain\\ltrpar\\ql"), 7);
 
     const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
     if (unrtf.isEmpty())
