@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -115,6 +116,30 @@ TEST(RealMessageBox, BuildsRightToLeftBoxWithPersianButtonsAndDefault)
     auto* label = plain->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->alignment() & Qt::AlignRight);
+}
+
+TEST(RealMessageBox, EscapeGivesCancelOrNothingWhenTheButtonsHaveNoCancel)
+{
+    auto previous = Seam<MessageBox>::install(MessageBox::makeReal());
+    struct Case { int flags; int answer; };
+    for (const Case c : {Case{vbYesNoCancel, vbCancel}, Case{vbOKOnly, vbOK}, Case{vbYesNo, vbNo}, Case{vbAbortRetryIgnore, vbRetry}}) {
+        bool stillOpenAfterEscape = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, Qt::Key_Escape);
+            box->close();
+            QApplication::processEvents();
+            stillOpenAfterEscape = box->isVisible();
+            if (stillOpenAfterEscape) // Esc meant nothing: answer with a button
+                for (QAbstractButton* b : box->buttons())
+                    if (b->property("ztMsgBoxResult").toInt() == c.answer)
+                        b->click();
+        });
+        EXPECT_EQ(messageBox(QStringLiteral("?"), c.flags | vbMsgBoxRtlReading), c.answer) << c.flags;
+        EXPECT_EQ(stillOpenAfterEscape, decodeMsgBoxFlags(c.flags).escapeButton == 0) << c.flags;
+    }
+    Seam<MessageBox>::install(previous);
 }
 
 TEST(RealMessageBox, ShowsModallyAndReturnsTheClickedButtonsCode)
