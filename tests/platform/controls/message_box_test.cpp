@@ -16,6 +16,18 @@ using namespace zt::controls;
 
 namespace {
 
+// The box being shown, found from inside its own event loop; a box that is open but not the
+// active modal widget is still found, so that a failing test never leaves one waiting.
+QMessageBox* shownBox()
+{
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        return box;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
 struct FlagCase {
     int flags;
     QList<int> buttons;
@@ -135,6 +147,8 @@ TEST(RealMessageBox, EscapeGivesCancelOrNothingWhenTheButtonsHaveNoCancel)
                 for (QAbstractButton* b : box->buttons())
                     if (b->property("ztMsgBoxResult").toInt() == c.answer)
                         b->click();
+            if (box->isVisible())
+                box->done(0);
         });
         EXPECT_EQ(messageBox(QStringLiteral("?"), c.flags | vbMsgBoxRtlReading), c.answer) << c.flags;
         EXPECT_EQ(stillOpenAfterEscape, decodeMsgBoxFlags(c.flags).escapeButton == 0) << c.flags;
@@ -149,13 +163,15 @@ TEST(RealMessageBox, ShowsModallyAndReturnsTheClickedButtonsCode)
     int seenButtons = 0;
     // Close the box from inside its own event loop by clicking "خير".
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QMessageBox* box = shownBox();
         ASSERT_NE(box, nullptr);
         seenDirection = box->layoutDirection();
         seenButtons = int(box->buttons().size());
         for (QAbstractButton* b : box->buttons())
             if (b->text() == QStringLiteral("خير"))
                 b->click();
+        if (box->isVisible())
+            box->done(0);
     });
     const int result = messageBox(QStringLiteral("ادامه مي دهيد؟"), vbYesNo | vbMsgBoxRtlReading);
     Seam<MessageBox>::install(previous);
