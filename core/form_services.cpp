@@ -1,6 +1,5 @@
 #include "core/form_services.h"
 
-
 #include "platform/controls/message_box.h"
 #include "platform/inhouse/system.h"
 
