@@ -118,6 +118,8 @@ public:
     // Releasing the object performs Done (once); a failure there is not reported, as a
     // destructor cannot report it.
     ~CReportMan() override;
+    CReportMan(const CReportMan&) = delete; // an object is its identity: the host holds it by reference
+    CReportMan& operator=(const CReportMan&) = delete;
 
     QString className() const override { return QString::fromLatin1(kReportManClass); }
 
