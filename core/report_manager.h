@@ -43,7 +43,7 @@ inline constexpr const char* kReportManIid = "{905EAC77-3344-4755-889C-447C43F0A
 
 // One entry of the dispatch interface, in function-table order. Every parameter is by
 // reference and left unchanged.
-struct ReportManMemberSpec {
+struct ReportManMemberInfo {
     int order;
     const char* name;
     com::InvokeKind kind;
@@ -51,7 +51,7 @@ struct ReportManMemberSpec {
     const char* parameters;
 };
 
-inline constexpr std::array<ReportManMemberSpec, 15> kReportManMembers{{
+inline constexpr std::array<ReportManMemberInfo, 15> kReportManMembers{{
     {1, "blnSeperator", com::InvokeKind::PropertyGet, 0x40030000, "result Boolean"},
     {2, "blnSeperator", com::InvokeKind::PropertyPut, 0x40030000, "Boolean"},
     {3, "blnSlash", com::InvokeKind::PropertyGet, 0x40030001, "result Boolean"},
