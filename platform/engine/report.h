@@ -95,6 +95,7 @@ public:
     Control& noWrap() { wordWrap = false; return *this; }
     Control& format(const QString& f) { outputFormat = f; return *this; }
     Control& bind(const QString& column) { dataField = column; return *this; }
+    Control& textOf(const QString& t) { text = t; dataValue = t; return *this; }
     Control& sum(const QString& column, const QString& overGroup = {}, SummaryFunc f = SummaryFunc::Sum)
     { dataField = column; summaryGroup = overGroup; summaryFunc = f; return *this; }
     Control& pen(double w, std::int64_t bgr = 0, std::uint8_t style = 0) { lineWidth = w; lineColor = bgr; lineStyle = style; return *this; }
