@@ -199,9 +199,9 @@ public:
 
     void setConnection(db::Connection* c); // recordset_source.cpp
     db::Connection* connection() const { return connection_; }
-    void setSource(const QString& sql) { source = sql; data_.reset(); fromSource_ = true; }
+    void setSource(const QString& sql) { source = sql; data_.reset(); fromSource_ = true; ++generation_; }
     void setRecordset(const db::Recordset& rs); // recordset_source.cpp
-    void setDataSource(std::shared_ptr<const DataSource> ds) { data_ = std::move(ds); fromSource_ = false; }
+    void setDataSource(std::shared_ptr<const DataSource> ds) { data_ = std::move(ds); fromSource_ = false; ++generation_; }
     const DataSource* dataSource() const { return data_.get(); }
 
     // The cursor as the handlers see it.
@@ -223,6 +223,7 @@ private:
     std::shared_ptr<const DataSource> data_;
     bool fromSource_ = false;
     int row_ = 0;
+    unsigned generation_ = 0;         // raised whenever new data is given
 };
 
 // A tool of the preview's toolbar.
@@ -359,6 +360,7 @@ private:
     bool stopRequested_ = false;
     bool unloadPending_ = false;
     bool hasRun_ = false;
+    unsigned ranGeneration_ = 0;      // the data control's generation of the last run
     bool activated_ = false;
     bool inActivate_ = false;
     bool shared_ = false;

@@ -648,6 +648,7 @@ void Report::run()
     document_ = doc;
     if (preview_)
         preview_->setDocument(document_);
+    ranGeneration_ = data_.generation_;
     try {
         data_.open();
         reportStart();

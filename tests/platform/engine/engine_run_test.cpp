@@ -620,6 +620,10 @@ TEST(EngineRun, ARerunReplacesThePagesOfTheOpenPreview)
     r.show();
     EXPECT_EQ(r.previewWindow(), w);
     EXPECT_EQ(allTexts(*w->document()), QStringList{"second"});
+    // New data and only a show: the preview runs it.
+    r.dataControl().setDataSource(table({"V"}, {{"third"}}));
+    r.show();
+    EXPECT_EQ(allTexts(*w->document()), QStringList{"third"});
     r.unload();
 }
 
