@@ -1,5 +1,8 @@
 #include "core/form_services.h"
 
+#include "core/report_registry.h"
+#include "core/shared_state.h"
+
 #include "platform/controls/message_box.h"
 #include "platform/inhouse/system.h"
 
@@ -43,11 +46,7 @@ TemplateRegistrar& registrarSlot()
 
 } // namespace
 
-com::ObjectPtr& gSystem()
-{
-    static thread_local com::ObjectPtr system;
-    return system;
-}
+com::ObjectPtr& gSystem() { return shared().gSystem; }
 
 bool RegisterTemplateDll(const QString& path)
 {
@@ -256,6 +255,8 @@ void UnloadReportViewer()
 
 bool IsReportViewerLoaded() { return !viewerSlot().isNull(); }
 
+void installFormServices() { installManagerServices({CreateSystemObject, ReleaseSystemObject, UnloadReportViewer}); }
+
 qint16 GetOSPlatform()
 {
     QObject* os = ReportViewerForm()->findChild<QObject*>(QStringLiteral("sysDetectOS"));
@@ -264,6 +265,11 @@ qint16 GetOSPlatform()
 
 } // namespace zt::core
 
-// Once, when the library starts with its application (or at load, when that exists already).
-static void ztInstallFonts() { zt::core::installFontSubstitutions(); }
-Q_COREAPP_STARTUP_FUNCTION(ztInstallFonts)
+// Once, when the library starts with its application (or at load, when that exists already):
+// the font substitution, and these services for the report manager.
+static void ztStartFormServices()
+{
+    zt::core::installFontSubstitutions();
+    zt::core::installFormServices();
+}
+Q_COREAPP_STARTUP_FUNCTION(ztStartFormServices)

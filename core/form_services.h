@@ -15,6 +15,9 @@
 // Fonts: the layouts and dialogs ask for "Tahoma", which is substituted by name with Noto
 // Sans Arabic, then DejaVu Sans; the substitution is installed once when the library starts
 // (and again, harmlessly, by SetFormFonts).
+//
+// At library start CreateSystemObject, ReleaseSystemObject and UnloadReportViewer are
+// installed as the report manager's services (Template, Done).
 
 #include "platform/com/object.h"
 #include "platform/com/variant.h"
@@ -28,7 +31,7 @@ class QWidget;
 
 namespace zt::core {
 
-// The per-thread system object slot.
+// The calling thread's system object: gSystem of the shared state.
 com::ObjectPtr& gSystem();
 
 void CreateSystemObject();
@@ -76,5 +79,9 @@ void CenterForm(QWidget* form);
 QWidget* ReportViewerForm();
 void UnloadReportViewer();
 bool IsReportViewerLoaded();
+
+// Installs CreateSystemObject, ReleaseSystemObject and UnloadReportViewer as the report
+// manager's services; done at library start.
+void installFormServices();
 
 } // namespace zt::core

@@ -1,5 +1,6 @@
 #include "core/report_manager.h"
 
+#include "core/form_services.h"
 #include "core/report_registry.h"
 #include "core/shared_state.h"
 #include "platform/com/variant.h"
@@ -256,9 +257,9 @@ void CReportMan::setTemplate(const ObjectPtr& hostSystem)
         return;
     managerServices().createSystemObject();
     com::Object& host = com::require(hostSystem, QStringLiteral("Template"));
-    systemObject().put(QStringLiteral("LogFileName"), QVariant(com::toText(host.get(QStringLiteral("LogFileName")))));
-    systemObject().put(QStringLiteral("SetFileName"), QVariant(com::toText(host.get(QStringLiteral("SetFileName")))));
-    systemObject().put(QStringLiteral("DateFormat"), com::int32(com::toInt32(host.get(QStringLiteral("DateFormat")))));
+    SetLogFileName(com::toText(host.get(QStringLiteral("LogFileName"))));
+    SetSetFileName(com::toText(host.get(QStringLiteral("SetFileName"))));
+    SetDateFormat(com::toInt32(host.get(QStringLiteral("DateFormat"))));
 }
 
 ObjectPtr CReportMan::Template() const { return shared().gSystem; }

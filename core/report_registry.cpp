@@ -1,5 +1,6 @@
 #include "core/report_registry.h"
 
+#include "core/form_services.h"
 #include "core/shared_state.h"
 #include "platform/com/object.h"
 
@@ -23,13 +24,9 @@ struct Tables {
 ManagerServices defaultServices()
 {
     ManagerServices s;
-    s.createSystemObject = [] { shared().gSystem = com::Registry::create(QStringLiteral("Kestrum.CSystem")); };
-    s.releaseSystemObject = [] {
-        SharedState& st = shared();
-        com::require(st.gSystem, QStringLiteral("gSystem")).call(QStringLiteral("Done"));
-        st.gSystem.reset();
-    };
-    s.unloadUtilityForm = [] {};
+    s.createSystemObject = [] { CreateSystemObject(); };
+    s.releaseSystemObject = [] { ReleaseSystemObject(); };
+    s.unloadUtilityForm = [] { UnloadReportViewer(); };
     return s;
 }
 

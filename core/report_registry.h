@@ -78,14 +78,11 @@ void unregisterDialog(const QString& dialogClass);
 bool isDialogRegistered(const QString& dialogClass);
 
 // Services of the system-object wrappers and the utility form that the report manager
-// calls. The defaults do the plain work; the wrappers' module installs its own.
+// calls: by default CreateSystemObject, ReleaseSystemObject and UnloadReportViewer of
+// form_services.h. Tests may put their own in place.
 struct ManagerServices {
-    // CreateSystemObject: creates gSystem. Default: create "Kestrum.CSystem" by ProgID.
     std::function<void()> createSystemObject;
-    // ReleaseSystemObject: Done on gSystem, then releases it. Default: that, failing with
-    // ObjectNotSet while gSystem is absent.
     std::function<void()> releaseSystemObject;
-    // Unloads the hidden utility form. Default: nothing to unload.
     std::function<void()> unloadUtilityForm;
 };
 

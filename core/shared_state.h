@@ -31,8 +31,12 @@ namespace zt::core {
 
 class ClsManiFest; // the frame theme fix, defined with its own module
 
+// The system object's slot, kept by the system-object wrappers (form_services.h).
+com::ObjectPtr& gSystem();
+
 struct SharedState {
-    com::ObjectPtr gSystem;
+    // The same slot as gSystem(): the wrappers and the report manager share one object.
+    com::ObjectPtr& gSystem = zt::core::gSystem();
     com::ObjectPtr gReportConn;
     com::ObjectPtr gLookupConn;
     std::int32_t gUserID = 0;

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
@@ -349,6 +350,8 @@ private:
     std::vector<std::pair<std::unique_ptr<Section>, std::unique_ptr<Section>>> groups_;
     std::shared_ptr<Document> document_;
     QPointer<PreviewWindow> preview_;
+    mutable QHash<QString, Control*> controlsByName_; // lower-case name; built on first lookup
+    mutable size_t controlsIndexed_ = 0;
 
     bool loaded_ = false;
     bool running_ = false;
@@ -358,6 +361,7 @@ private:
     bool activated_ = false;
     bool inActivate_ = false;
     bool shared_ = false;
+    bool discarded_ = false;          // a shared instance after unloading: waits to be deleted
     int pageNumber_ = 0;
 };
 

@@ -72,7 +72,7 @@ void ensureFontSubstitutions()
     const QStringList persian = {QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Naskh Arabic"),
                                  QStringLiteral("DejaVu Sans")};
     for (const char* name : {"Tahoma", "TAHOMA", "Koodak", "B Koodak", "Nazanin", "B Nazanin", "Traffic",
-                             "B Traffic", "Titr", "B Titr", "Arial", "MS Sans Serif", "Times New Roman"})
+                             "B Traffic", "Titr", "B Titr"})
         QFont::insertSubstitutions(QString::fromLatin1(name), persian);
 }
 
@@ -432,8 +432,11 @@ void FlexGrid::setColPosition(int c, int position)
 
 int FlexGrid::defaultRowHeight() const
 {
-    const QFontMetrics fm(font());
-    return (fm.height() + 4) * twipsPerPixelY();
+    if (defaultRowHeight_ < 0) {
+        const QFontMetrics fm(font());
+        defaultRowHeight_ = (fm.height() + 4) * twipsPerPixelY();
+    }
+    return defaultRowHeight_;
 }
 
 int FlexGrid::RowHeight(int r) const

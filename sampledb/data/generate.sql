@@ -3,7 +3,7 @@
 --   psql -v rows=N -f generate.sql      (sampledb/cluster create does this)
 --
 -- N is the number of document rows (aRadifeSanad). Everything else follows from N: masters,
--- about N/4 documents over the solar years 1402 and 1403 ('020101' .. '031230'), rial values,
+-- about N/4 documents over two solar years ('020101' .. '031229'), rial values,
 -- corrections, rights, preferences, stock-taking periods, ordering parameters, identity cards and
 -- the store's sales and returns. No random source is used: every choice is a hash of a row
 -- number and a salt, so the same N gives the same data, byte for byte, on every machine.
@@ -30,8 +30,9 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT (((hashint8extended(i, salt) & 2147483647) * n) >> 31)::integer
 $$;
 
--- sdate(k): the k-th day (0-based) of the solar years 1402 (365 days) and 1403 (366 days)
--- as yymmdd.
+-- sdate(k): the k-th day (0-based, 0 .. 729) of the two years '02' and '03' as yymmdd. A
+-- six-character date reads its year as 13yy (as the application's date helpers do), and
+-- neither 1302 nor 1303 is leap: each year has 365 days, the last one 'yy1229'.
 CREATE FUNCTION zt_gen.sdate(k integer) RETURNS varchar
 LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 DECLARE
@@ -162,12 +163,12 @@ WHERE j = 0 OR zt_gen.pick(k, 14, 3) = 0;
 
 -- Waybills.
 INSERT INTO aBarnameh (BarnamehSN, BarnamehCode, BarnamehDate)
-SELECT b + 0.101, (50000 + b)::text, zt_gen.sdate(zt_gen.pick(b, 15, 731))
+SELECT b + 0.101, (50000 + b)::text, zt_gen.sdate(zt_gen.pick(b, 15, 730))
 FROM generate_series(1, 50) b;
 
 -- Documents and their rows ---------------------------------------------------------------------
 -- Row r starts a new document when its hash says so (one row in four on average); documents are
--- numbered in row order and spread evenly over the 731 days of the two years.
+-- numbered in row order and spread evenly over the 730 days of the two years.
 CREATE UNLOGGED TABLE zt_gen.rows AS
 SELECT r, sum(CASE WHEN r = 1 OR zt_gen.pick(r, 21, 4) = 0 THEN 1 ELSE 0 END)
             OVER (ORDER BY r ROWS UNBOUNDED PRECEDING) AS d
@@ -187,7 +188,7 @@ CREATE UNLOGGED TABLE zt_gen.docs AS
 SELECT d, anbar,
        (ARRAY[1.101, 1.101, 2.101, 2.101, 2.101, 3.101, 5.101])[1 + zt_gen.pick(d, 32, 7)] AS noeanbar,
        (SELECT tm.id FROM zt_gen.typemix tm WHERE tm.i = zt_gen.pick(d, 33, tc.n)) AS tarakonesh,
-       zt_gen.sdate(((d - 1) * 731 / greatest(nd.n, 1))::integer) AS moaserdate,
+       zt_gen.sdate(((d - 1) * 730 / greatest(nd.n, 1))::integer) AS moaserdate,
        CASE WHEN zt_gen.pick(d, 34, 100) < 12
               OR (d > nd.n * 29 / 30 AND zt_gen.pick(d, 35, 2) = 0) THEN 1 ELSE 4 END AS vaziyat
 FROM zt_gen.ndocs nd CROSS JOIN zt_gen.typecount tc,
@@ -318,7 +319,7 @@ SELECT c * 2 + 0.101, SanadID, RadifeSanadSN, KalaID, AnbarID, NoeAnbarID,
        lpad(c::text, 6, '0'),
        (80000 + zt_gen.pick(c, 72, 9000))::text,
        dbo.JAddDay(MoaserDate, e, ''),
-       to_char(date '0001-01-01' + (dbo.JDayNumber(dbo.JAddDay(MoaserDate, e, 'LONG')) + 226894 - 1),
+       to_char(date '0001-01-01' + (dbo.JDayNumber('14' || dbo.JAddDay(MoaserDate, e, '')) + 226894 - 1),
                'YYYYMMDD'),
        qty, NULL,
        CASE WHEN zt_gen.pick(c, 74, 25) = 0 THEN 1 END
@@ -328,7 +329,7 @@ SELECT c * 2 + 1 + 0.101, SanadID, RadifeSanadSN, KalaID, AnbarID, NoeAnbarID,
        lpad(c::text, 6, '0'),
        (80000 + zt_gen.pick(c, 72, 9000))::text,
        dbo.JAddDay(MoaserDate, e, ''),
-       to_char(date '0001-01-01' + (dbo.JDayNumber(dbo.JAddDay(MoaserDate, e, 'LONG')) + 226894 - 1),
+       to_char(date '0001-01-01' + (dbo.JDayNumber('14' || dbo.JAddDay(MoaserDate, e, '')) + 226894 - 1),
                'YYYYMMDD'),
        NULL, floor(qty * (1 + zt_gen.pick(c, 75, 9)) / 10),
        NULL
@@ -370,7 +371,7 @@ ALTER TABLE zt_gen.products ADD PRIMARY KEY (i);
 -- Sales invoices: one per 20 document rows (at least 40), statuses 1 to 4, dates over the
 -- two years; one to three lines each, some with free quantities.
 INSERT INTO pos.InvoiceH (InvoiceId, Status, InvDate, StoreId)
-SELECT i, 1 + zt_gen.pick(i, 81, 4), zt_gen.sdate(zt_gen.pick(i, 82, 731)), 1 + zt_gen.pick(i, 83, 4)
+SELECT i, 1 + zt_gen.pick(i, 81, 4), zt_gen.sdate(zt_gen.pick(i, 82, 730)), 1 + zt_gen.pick(i, 83, 4)
 FROM zt_gen.scale, generate_series(1, greatest(40, nrows / 20)) i;
 
 INSERT INTO pos.InvoiceD (InvoiceDId, InvoiceId, ProductId, punitid, Quantity, Eshantion)
@@ -386,7 +387,7 @@ WHERE l <= 1 + zt_gen.pick(h.InvoiceId, 84, 3);
 
 -- Returns: one per 100 document rows (at least 12); lines usable or not, mixed in some returns.
 INSERT INTO pos.RejectH (RejectId, Status, RejDate, StoreId)
-SELECT j, 1 + zt_gen.pick(j, 91, 4), zt_gen.sdate(zt_gen.pick(j, 92, 731)), 1 + zt_gen.pick(j, 93, 4)
+SELECT j, 1 + zt_gen.pick(j, 91, 4), zt_gen.sdate(zt_gen.pick(j, 92, 730)), 1 + zt_gen.pick(j, 93, 4)
 FROM zt_gen.scale, generate_series(1, greatest(12, nrows / 100)) j;
 
 INSERT INTO pos.RejectD (RejectDId, RejectId, ProductId, punitid, Quantity, Usable)
@@ -401,7 +402,7 @@ WHERE l <= 1 + zt_gen.pick(h.RejectId, 94, 2);
 INSERT INTO pos.AutomaticDemands (AutomaticDemandsId, StoreId, ProductId, DemandDate, Quantity)
 SELECT a, 1 + zt_gen.pick(a, 101, 4),
        (SELECT id FROM zt_gen.products WHERE products.i = zt_gen.pick(a, 102, np.n)),
-       zt_gen.sdate(zt_gen.pick(a, 103, 731)), 10 + zt_gen.pick(a, 104, 90)
+       zt_gen.sdate(zt_gen.pick(a, 103, 730)), 10 + zt_gen.pick(a, 104, 90)
 FROM zt_gen.nproduct np, generate_series(1, 30) a;
 
 DROP SCHEMA zt_gen CASCADE;

@@ -11,7 +11,12 @@ SET search_path = dbo, public;
 -- (1 January of year 1 of the proleptic Gregorian calendar is day 1), so 1 Farvardin 1 is
 -- 21 March 622. The same rules drive the solar dates of the application itself.
 --
--- Date texts: yymmdd (six characters, the year read as 13yy) or yyyymmdd (eight characters).
+-- Date texts: yymmdd (six characters) or yyyymmdd (eight characters). A six-character date
+-- reads its year as 13yy, exactly as the application's own date helpers read it (so
+-- JAddDay('000101', -1, '') is '991229', the last day of 1299); JToday, converting a real date,
+-- writes the last two digits of its year. The two readings differ only on the leap day: 1403
+-- is leap and 1303 is not, so '031229' moved by one day gives '040101'. Give JAddDay the
+-- eight-character form where the century matters.
 -- A format word 'LONG' (any case) gives the eight-character form, anything else (also '') the
 -- six-character form.
 
@@ -90,6 +95,11 @@ END $$;
 CREATE FUNCTION dbo.JToday(gdate timestamp, fmt text DEFAULT '') RETURNS varchar
 LANGUAGE sql IMMUTABLE STRICT AS $$
   SELECT dbo.JFromDayNumber((gdate::date - date '0001-01-01') + 1 - 226894, fmt)::varchar
+$$;
+-- The same for a time stamp with time zone (CURRENT_TIMESTAMP), taken in the session's zone.
+CREATE FUNCTION dbo.JToday(gdate timestamptz, fmt text DEFAULT '') RETURNS varchar
+LANGUAGE sql STABLE STRICT AS $$
+  SELECT dbo.JToday(gdate::timestamp, fmt)
 $$;
 
 -- JAddDay(solar date, days, format): the solar date that many days later (days may be

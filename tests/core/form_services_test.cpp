@@ -4,6 +4,11 @@
 
 #include "core/form_services.h"
 
+#include "core/report_manager.h"
+#include "core/report_registry.h"
+#include "core/shared_state.h"
+#include "platform/inhouse/connection.h"
+
 #include "platform/controls/data_combo.h"
 #include "platform/controls/message_box.h"
 #include "platform/inhouse/system.h"
@@ -171,6 +176,33 @@ TEST_F(SystemObject, RealSystemObjectThroughTheWrappers)
     QWidget form;
     ArrangeFormRightToLeft(&form);
     EXPECT_EQ(form.layoutDirection(), Qt::RightToLeft);
+}
+
+TEST_F(SystemObject, ReportManagerTemplateAndDoneUseTheseServices)
+{
+    resetManagerServices();
+    installFormServices();
+    // The host's own system object; the library makes its own, registering the class first.
+    auto host = std::make_shared<inhouse::CSystem>();
+    host->setLogFileName("/var/log/host.log");
+    host->setSetFileName("host.set");
+    host->setDateFormat(4);
+    {
+        CReportMan manager;
+        manager.setTemplate(host);
+        ASSERT_TRUE(gSystem());
+        EXPECT_NE(gSystem(), host);
+        EXPECT_EQ(gSystem()->get("LogFileName").toString(), QStringLiteral("/var/log/host.log"));
+        EXPECT_EQ(gSystem()->get("DateFormat").toInt(), 4);
+        EXPECT_TRUE(box->shown().isEmpty());
+        ReportViewerForm();
+        shared().gLookupConn = std::make_shared<inhouse::CConnection>();
+        manager.Done();
+        EXPECT_FALSE(IsReportViewerLoaded());
+        EXPECT_FALSE(gSystem());
+    }
+    resetManagerServices();
+    resetSharedStateForTesting();
 }
 
 TEST(SetFormFonts, SetsFontsByControlTypeAndLeavesOthersAlone)

@@ -1,6 +1,8 @@
+#include "core/form_services.h"
 #include "core/report_manager.h"
 #include "core/report_registry.h"
 #include "core/shared_state.h"
+#include "platform/controls/message_box.h"
 #include "tests/core/fakes.h"
 #include "tests/core/qt_print.h"
 
@@ -254,12 +256,44 @@ TEST_F(ReportManTest, TemplateWithoutObjectOrWithoutLibrary)
         rm.setTemplate(hostSystem); // does nothing now
         EXPECT_EQ(systems[0]->properties.value(QStringLiteral("LogFileName")).toString(), QString());
     }
-    core::resetSharedStateForTesting();
+}
+
+TEST_F(ReportManTest, TemplateRegistersTheLibraryOnceWhenItsSystemObjectCannotBeMade)
+{
+    controls::ScopedSeam<controls::ScriptedMessageBox> box;
+    QStringList registrations;
+    bool registers = false;
+    auto previous = core::setTemplateRegistrar([&](const QString& path) {
+        registrations << path;
+        if (registers)
+            failCreate = false; // the registration makes the class creatable
+        return registers;
+    });
+
+    // Registration fails and so does the second attempt: the plain message box, then the
+    // error reaches the host; no system object.
     failCreate = true;
+    {
+        CReportMan rm;
+        EXPECT_EQ(errorCode([&] { rm.setTemplate(hostSystem); }), Error::CannotCreateObject);
+        EXPECT_EQ(shared().gSystem, nullptr);
+        EXPECT_FALSE(log->contains(QStringLiteral("HostSystem.get LogFileName")));
+        ASSERT_EQ(box->shown().size(), 1);
+        EXPECT_EQ(box->shown()[0].request.prompt, QStringLiteral("Template not registered !?"));
+        EXPECT_EQ(box->shown()[0].request.title, QStringLiteral("ERROR Registering Template"));
+    }
+    // Registration works: the retry creates the object and the settings are copied.
+    log->clear();
+    registers = true;
     CReportMan rm;
-    EXPECT_EQ(errorCode([&] { rm.setTemplate(hostSystem); }), Error::CannotCreateObject);
-    EXPECT_EQ(shared().gSystem, nullptr);
-    EXPECT_FALSE(log->contains(QStringLiteral("HostSystem.get LogFileName")));
+    rm.setTemplate(hostSystem);
+    EXPECT_EQ(log->count(QStringLiteral("CSystem.create")), 2);
+    ASSERT_EQ(systems.size(), 1);
+    EXPECT_EQ(shared().gSystem, systems[0]);
+    EXPECT_EQ(systems[0]->properties.value(QStringLiteral("SetFileName")).toString(), QStringLiteral("/etc/anbar.set"));
+    EXPECT_EQ(registrations, (QStringList{QString(), QString()}));
+    EXPECT_EQ(box->shown().size(), 1);
+    core::setTemplateRegistrar(previous);
 }
 
 // ---- DefineConnection ----------------------------------------------------------------
@@ -842,8 +876,10 @@ TEST_F(ReportManTest, ShowReportFormOpensTheGeneralDialogOwnedAndKeepsItsName)
     rm.call(QStringLiteral("ShowReportForm"));
     rm.call(QStringLiteral("ShowReportForm"), {com::missing()});
     rm.call(QStringLiteral("ShowReportForm"), {QVariant::fromValue<QObject*>(&host)});
+    rm.call(QStringLiteral("ShowReportForm"), {QVariant::fromValue<QWidget*>(&host)});
     EXPECT_EQ(*log, (QStringList{QStringLiteral("frmReport.Show owned by frmMain"), QStringLiteral("frmReport.Show"),
                                  QStringLiteral("frmReport.Show"), QStringLiteral("frmReport.Show"),
+                                 QStringLiteral("frmReport.Show owned by frmMain"),
                                  QStringLiteral("frmReport.Show owned by frmMain")}));
     EXPECT_EQ(shared().gReportTitle, QStringLiteral("شركت"));
     EXPECT_EQ(errorCode([&] { rm.call(QStringLiteral("ShowReportForm"), {5}); }), Error::TypeMismatch);

@@ -57,9 +57,12 @@ Diagnostics diagnostics(SQLSMALLINT type, SQLHANDLE handle)
                                                qMin<qsizetype>(len, qsizetype(std::size(text)) - 1));
         if (d.state.isEmpty() || (d.state.startsWith(QLatin1String("01")) && !st.startsWith(QLatin1String("01"))))
             d.state = st;
+        const QString line = msg.trimmed();
+        if (line.isEmpty() || d.message.split(QLatin1Char('\n')).contains(line))
+            continue; // drivers repeat records
         if (!d.message.isEmpty())
             d.message += QLatin1Char('\n');
-        d.message += msg.trimmed();
+        d.message += line;
     }
     return d;
 }

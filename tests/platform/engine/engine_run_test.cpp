@@ -4,6 +4,9 @@
 
 #include "platform/com/error.h"
 #include "platform/engine/preview.h"
+#include "platform/engine/text_layout.h"
+
+#include <QFontInfo>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -563,6 +566,8 @@ TEST(EngineRun, ALayoutMayUnloadItselfFromItsReportHeader)
     EXPECT_FALSE(r.isLoaded());
     EXPECT_EQ(r.previewWindow(), nullptr);
     EXPECT_EQ(Report::sharedIfLoaded<SelfUnloading>(), nullptr);
+    r.show();                                  // a caller's stale reference does nothing
+    EXPECT_EQ(r.previewWindow(), nullptr);
     QCoreApplication::processEvents();         // the instance goes
     auto& again = Report::shared<SelfUnloading>();  // the next use makes a new one
     EXPECT_TRUE(again.isLoaded());
@@ -709,4 +714,45 @@ TEST(EngineRun, GroupsMayListTheirKeysInTheContents)
     for (const ContentsEntry& e : r.pages().contents)
         entries << QString(e.level, u'-') + e.text;
     EXPECT_EQ(entries, (QStringList{"x", "-p", "-q", "y", "-q"}));
+}
+
+TEST(EngineRun, TheStopToolEndsARunStartedByThePreview)
+{
+    struct L : Report {
+        int details = 0;
+        int stopTool = -1;
+        L()
+        {
+            stopTool = preview().addTool(QStringLiteral("توقف"));
+            addDetail(300).field("f", 0, 0, 1000, 300, "V");
+            sectionNamed(u"Detail").onFormat = [this] {
+                if (++details == 500)
+                    previewWindow()->toolAction(stopTool)->trigger();
+            };
+        }
+        void toolbarClick(Tool& t) override
+        {
+            if (t.caption == QStringLiteral("توقف"))
+                stop();
+        }
+    } r;
+    r.load();
+    r.dataControl().setDataSource(table({"V"}, numbered(5000)));
+    r.show();
+    EXPECT_EQ(r.details, 500);
+    EXPECT_EQ(allTexts(r.pages()).size(), 500);
+    EXPECT_EQ(r.previewWindow()->pageCount(), int(r.pages().pages.size()));
+    r.unload();
+}
+
+TEST(EngineRun, LayoutFontNamesAreSubstituted)
+{
+    for (const char* name : {"Tahoma", "TAHOMA"}) {
+        FontSpec f;
+        f.family = QString::fromLatin1(name);
+        EXPECT_EQ(QFontInfo(fontFor(f)).family(), QStringLiteral("DejaVu Sans")) << name;
+    }
+    FontSpec persian;
+    persian.family = QStringLiteral("Titr");
+    EXPECT_TRUE(QFontInfo(fontFor(persian)).family().startsWith(QStringLiteral("Noto")));
 }
