@@ -2,12 +2,14 @@
 // the PostgreSQL test database (with the compatibility objects of sampledb/sql/compat.sql),
 // must give the rows that SQL Server gives for the T-SQL.
 
-#include "platform/db/tsql/bridge.h"
+#include "platform/com/currency.h"
+#include "platform/com/variant.h"
+#include "platform/db/pg/pg_connection.h"
+#include "tests/support/testdb.h"
 
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
-#include <QtGlobal>
+#include <QCoreApplication>
 
 #include <memory>
 #include <stdexcept>
@@ -15,78 +17,57 @@
 
 namespace {
 
-// A bare libpq session on the test database: translated text in, first result with columns
-// out (rows as "a|b;c|d", NULL as "NULL").
+namespace db = zt::db;
+namespace com = zt::com;
+
+// The test database through the PostgreSQL engine (which hands every text to the bridge):
+// T-SQL in, first result with columns out (rows as "a|b;c|d", NULL as "NULL").
 struct Result {
     QStringList columns;
     QString rows;
 };
 
+QString cell(const QVariant& v)
+{
+    if (com::isNull(v) || !v.isValid())
+        return QStringLiteral("NULL");
+    if (com::isCurrency(v))
+        return v.value<com::Currency>().toString();
+    return v.toString();
+}
+
 class Session {
 public:
-    Session()
+    Session() : conn_(zt::test::openTestDatabase())
     {
-        const auto env = [](const char* name) {
-            const QByteArray v = qgetenv(name);
-            if (v.isEmpty())
-                throw std::runtime_error(std::string(name) + " is not set: run under CTest (DATABASE fixture)");
-            return v;
-        };
-        const QByteArray conninfo = "host='" + env("ZT_PGHOST") + "' port='" + env("ZT_PGPORT") + "' dbname='"
-                                  + env("ZT_PGDATABASE") + "' user='zentrove' options='-c zentrove.host_name=zt-bridge-test"
-                                    " -c zentrove.host_id=4242'";
-        conn_ = PQconnectdb(conninfo.constData());
-        if (PQstatus(conn_) != CONNECTION_OK)
-            throw std::runtime_error(std::string("cannot open the test database: ") + PQerrorMessage(conn_));
-    }
-    ~Session() { PQfinish(conn_); }
-
-    // Runs PostgreSQL text as it is.
-    void raw(const char* sql)
-    {
-        PGresult* r = PQexec(conn_, sql);
-        const auto status = PQresultStatus(r);
-        const std::string msg = PQresultErrorMessage(r);
-        PQclear(r);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-            throw std::runtime_error(msg + " in: " + sql);
+        pg_ = dynamic_cast<db::pg::PgConnection*>(conn_.get());
+        if (!pg_)
+            throw std::runtime_error("the test database is not on the PostgreSQL engine");
     }
 
-    // Translates T-SQL and runs it.
+    // PostgreSQL text as it is (the fixture's own objects).
+    void raw(const char* sql) { pg_->executeNative(QString::fromUtf8(sql)); }
+
     Result run(const QString& tsql)
     {
-        const QByteArray sql = zt::db::tsql::translate(tsql).sql.toUtf8();
-        if (!PQsendQuery(conn_, sql.constData()))
-            throw std::runtime_error(PQerrorMessage(conn_));
+        db::Recordset rs = conn_->execute(tsql);
         Result out;
-        bool have = false;
-        std::string error;
-        while (PGresult* r = PQgetResult(conn_)) {
-            const auto status = PQresultStatus(r);
-            if (status == PGRES_FATAL_ERROR && error.empty())
-                error = PQresultErrorMessage(r);
-            if (status == PGRES_TUPLES_OK && !have) {
-                have = true;
-                for (int c = 0; c < PQnfields(r); ++c)
-                    out.columns.append(QString::fromUtf8(PQfname(r, c)));
-                QStringList rows;
-                for (int i = 0; i < PQntuples(r); ++i) {
-                    QStringList cells;
-                    for (int c = 0; c < PQnfields(r); ++c)
-                        cells.append(PQgetisnull(r, i, c) ? QStringLiteral("NULL") : QString::fromUtf8(PQgetvalue(r, i, c)));
-                    rows.append(cells.join(QLatin1Char('|')));
-                }
-                out.rows = rows.join(QLatin1Char(';'));
-            }
-            PQclear(r);
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            out.columns.append(rs.field(c).name);
+        QStringList rows;
+        for (int i = 0; rs.isOpen() && i < rs.RecordCount(); ++i) {
+            QStringList cells;
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                cells.append(rs.isNullAt(i, c) ? QStringLiteral("NULL") : cell(rs.valueAt(i, c)));
+            rows.append(cells.join(QLatin1Char('|')));
         }
-        if (!error.empty())
-            throw std::runtime_error(error + " in: " + sql.toStdString());
+        out.rows = rows.join(QLatin1Char(';'));
         return out;
     }
 
 private:
-    PGconn* conn_ = nullptr;
+    std::unique_ptr<db::Connection> conn_;
+    db::pg::PgConnection* pg_ = nullptr;
 };
 
 // Items, item groups and document rows of our own, in temp tables of the session (codes are
@@ -159,7 +140,7 @@ const ServerCase kServerCases[] = {
     // Sums.
     {"isnull_sum_over_no_rows", "SELECT ISNULL(SUM(MeghdareVaredeh), 0) FROM br WHERE KalaID = 99", "0"},
     {"sum_of_isnull",
-     "SELECT SUM(ISNULL(MeghdareVaredeh, 0))-SUM(ISNULL(MeghdareSadereh, 0))as Mojodi FROM br with (nolock)", "4.000"},
+     "SELECT SUM(ISNULL(MeghdareVaredeh, 0))-SUM(ISNULL(MeghdareSadereh, 0))as Mojodi FROM br with (nolock)", "4"},
     // Joins.
     {"nested_joins_with_deferred_on",
      "SELECT bk.KalaCode, bg.GorooheKalaCode FROM bg With(NoLock) INNER JOIN br INNER JOIN bk With(NoLock)"
@@ -203,7 +184,7 @@ const ServerCase kServerCases[] = {
      "1|موجودي"},
     // The store schema and the session identity.
     {"store_prefix", "SELECT count(*) FROM pos..zt_bridge_store WHERE AnbarId IN (1.101 )", "1"},
-    {"host_identity", "Select host_Name() , host_id()", "zt-bridge-test|4242"},
+    {"host_identity", "Select host_Name()", "zt-test"},
 };
 
 class TsqlServerCases : public TsqlServer, public ::testing::WithParamInterface<ServerCase> {};
@@ -216,6 +197,11 @@ TEST_P(TsqlServerCases, GivesTheRowsOfTsql)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TsqlServerCases, ::testing::ValuesIn(kServerCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TsqlServer, HostIdIsThisProcess)
+{
+    EXPECT_EQ(session->run(QStringLiteral("Select host_id()")).rows, QString::number(QCoreApplication::applicationPid()));
+}
 
 TEST_F(TsqlServer, ResultColumnsKeepTheSpellingOfTheQuery)
 {
