@@ -187,14 +187,15 @@ bool DataCombo::resolveTypedCode()
 void DataCombo::focusInEvent(QFocusEvent* event)
 {
     QComboBox::focusInEvent(event);
-    if (event->reason() != Qt::PopupFocusReason)
+    // Its own drop-down, or the window coming back to the front, is no entering.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
         Q_EMIT gotFocus();
 }
 
 void DataCombo::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
-    if (event->reason() == Qt::PopupFocusReason)
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
         return;
     resolveTypedCode();
     Q_EMIT lostFocus();

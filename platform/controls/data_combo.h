@@ -11,7 +11,8 @@
 //   Text        the displayed (or typed) text.
 //   MatchedWithList  whether the displayed text is the list text of an entry.
 //   gotFocus / lostFocus  raised when the combo gains and loses the keyboard focus (not when
-//               its own drop-down list takes it). Leaving the combo first resolves a typed
+//               its own drop-down list takes it, nor when the window goes to the back or
+//               comes to the front). Leaving the combo first resolves a typed
 //               code into its entry.
 
 #include <QComboBox>

@@ -310,20 +310,8 @@ RecordsetBuilder::RecordsetBuilder(std::vector<FieldInfo> fields, Engine engine)
     bytesHint_.assign(fields.size(), 4096);
 }
 
-void RecordsetBuilder::markNull(RecordsetData::Column& c, bool null)
+void RecordsetBuilder::newBlock(RecordsetData::Column& c, std::size_t hint)
 {
-    const std::size_t row = c.count;
-    if ((row & 63) == 0)
-        c.nulls.push_back(0);
-    if (null)
-        c.nulls.back() |= std::uint64_t(1) << (row & 63);
-}
-
-// Makes room for the value of row c.count in the column's current block.
-static inline void ensureBlock(RecordsetData::Column& c, std::size_t hint)
-{
-    if ((c.count & RecordsetData::BlockMask) != 0)
-        return;
     switch (c.storage) {
     case RecordsetData::Storage::Int64:
         c.ints.push_back(std::unique_ptr<std::int64_t[]>(new std::int64_t[RecordsetData::BlockRows]));
@@ -333,9 +321,13 @@ static inline void ensureBlock(RecordsetData::Column& c, std::size_t hint)
         break;
     case RecordsetData::Storage::Bytes: {
         if (!c.bytes.empty()) {
-            // Trim the finished block when it reserved much more than it used.
+            // Size the next block from the one just filled, and trim that one when it
+            // reserved much more than it used.
             std::string& last = c.bytes.back().bytes;
-            if (last.capacity() > last.size() + last.size() / 8 + 64)
+            const std::size_t used = last.size();
+            hint = used + used / 16 + 64;
+            bytesHint_[std::size_t(&c - data_->columns_.data())] = hint;
+            if (last.capacity() > used + used / 8 + 64)
                 last.shrink_to_fit();
         }
         RecordsetData::BytesBlock b;
@@ -347,60 +339,9 @@ static inline void ensureBlock(RecordsetData::Column& c, std::size_t hint)
     }
 }
 
-void RecordsetBuilder::appendNull(int col)
+void RecordsetBuilder::tooLarge() const
 {
-    RecordsetData::Column& c = data_->columns_[std::size_t(col)];
-    ensureBlock(c, bytesHint_[std::size_t(col)]);
-    markNull(c, true);
-    const std::size_t i = c.count & RecordsetData::BlockMask;
-    switch (c.storage) {
-    case RecordsetData::Storage::Int64: c.ints.back()[i] = 0; break;
-    case RecordsetData::Storage::Double: c.doubles.back()[i] = 0; break;
-    case RecordsetData::Storage::Bytes: {
-        RecordsetData::BytesBlock& b = c.bytes.back();
-        b.ends[i] = std::uint32_t(b.bytes.size());
-        break;
-    }
-    }
-    ++c.count;
-}
-
-void RecordsetBuilder::appendInt(int col, std::int64_t v)
-{
-    RecordsetData::Column& c = data_->columns_[std::size_t(col)];
-    ensureBlock(c, 0);
-    markNull(c, false);
-    c.ints.back()[c.count & RecordsetData::BlockMask] = v;
-    ++c.count;
-}
-
-void RecordsetBuilder::appendDouble(int col, double v)
-{
-    RecordsetData::Column& c = data_->columns_[std::size_t(col)];
-    ensureBlock(c, 0);
-    markNull(c, false);
-    c.doubles.back()[c.count & RecordsetData::BlockMask] = v;
-    ++c.count;
-}
-
-void RecordsetBuilder::appendBytes(int col, const char* p, std::size_t n)
-{
-    RecordsetData::Column& c = data_->columns_[std::size_t(col)];
-    const std::size_t i = c.count & RecordsetData::BlockMask;
-    if (i == 0 && !c.bytes.empty()) {
-        // Size the next block from the one just filled.
-        const std::size_t used = c.bytes.back().bytes.size();
-        bytesHint_[std::size_t(col)] = used + used / 16 + 64;
-    }
-    ensureBlock(c, bytesHint_[std::size_t(col)]);
-    markNull(c, false);
-    RecordsetData::BytesBlock& b = c.bytes.back();
-    if (b.bytes.size() + n > 0xFFFFFFF0u)
-        throw DbError(DbError::Kind::Usage, data_->engine_,
-                      QStringLiteral("A block of the result exceeds 4 GB."));
-    b.bytes.append(p, n);
-    b.ends[i] = std::uint32_t(b.bytes.size());
-    ++c.count;
+    throw DbError(DbError::Kind::Usage, data_->engine_, QStringLiteral("A block of the result exceeds 4 GB."));
 }
 
 void RecordsetBuilder::spillCurrencyToDecimal(RecordsetData::Column& c)
@@ -428,7 +369,7 @@ void RecordsetBuilder::spillCurrencyToDecimal(RecordsetData::Column& c)
     }
 }
 
-bool RecordsetBuilder::appendServerText(int col, const char* p, std::size_t n)
+bool RecordsetBuilder::appendOtherText(int col, const char* p, std::size_t n)
 {
     RecordsetData::Column& c = data_->columns_[std::size_t(col)];
     const std::string_view s(p, n);

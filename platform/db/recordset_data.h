@@ -92,13 +92,13 @@ public:
     std::size_t rowCount() const { return data_->rows_; }
     FieldType type(int col) const { return data_->columns_[std::size_t(col)].info.type; }
 
-    void appendNull(int col);
-    void appendInt(int col, std::int64_t v);
-    void appendDouble(int col, double v);
-    void appendBytes(int col, const char* p, std::size_t n);
+    inline void appendNull(int col);
+    inline void appendInt(int col, std::int64_t v);
+    inline void appendDouble(int col, double v);
+    inline void appendBytes(int col, const char* p, std::size_t n);
     // Text as the PostgreSQL server writes it for the column's type. Returns false when the
     // text does not parse as that type (the caller reports it).
-    bool appendServerText(int col, const char* p, std::size_t n);
+    inline bool appendServerText(int col, const char* p, std::size_t n);
     void endRow() { ++data_->rows_; }
 
     // Renames a column (the engines respell names after the fetch).
@@ -108,7 +108,22 @@ public:
     std::shared_ptr<const RecordsetData> finish();
 
 private:
-    void markNull(RecordsetData::Column& c, bool null);
+    static void markNull(RecordsetData::Column& c, bool null)
+    {
+        const std::size_t row = c.count;
+        if ((row & 63) == 0)
+            c.nulls.push_back(0);
+        if (null)
+            c.nulls.back() |= std::uint64_t(1) << (row & 63);
+    }
+    void newBlock(RecordsetData::Column& c, std::size_t hint); // the block of row c.count
+    void ensureBlock(RecordsetData::Column& c, std::size_t hint)
+    {
+        if ((c.count & RecordsetData::BlockMask) == 0)
+            newBlock(c, hint);
+    }
+    bool appendOtherText(int col, const char* p, std::size_t n);
+    [[noreturn]] void tooLarge() const;
     void spillCurrencyToDecimal(RecordsetData::Column& c);
     std::unique_ptr<RecordsetData> data_;
     std::vector<std::size_t> bytesHint_; // expected bytes per block, per column
@@ -127,5 +142,82 @@ bool parseDateTime(std::string_view s, std::int64_t& msecs);        // yyyy-mm-d
 bool parseByteaHex(std::string_view s, std::string& out);            // \x0a1b...
 constexpr std::int64_t MsecsPerDay = 86400000;
 } // namespace textform
+
+// The appends run once per value of a result: kept inline.
+
+inline void RecordsetBuilder::appendNull(int col)
+{
+    RecordsetData::Column& c = data_->columns_[std::size_t(col)];
+    ensureBlock(c, bytesHint_[std::size_t(col)]);
+    markNull(c, true);
+    const std::size_t i = c.count & RecordsetData::BlockMask;
+    switch (c.storage) {
+    case RecordsetData::Storage::Int64: c.ints.back()[i] = 0; break;
+    case RecordsetData::Storage::Double: c.doubles.back()[i] = 0; break;
+    case RecordsetData::Storage::Bytes: {
+        RecordsetData::BytesBlock& b = c.bytes.back();
+        b.ends[i] = std::uint32_t(b.bytes.size());
+        break;
+    }
+    }
+    ++c.count;
+}
+
+inline void RecordsetBuilder::appendInt(int col, std::int64_t v)
+{
+    RecordsetData::Column& c = data_->columns_[std::size_t(col)];
+    ensureBlock(c, 0);
+    markNull(c, false);
+    c.ints.back()[c.count & RecordsetData::BlockMask] = v;
+    ++c.count;
+}
+
+inline void RecordsetBuilder::appendDouble(int col, double v)
+{
+    RecordsetData::Column& c = data_->columns_[std::size_t(col)];
+    ensureBlock(c, 0);
+    markNull(c, false);
+    c.doubles.back()[c.count & RecordsetData::BlockMask] = v;
+    ++c.count;
+}
+
+inline void RecordsetBuilder::appendBytes(int col, const char* p, std::size_t n)
+{
+    RecordsetData::Column& c = data_->columns_[std::size_t(col)];
+    ensureBlock(c, bytesHint_[std::size_t(col)]);
+    markNull(c, false);
+    RecordsetData::BytesBlock& b = c.bytes.back();
+    if (b.bytes.size() + n > 0xFFFFFFF0u)
+        tooLarge();
+    b.bytes.append(p, n);
+    b.ends[c.count & RecordsetData::BlockMask] = std::uint32_t(b.bytes.size());
+    ++c.count;
+}
+
+inline bool RecordsetBuilder::appendServerText(int col, const char* p, std::size_t n)
+{
+    std::int64_t v = 0;
+    switch (data_->columns_[std::size_t(col)].info.type) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::BigInt:
+        if (!textform::parseInt(std::string_view(p, n), v))
+            return false;
+        appendInt(col, v);
+        return true;
+    case FieldType::Currency:
+        if (!textform::parseCurrency(std::string_view(p, n), v))
+            return appendOtherText(col, p, n);
+        appendInt(col, v);
+        return true;
+    case FieldType::Empty:
+    case FieldType::Decimal:
+    case FieldType::Text:
+        appendBytes(col, p, n);
+        return true;
+    default:
+        return appendOtherText(col, p, n);
+    }
+}
 
 } // namespace zt::db

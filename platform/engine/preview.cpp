@@ -204,7 +204,8 @@ void PreviewWindow::refresh()
         const PreviewSettings& ps = report_->preview();
         if (ps.contentsEnabled && ps.contentsVisible && !contentsAct_->isChecked())
             contentsAct_->setChecked(true);
-        const QString title = doc_ && !doc_->title.isEmpty() ? doc_->title : report_->caption;
+        // The layout's caption as it stands (callers append to it before showing).
+        const QString title = !report_->caption.isEmpty() ? report_->caption : doc_ ? doc_->title : QString();
         setWindowTitle(title);
     }
     fillContents();

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <array>
+#include <functional>
 #include <cstring>
 
 namespace zt::engine {
@@ -119,7 +120,15 @@ std::uint8_t enumIn(Reader& r, std::uint8_t max)
 
 } // namespace
 
-std::uint32_t crc32(const char* data, qsizetype size)
+namespace {
+// CRC-32 over pieces.
+struct Crc {
+    std::uint32_t state = 0xFFFFFFFFu;
+    void add(const char* data, qsizetype size);
+    std::uint32_t value() const { return state ^ 0xFFFFFFFFu; }
+};
+
+const std::array<std::uint32_t, 256>& crcTable()
 {
     static const auto table = [] {
         std::array<std::uint32_t, 256> t{};
@@ -131,15 +140,39 @@ std::uint32_t crc32(const char* data, qsizetype size)
         }
         return t;
     }();
-    std::uint32_t c = 0xFFFFFFFFu;
+    return table;
+}
+} // namespace
+
+void Crc::add(const char* data, qsizetype size)
+{
+    const auto& table = crcTable();
+    std::uint32_t c = state;
     for (qsizetype i = 0; i < size; ++i)
         c = table[(c ^ std::uint8_t(data[i])) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    state = c;
 }
 
-QByteArray encodeDocument(const Document& doc)
+std::uint32_t crc32(const char* data, qsizetype size)
+{
+    Crc c;
+    c.add(data, size);
+    return c.value();
+}
+
+namespace {
+
+// The body of a document, handed to `sink` in pieces of about a megabyte, so that a report of
+// any length is written without a second copy of it in memory.
+void encodeBody(const Document& doc, const std::function<void(const QByteArray&)>& sink)
 {
     Writer w;
+    auto flush = [&](bool force) {
+        if (force || w.out.size() > (1 << 20)) {
+            sink(w.out);
+            w.out.clear();
+        }
+    };
     w.str(doc.title);
     w.u8(doc.rightToLeft ? 1 : 0);
     w.u32(std::uint32_t(doc.fonts.size()));
@@ -151,7 +184,7 @@ QByteArray encodeDocument(const Document& doc)
     // Pictures once each, however many pages show them.
     std::vector<QByteArray> images;
     QHash<const char*, std::uint32_t> imageIndex;
-    auto imageOf = [&](const QByteArray& b) {
+    auto imageOf = [&](const QByteArray& b) -> std::uint32_t {
         auto it = imageIndex.find(b.constData());
         if (it != imageIndex.end())
             return *it;
@@ -161,65 +194,80 @@ QByteArray encodeDocument(const Document& doc)
         images.push_back(b);
         return imageIndex[b.constData()] = std::uint32_t(images.size() - 1);
     };
-    Writer pages;
-    pages.u32(std::uint32_t(doc.pages.size()));
-    for (const Page& p : doc.pages) {
-        pages.f64(p.size.width());
-        pages.f64(p.size.height());
-        pages.u32(std::uint32_t(p.items.size()));
-        for (const Item& item : p.items) {
-            if (const auto* t = std::get_if<TextItem>(&item)) {
-                pages.u8(TagText);
-                pages.rect(t->rect);
-                pages.str(t->text);
-                pages.u32(std::uint32_t(t->font));
-                pages.u32(t->foreColor);
-                pages.i64(t->backColor);
-                pages.u8(std::uint8_t(t->hAlign));
-                pages.u8(std::uint8_t(t->vAlign));
-                pages.u8(std::uint8_t((t->rightToLeft ? 1 : 0) | (t->wordWrap ? 2 : 0)));
-            } else if (const auto* l = std::get_if<LineItem>(&item)) {
-                pages.u8(TagLine);
-                pages.point(l->from);
-                pages.point(l->to);
-                pages.f64(l->width);
-                pages.u32(l->color);
-                pages.u8(l->style);
-            } else if (const auto* s = std::get_if<ShapeItem>(&item)) {
-                pages.u8(TagShape);
-                pages.rect(s->rect);
-                pages.u8(s->shape);
-                pages.f64(s->lineWidth);
-                pages.i64(s->lineColor);
-                pages.i64(s->fillColor);
-                pages.u8(s->lineStyle);
-            } else if (const auto* im = std::get_if<ImageItem>(&item)) {
-                pages.u8(TagImage);
-                pages.rect(im->rect);
-                pages.u32(imageOf(im->data));
-                pages.u8(im->sizeMode);
-            }
-        }
-    }
+    for (const Page& p : doc.pages)
+        for (const Item& item : p.items)
+            if (const auto* im = std::get_if<ImageItem>(&item))
+                imageOf(im->data);
     w.u32(std::uint32_t(images.size()));
     for (const QByteArray& b : images)
         w.bytes(b);
-    w.out.append(pages.out);
+    w.u32(std::uint32_t(doc.pages.size()));
+    for (const Page& p : doc.pages) {
+        w.f64(p.size.width());
+        w.f64(p.size.height());
+        w.u32(std::uint32_t(p.items.size()));
+        for (const Item& item : p.items) {
+            if (const auto* t = std::get_if<TextItem>(&item)) {
+                w.u8(TagText);
+                w.rect(t->rect);
+                w.str(t->text);
+                w.u32(std::uint32_t(t->font));
+                w.u32(t->foreColor);
+                w.i64(t->backColor);
+                w.u8(std::uint8_t(t->hAlign));
+                w.u8(std::uint8_t(t->vAlign));
+                w.u8(std::uint8_t((t->rightToLeft ? 1 : 0) | (t->wordWrap ? 2 : 0)));
+            } else if (const auto* l = std::get_if<LineItem>(&item)) {
+                w.u8(TagLine);
+                w.point(l->from);
+                w.point(l->to);
+                w.f64(l->width);
+                w.u32(l->color);
+                w.u8(l->style);
+            } else if (const auto* sh = std::get_if<ShapeItem>(&item)) {
+                w.u8(TagShape);
+                w.rect(sh->rect);
+                w.u8(sh->shape);
+                w.f64(sh->lineWidth);
+                w.i64(sh->lineColor);
+                w.i64(sh->fillColor);
+                w.u8(sh->lineStyle);
+            } else if (const auto* im = std::get_if<ImageItem>(&item)) {
+                w.u8(TagImage);
+                w.rect(im->rect);
+                w.u32(imageOf(im->data));
+                w.u8(im->sizeMode);
+            }
+        }
+        flush(false);
+    }
     w.u32(std::uint32_t(doc.contents.size()));
     for (const ContentsEntry& e : doc.contents) {
         w.str(e.text);
         w.u32(std::uint32_t(e.page));
         w.u32(std::uint32_t(e.level));
     }
+    flush(true);
+}
 
+QByteArray header(std::uint64_t length, std::uint32_t crc)
+{
     Writer file;
     file.out.append(kMagic, 8);
     file.raw<std::uint16_t>(kRdfVersion);
     file.raw<std::uint16_t>(0);
-    file.raw<std::uint64_t>(std::uint64_t(w.out.size()));
-    file.u32(crc32(w.out.constData(), w.out.size()));
-    file.out.append(w.out);
+    file.raw<std::uint64_t>(length);
+    file.u32(crc);
     return file.out;
+}
+
+} // namespace
+
+QByteArray encodeDocument(const Document& doc)
+{
+    QByteArray body;
+    encodeBody(doc, [&](const QByteArray& piece) { body.append(piece); });
+    return header(std::uint64_t(body.size()), crc32(body.constData(), body.size())) + body;
 }
 
 Document decodeDocument(const QByteArray& bytes)
@@ -354,9 +402,21 @@ Document decodeDocument(const QByteArray& bytes)
 
 void saveDocument(const Document& doc, const QString& path)
 {
-    const QByteArray bytes = encodeDocument(doc);
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    bool ok = f.open(QIODevice::WriteOnly);
+    // The header is written again once the body's length and checksum are known.
+    ok = ok && f.write(header(0, 0)) == kHeaderSize;
+    Crc crc;
+    std::uint64_t length = 0;
+    if (ok)
+        encodeBody(doc, [&](const QByteArray& piece) {
+            crc.add(piece.constData(), piece.size());
+            length += std::uint64_t(piece.size());
+            if (ok && f.write(piece) != piece.size())
+                ok = false;
+        });
+    ok = ok && f.seek(0) && f.write(header(length, crc.value())) == kHeaderSize;
+    if (!ok || !f.commit())
         throw com::Error(com::Error::Failed, kSource,
                          QStringLiteral("سند گزارش در فايل \"%1\" ذخيره نشد").arg(QFileInfo(path).fileName()));
 }
@@ -370,6 +430,11 @@ Document loadDocument(const QString& path)
     // A report document is never near this size; refusing early keeps memory safe.
     if (f.size() > qint64(2) * 1024 * 1024 * 1024)
         refuse(kDamaged);
+    // Read in place from the mapped file where the system allows, else into memory.
+    if (uchar* mapped = f.size() > 0 ? f.map(0, f.size()) : nullptr) {
+        struct Unmap { QFile& f; uchar* p; ~Unmap() { f.unmap(p); } } unmap{f, mapped};
+        return decodeDocument(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(f.size())));
+    }
     return decodeDocument(f.readAll());
 }
 

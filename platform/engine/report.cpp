@@ -230,11 +230,22 @@ Section& Report::sectionNamed(QStringView n) const
 
 Control* Report::findControl(QStringView n) const
 {
-    for (Section* s : sections())
-        for (auto& c : s->controls)
-            if (c->name.compare(n, Qt::CaseInsensitive) == 0)
-                return c.get();
-    return nullptr;
+    // Handlers look controls up on every row: by a table, rebuilt when the design grew.
+    size_t count = 0;
+    const auto all = sections();
+    for (Section* s : all)
+        count += s->controls.size();
+    if (count != controlsIndexed_) {
+        controlsByName_.clear();
+        for (Section* s : all)
+            for (auto& c : s->controls) {
+                const QString key = c->name.toLower();
+                if (!controlsByName_.contains(key)) // the first of a name, in layout order
+                    controlsByName_.insert(key, c.get());
+            }
+        controlsIndexed_ = count;
+    }
+    return controlsByName_.value(n.toString().toLower(), nullptr);
 }
 
 Control& Report::ctl(QStringView n) const
@@ -253,7 +264,7 @@ double Report::effectivePrintWidth() const
 
 void Report::load()
 {
-    if (loaded_)
+    if (loaded_ || discarded_)
         return;
     loaded_ = true;
     initialize();
@@ -285,6 +296,7 @@ void Report::finishUnload()
     }
     terminate();
     if (shared_) {
+        discarded_ = true;
         registryRemove(this);
         // Deleted from the event loop: a caller may still hold the reference it used.
         Report* self = this;
@@ -325,6 +337,8 @@ void Report::show(QWidget* owner, bool modal)
 {
     if (!loaded_)
         load();
+    if (!loaded_)
+        return;
     if (!preview_) {
         preview_ = new PreviewWindow(this, owner);
         activated_ = false;

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
@@ -143,6 +144,9 @@ public:
     // The page-flow setting of a group header: 0 as designed; 1 (set from AfterPrint after the
     // first printing) prints the header again at the top of each later page of its group.
     int pageFlow = 0;
+    // Group header: each group adds its key's text to the contents pane (level: the group's
+    // depth).
+    bool addToContents = false;
     QVariantMap options;              // further settings, accepted and stored
 
     std::function<void()> onFormat, onBeforePrint, onAfterPrint;
@@ -346,6 +350,8 @@ private:
     std::vector<std::pair<std::unique_ptr<Section>, std::unique_ptr<Section>>> groups_;
     std::shared_ptr<Document> document_;
     QPointer<PreviewWindow> preview_;
+    mutable QHash<QString, Control*> controlsByName_; // lower-case name; built on first lookup
+    mutable size_t controlsIndexed_ = 0;
 
     bool loaded_ = false;
     bool running_ = false;
@@ -355,6 +361,7 @@ private:
     bool activated_ = false;
     bool inActivate_ = false;
     bool shared_ = false;
+    bool discarded_ = false;          // a shared instance after unloading: waits to be deleted
     int pageNumber_ = 0;
 };
 

@@ -26,7 +26,9 @@ bool sameKey(const QVariant& a, const QVariant& b)
 
 class Runner {
 public:
-    explicit Runner(Report& r) : r_(r), data_(r.data_), doc_(*r.document_) {}
+    // The runner keeps its document alive: a handler or the preview may put other pages in
+    // the layout's place while the run goes on.
+    explicit Runner(Report& r) : r_(r), data_(r.data_), hold_(r.document_), doc_(*hold_) {}
 
     void go();
 
@@ -67,6 +69,7 @@ private:
 
     Report& r_;
     DataControl& data_;
+    std::shared_ptr<Document> hold_;
     Document& doc_;
     std::vector<Group> groups_;
     std::vector<Control*> summaries_;
@@ -432,6 +435,7 @@ void Runner::closePage()
             }
         }
     }
+    doc_.pages.back().items.shrink_to_fit();
     pageOpen_ = false;
     yieldToEvents();
 }
@@ -487,9 +491,16 @@ void Runner::printSection(Section* s, bool body)
         if (body && h > 0)
             bodyHasContent_ = true;
         if (s->kind == SectionKind::GroupHeader)
-            for (auto& g : groups_)
-                if (g.header == s)
-                    g.headerPrinted = true;
+            for (size_t g = 0; g < groups_.size(); ++g)
+                if (groups_[g].header == s) {
+                    if (!groups_[g].headerPrinted && s->addToContents) {
+                        const int col = keyColumn(groups_[g]);
+                        const int row = data_.row_;
+                        if (col >= 0 && row >= 0 && row < ds().rowCount())
+                            r_.addContentsEntry(plainText(ds().value(row, col)), int(g));
+                    }
+                    groups_[g].headerPrinted = true;
+                }
     }
     raise(s->onAfterPrint);
     if (s->visible && s->newPageAfter)

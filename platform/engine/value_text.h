@@ -1,6 +1,6 @@
 #pragma once
 // How the engine turns a value into the text a field shows. Every field's output format goes
-// through formatFieldValue, the one place that applies the VB Format rules.
+// through formatFieldValue, which applies the VB Format rules (format/vbformat.h).
 
 #include <QString>
 #include <QVariant>

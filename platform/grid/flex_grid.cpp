@@ -72,7 +72,7 @@ void ensureFontSubstitutions()
     const QStringList persian = {QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Naskh Arabic"),
                                  QStringLiteral("DejaVu Sans")};
     for (const char* name : {"Tahoma", "TAHOMA", "Koodak", "B Koodak", "Nazanin", "B Nazanin", "Traffic",
-                             "B Traffic", "Titr", "B Titr", "Arial", "MS Sans Serif", "Times New Roman"})
+                             "B Traffic", "Titr", "B Titr"})
         QFont::insertSubstitutions(QString::fromLatin1(name), persian);
 }
 
@@ -432,8 +432,11 @@ void FlexGrid::setColPosition(int c, int position)
 
 int FlexGrid::defaultRowHeight() const
 {
-    const QFontMetrics fm(font());
-    return (fm.height() + 4) * twipsPerPixelY();
+    if (defaultRowHeight_ < 0) {
+        const QFontMetrics fm(font());
+        defaultRowHeight_ = (fm.height() + 4) * twipsPerPixelY();
+    }
+    return defaultRowHeight_;
 }
 
 int FlexGrid::RowHeight(int r) const
@@ -598,7 +601,7 @@ void FlexGrid::Subtotal(AggregateKind kind, int groupOn, int totalOn, const QStr
             row.cells[std::size_t(labelCol)].text = caption.isEmpty() ? group : (group.isEmpty() ? caption : caption + u' ' + group);
         double v = 0;
         if (last >= first)
-            v = Aggregate(kind, first, totalOn, last, totalOn);
+            v = aggregate(kind, first, totalOn, last, totalOn, true);
         row.cells[std::size_t(totalOn)].text = QString::number(v, 'g', 15);
         return row;
     };
@@ -792,6 +795,11 @@ CellRange FlexGrid::GetMergedRange(int r, int c) const
 
 double FlexGrid::Aggregate(AggregateKind kind, int r1, int c1, int r2, int c2) const
 {
+    return aggregate(kind, r1, c1, r2, c2, false);
+}
+
+double FlexGrid::aggregate(AggregateKind kind, int r1, int c1, int r2, int c2, bool skipSubtotals) const
+{
     checkCell(r1, c1);
     checkCell(r2, c2);
     if (r1 > r2)
@@ -805,6 +813,8 @@ double FlexGrid::Aggregate(AggregateKind kind, int r1, int c1, int r2, int c2) c
     double sum = 0, lo = 0, hi = 0;
     int count = 0;
     for (int r = r1; r <= r2; ++r) {
+        if (skipSubtotals && rows_[std::size_t(r)].subtotal)
+            continue;
         for (int c = c1; c <= c2; ++c) {
             const QString& text = rows_[std::size_t(r)].cells[std::size_t(c)].text;
             double v = 0;

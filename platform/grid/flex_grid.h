@@ -279,6 +279,7 @@ private:
         QString key;
     };
 
+    double aggregate(AggregateKind kind, int r1, int c1, int r2, int c2, bool skipSubtotals) const;
     void checkRow(int r) const;
     void checkCol(int c) const;
     void checkCell(int r, int c) const { checkRow(r); checkCol(c); }
@@ -287,7 +288,7 @@ private:
     RowData newRow() const;
     int textWidthTwips(const QString& text, const QFont& font) const;
     int defaultRowHeight() const;
-    void changed() { Q_EMIT structureChanged(); }
+    void changed() { defaultRowHeight_ = -1; Q_EMIT structureChanged(); }
     void attachView(FlexGridView* view) { view_ = view; }
     void detachView(FlexGridView* view) { if (view_ == view) view_ = nullptr; }
 
@@ -317,6 +318,7 @@ private:
     bool sortAscending_ = true;
     std::vector<CellRange> merges_;
     FlexGridView* view_ = nullptr;
+    mutable int defaultRowHeight_ = -1; // twips, from the font; -1 until measured
 };
 
 // Registers the font substitutions the grids and dialogs rely on ("Tahoma" and the other

@@ -23,15 +23,14 @@ FlexGrid::PrintDialogRunner& runnerSlot()
     return runner;
 }
 
-Qt::Alignment printAlignment(int a, bool rtl)
+// Left and right as the view has them: mirrored by the right-to-left text direction.
+Qt::Alignment printAlignment(int a)
 {
     Qt::Alignment h = Qt::AlignLeft, v = Qt::AlignVCenter;
     if (a / 3 == 1)
         h = Qt::AlignHCenter;
     else if (a / 3 == 2)
         h = Qt::AlignRight;
-    if (rtl && h != Qt::AlignHCenter)
-        h = h == Qt::AlignLeft ? Qt::AlignRight : Qt::AlignLeft;
     if (a % 3 == 0)
         v = Qt::AlignTop;
     else if (a % 3 == 2)
@@ -188,7 +187,7 @@ void FlexGrid::printTo(QPrinter& printer, const QString& docName) const
                 QString text = TextDisplay(sr, sc);
                 if (outlineBar_ > 0 && sc == outlineCol_ && rows_[std::size_t(sr)].subtotal)
                     text.prepend(QString(rows_[std::size_t(sr)].level * 4, u' '));
-                QTextOption option(printAlignment(effectiveAlignment(sr, sc), rtl));
+                QTextOption option(printAlignment(effectiveAlignment(sr, sc)));
                 option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
                 option.setWrapMode(QTextOption::NoWrap);
                 p.save();

@@ -30,6 +30,7 @@ FlexGridModel::FlexGridModel(FlexGrid* grid, QObject* parent) : QAbstractTableMo
 {
     connect(grid, &FlexGrid::cellsChanged, this, &FlexGridModel::onCellsChanged);
     connect(grid, &FlexGrid::structureChanged, this, &FlexGridModel::onStructureChanged);
+    connect(grid, &QObject::destroyed, this, &FlexGridModel::onStructureChanged);
 }
 
 int FlexGridModel::rowOffset() const { return grid_ && grid_->FixedRows() > 0 ? 1 : 0; }
@@ -175,10 +176,14 @@ void FlexGridView::sync()
     const int tx = FlexGrid::twipsPerPixelX(), ty = FlexGrid::twipsPerPixelY();
     const int ro = model_->rowOffset(), co = model_->colOffset();
     setLayoutDirection(g.RightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    setFont(g.font());
-    horizontalHeader()->setFont(g.font());
-    verticalHeader()->setFont(g.font());
-    setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }").arg(toQColor(g.GridColor()).name()));
+    if (font() != g.font()) {
+        setFont(g.font());
+        horizontalHeader()->setFont(g.font());
+        verticalHeader()->setFont(g.font());
+    }
+    const QString sheet = QStringLiteral("QTableView { gridline-color: %1; }").arg(toQColor(g.GridColor()).name());
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
     QPalette pal = palette();
     pal.setColor(QPalette::Base, toQColor(g.BackColor()));
     pal.setColor(QPalette::Text, toQColor(g.ForeColor()));
@@ -194,11 +199,15 @@ void FlexGridView::sync()
     }
     if (co > 0 && g.Cols() > 0)
         verticalHeader()->setFixedWidth(std::max(1, g.ColWidth(0) / tx));
+    // A reset leaves every row visible at the default height: only the rows that differ
+    // are set, so that a long grid syncs quickly.
+    verticalHeader()->setDefaultSectionSize(std::max(1, g.defaultRowHeight() / ty));
     for (int r = ro; r < g.Rows(); ++r) {
-        const bool hidden = g.RowHidden(r) || g.RowHeight(r) == 0;
-        setRowHidden(r - ro, hidden);
-        if (!hidden)
-            setRowHeight(r - ro, std::max(1, g.RowHeight(r) / ty));
+        const FlexGrid::RowData& row = g.rows_[std::size_t(r)];
+        if (row.hidden || row.height == 0)
+            setRowHidden(r - ro, true);
+        else if (row.height > 0)
+            setRowHeight(r - ro, std::max(1, row.height / ty));
     }
     if (ro > 0 && g.Rows() > 0)
         horizontalHeader()->setFixedHeight(std::max(1, g.RowHeight(0) / ty));

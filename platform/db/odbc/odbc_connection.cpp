@@ -57,9 +57,12 @@ Diagnostics diagnostics(SQLSMALLINT type, SQLHANDLE handle)
                                                qMin<qsizetype>(len, qsizetype(std::size(text)) - 1));
         if (d.state.isEmpty() || (d.state.startsWith(QLatin1String("01")) && !st.startsWith(QLatin1String("01"))))
             d.state = st;
+        const QString line = msg.trimmed();
+        if (line.isEmpty() || d.message.split(QLatin1Char('\n')).contains(line))
+            continue; // drivers repeat records
         if (!d.message.isEmpty())
             d.message += QLatin1Char('\n');
-        d.message += msg.trimmed();
+        d.message += line;
     }
     return d;
 }
@@ -316,7 +319,9 @@ void OdbcConnection::raise(short handleType, void* handle, const QString& statem
     if (message.isEmpty())
         message = fallback;
     DbError::Kind kind = DbError::Kind::Statement;
-    if (d.state == QLatin1String("HYT00") || d.state == QLatin1String("HYT01"))
+    // HYT00: the driver's query time-out; 57014: a server that ends the statement itself
+    // (a PostgreSQL driver implements the time-out with statement_timeout).
+    if (d.state == QLatin1String("HYT00") || d.state == QLatin1String("HYT01") || d.state == QLatin1String("57014"))
         kind = DbError::Kind::Timeout;
     else if (d.state.startsWith(QLatin1String("08")) || d.state.startsWith(QLatin1String("57P")) || !isOpen())
         kind = DbError::Kind::ConnectionLost;

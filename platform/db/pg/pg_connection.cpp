@@ -69,9 +69,10 @@ PgConnection::~PgConnection()
 
 void PgConnection::open(const ConnectionParams& params)
 {
-    if (conn_)
+    if (conn_ && PQstatus(conn_) == CONNECTION_OK)
         throw DbError(DbError::Kind::Usage, Engine::PostgreSQL,
                       QStringLiteral("The connection is already open."));
+    close(); // a connection that was lost may be opened again
     connectionTimeout_ = params.connectionTimeout;
     commandTimeout_ = params.commandTimeout;
 
@@ -375,7 +376,7 @@ Recordset PgConnection::run(const Query& q, long* rowsAffected)
     PQsetSingleRowMode(conn_);
 
     // Waiting: the server's statement_timeout normally ends a long statement; should the
-    // server not answer at all, the client cancels it itself a little later.
+    // server fall silent for longer than the time-out, the client cancels it itself.
     QElapsedTimer clock;
     clock.start();
     qint64 deadline = commandTimeout_ > 0 ? qint64(commandTimeout_) * 1000 + ClientGraceMs : -1;
@@ -416,6 +417,10 @@ Recordset PgConnection::run(const Query& q, long* rowsAffected)
             }
             if (!PQconsumeInput(conn_))
                 break; // PQgetResult reports the failure
+            // The client's own limit counts silence, not the time a long result takes to
+            // arrive (the server's statement_timeout bounds the statement itself).
+            if (!cancelled && deadline >= 0)
+                deadline = clock.elapsed() + qint64(commandTimeout_) * 1000 + ClientGraceMs;
         }
         return PQgetResult(conn_);
     };
@@ -460,6 +465,27 @@ Recordset PgConnection::run(const Query& q, long* rowsAffected)
             builder->endRow();
         }
     };
+
+    // Should anything fail while results arrive, the rest of them is cancelled and drained so
+    // that the connection is ready for the next command.
+    struct Drain {
+        PGconn*& conn;
+        bool armed = true;
+        ~Drain()
+        {
+            if (!armed || !conn || PQstatus(conn) != CONNECTION_OK)
+                return;
+            if (PQisBusy(conn)) {
+                if (PGcancel* c = PQgetCancel(conn)) {
+                    char buf[256];
+                    PQcancel(c, buf, sizeof buf);
+                    PQfreeCancel(c);
+                }
+            }
+            while (PGresult* r = PQgetResult(conn))
+                PQclear(r);
+        }
+    } drain{conn_};
 
     ResultGuard res;
     for (;;) {
@@ -518,6 +544,7 @@ Recordset PgConnection::run(const Query& q, long* rowsAffected)
             break;
     }
     res.reset(nullptr);
+    drain.armed = false;
 
     if (PQstatus(conn_) != CONNECTION_OK) {
         QString message = errorMessage;

@@ -72,7 +72,6 @@ public:
             for (double a : anchors)
                 if (starts_.empty() || a - starts_.back() > tolerance)
                     starts_.push_back(a);
-            tolerance_ = tolerance;
             if (starts_.size() <= size_t(xls::Sheet::MaxColumns))
                 break;
         }
@@ -80,6 +79,16 @@ public:
     }
 
     int count() const { return int(starts_.size()); }
+
+    // Distance from a column's position to the next one in reading order (0 for the last).
+    double gapAfter(int column) const
+    {
+        const int ascending = rightToLeft_ ? count() - 1 - column : column;
+        const int next = rightToLeft_ ? ascending - 1 : ascending + 1;
+        if (next < 0 || next >= count())
+            return 0;
+        return std::abs(starts_[size_t(ascending)] - starts_[size_t(next)]);
+    }
 
     int of(const TextItem& item) const
     {
@@ -91,7 +100,6 @@ public:
 
 private:
     std::vector<double> starts_;
-    double tolerance_ = 0;
     bool rightToLeft_ = true;
 };
 
@@ -171,15 +179,20 @@ void exportXls(const Document& document, const QString& path)
         }
     }
 
-    // Column widths: the middle item width of each column, in characters of about 105 twips.
-    for (int s = 0; s < book.sheetCount(); ++s) {
-        for (int c = 0; c < columns.count(); ++c) {
-            std::vector<double>& w = widths[size_t(c)];
-            if (w.empty())
-                continue;
-            std::nth_element(w.begin(), w.begin() + w.size() / 2, w.end());
-            book.sheet(s).setColumnWidth(c, std::clamp(w[w.size() / 2] / 105.0, 2.0, 100.0));
-        }
+    // Column widths, in characters of about 105 twips: the middle width of the column's items,
+    // but no wider than the distance to the next column (at least 600 twips), so that a title
+    // centred over the page does not widen the column it falls into: its text runs on over
+    // the empty cells beside it.
+    for (int c = 0; c < columns.count(); ++c) {
+        std::vector<double>& w = widths[size_t(c)];
+        if (w.empty())
+            continue;
+        std::nth_element(w.begin(), w.begin() + w.size() / 2, w.end());
+        double twips = w[w.size() / 2];
+        if (const double gap = columns.gapAfter(c); gap > 0)
+            twips = std::min(twips, std::max(gap, 600.0));
+        for (int s = 0; s < book.sheetCount(); ++s)
+            book.sheet(s).setColumnWidth(c, std::clamp(twips / 105.0, 2.0, 100.0));
     }
     book.save(path);
 }

@@ -52,13 +52,24 @@ void exportRtf(const Document& document, const QString& path)
                + rtfText(fonts[i].family) + ";}";
     out += "}\n";
 
-    // Colour table: entry 0 is the reader's automatic colour, then every text colour in use.
+    // Colour table: entry 0 is the reader's automatic colour, then every text and back colour
+    // in use.
     std::vector<std::uint32_t> colours;
+    auto useColour = [&colours](std::uint32_t c) {
+        if (std::find(colours.begin(), colours.end(), c) == colours.end())
+            colours.push_back(c);
+    };
+    auto colourIndex = [&colours](std::uint32_t c) {
+        return QByteArray::number(
+            qlonglong(std::find(colours.begin(), colours.end(), c) - colours.begin()) + 1);
+    };
     for (const Page& page : document.pages)
         for (const Item& item : page.items)
-            if (const auto* t = std::get_if<TextItem>(&item))
-                if (std::find(colours.begin(), colours.end(), t->foreColor) == colours.end())
-                    colours.push_back(t->foreColor);
+            if (const auto* t = std::get_if<TextItem>(&item)) {
+                useColour(t->foreColor);
+                if (t->backColor >= 0)
+                    useColour(std::uint32_t(t->backColor));
+            }
     out += "{\\colortbl;";
     for (std::uint32_t bgr : colours)
         out += "\\red" + QByteArray::number(bgr & 0xFF) + "\\green"
@@ -78,8 +89,9 @@ void exportRtf(const Document& document, const QString& path)
                 maxRight = std::max(maxRight, t->rect.right());
                 minTop = std::min(minTop, t->rect.top());
             }
-    const double marginLeft = std::clamp(minLeft, 0.0, paper.width() / 4);
-    const double marginRight = std::clamp(paper.width() - maxRight, 0.0, paper.width() / 4);
+    // Equal side margins keep the page's middle where it was, for centred lines.
+    const double side = std::clamp(std::min(minLeft, paper.width() - maxRight), 0.0, paper.width() / 4);
+    const double marginLeft = side, marginRight = side;
     const double marginTop = std::clamp(minTop, 0.0, paper.height() / 4);
     out += "\\paperw" + num(paper.width()) + "\\paperh" + num(paper.height());
     if (paper.width() > paper.height())
@@ -97,8 +109,11 @@ void exportRtf(const Document& document, const QString& path)
         double previousBottom = marginTop;
         for (const exporting::VisualLine& line :
              exporting::visualLines(document.pages[p], rtl)) {
+            // A line of one centred item (a title) is a centred paragraph.
+            const bool centred = line.items.size() == 1 && line.items[0]->hAlign == HAlign::Center;
             out += "\\pard\\plain";
-            out += rtl ? "\\rtlpar\\qr" : "\\ltrpar\\ql";
+            out += rtl ? "\\rtlpar" : "\\ltrpar";
+            out += centred ? "\\qc" : rtl ? "\\qr" : "\\ql";
             out += "\\sb" + num(std::max(0.0, line.top - previousBottom)) + "\\sa0";
             // A tab stop where each item starts, measured from the leading margin.
             QByteArray stops, runs;
@@ -107,7 +122,9 @@ void exportRtf(const Document& document, const QString& path)
                 const double offset = rtl ? leadingEdge - item->rect.right()
                                           : item->rect.left() - leadingEdge;
                 const bool first = runs.isEmpty();
-                if (offset > lastStop + 30) {
+                if (centred) {
+                    // no tab: the paragraph centres it
+                } else if (offset > lastStop + 30) {
                     stops += "\\tx" + num(offset);
                     runs += "\\tab ";
                     lastStop = offset;
@@ -132,8 +149,9 @@ void exportRtf(const Document& document, const QString& path)
                     runs += "\\ul";
                 if (font.strikeOut)
                     runs += "\\strike";
-                const auto colour = std::find(colours.begin(), colours.end(), item->foreColor);
-                runs += "\\cf" + QByteArray::number(qlonglong(colour - colours.begin()) + 1);
+                runs += "\\cf" + colourIndex(item->foreColor);
+                if (item->backColor >= 0)
+                    runs += "\\chshdng0\\chcbpat" + colourIndex(std::uint32_t(item->backColor));
                 runs += " " + rtfText(item->text) + "}";
             }
             out += stops + " " + runs + "\\par\n";

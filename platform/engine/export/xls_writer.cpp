@@ -435,6 +435,8 @@ int Workbook::addStyle(const CellStyle& style)
     for (size_t i = 0; i < styles_.size(); ++i)
         if (styles_[i] == style)
             return int(i);
+    if (styles_.size() >= MaxStyles)
+        return 0;   // the file format's limit of cell formats: the text stays, its look is plain
     styles_.push_back(style);
     return int(styles_.size() - 1);
 }

@@ -10,7 +10,7 @@
 // Limits of the file format: 65536 rows and 256 columns per sheet, 32767 characters per text
 // (longer texts are cut), sheet names of at most 31 characters without []:*?/\ (other
 // characters are replaced by "_", and a repeated name gets " (2)", " (3)", ...), 56 custom
-// colours per workbook (further colours are shown as the nearest of those 56).
+// colours per workbook (further colours are shown as the nearest of those 56), 4000 styles.
 
 #include <QByteArray>
 #include <QString>
@@ -89,6 +89,10 @@ private:
 class Workbook {
 public:
     Workbook();
+
+    // At most this many styles fit the file format (with the fifteen built-in formats); past it
+    // addStyle gives the default style 0.
+    static constexpr size_t MaxStyles = 4000;
 
     // Finds or adds a style; returns its index for the cells. Style 0 is CellStyle{}.
     int addStyle(const CellStyle& style);

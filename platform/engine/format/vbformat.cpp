@@ -467,13 +467,9 @@ QString renderNumber(const Section& sec, Decimal value, const QByteArray* maskDi
             out += u'%';
             break;
         case Tok::Point:
-            if (i == pointAt) {
-                if (n == 0)
-                    emitDigits(leading);
-                out += u'.';
-            } else {
-                out += u'.';
-            }
+            if (i == pointAt && n == 0)
+                emitDigits(leading);   // ".00": the integer digits stand before the point
+            out += u'.';
             break;
         case Tok::Zero:
         case Tok::Hash:
@@ -729,8 +725,12 @@ QString formatValue(const QVariant& value, const QString& format)
 {
     if (zt::com::isMissing(value))
         return {};
-    if (format.isEmpty() || format.trimmed().compare(u"General Number", Qt::CaseInsensitive) == 0) {
-            return generalText(value);
+    if (format.isEmpty())
+        return generalText(value);
+    if (format.trimmed().compare(u"General Number", Qt::CaseInsensitive) == 0) {
+        if (const auto d = toDecimal(value); d && !isDateTime(value))
+            return d->plain();   // numeric texts too: "1,234" shows as 1234
+        return generalText(value);
     }
     QString f = format;
     const QString named = namedFormat(format);

@@ -154,6 +154,14 @@ TEST(DataCombo, FocusEventsAndTypedCodeResolvedOnLeaving)
     EXPECT_EQ(got.count(), 2);
     EXPECT_EQ(lost.count(), 2);
     EXPECT_EQ(f.combo->BoundText(), QStringLiteral("99"));
+
+    // The window going to the back and coming to the front is neither leaving nor entering.
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(f.combo, &out);
+    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(f.combo, &in);
+    EXPECT_EQ(got.count(), 2);
+    EXPECT_EQ(lost.count(), 2);
 }
 
 TEST(DataCombo, SearchOptionsFilterTheListAnywhereInTheText)

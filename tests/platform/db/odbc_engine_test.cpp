@@ -4,6 +4,7 @@
 
 #include "platform/db/odbc/odbc_connection.h"
 #include "platform/db/odbc/odbc_text.h"
+#include "platform/db/pg/pg_connection.h"
 #include "tests/support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -216,4 +217,57 @@ TEST(OdbcEngine, ProcedureCallAndParameterList)
     EXPECT_EQ(params[2].name, QStringLiteral("@dsc"));
     EXPECT_EQ(params[2].type, FieldType::Text);
     c->execute(QStringLiteral("DROP SCHEMA zt_odbctest CASCADE"));
+}
+
+TEST(OdbcEngine, QueryTimeOutAndDroppedConnection)
+{
+    auto c = openThroughPsqlOdbc();
+    c->setCommandTimeout(1);
+    try {
+        c->execute(QStringLiteral("SELECT pg_sleep(5)"));
+        FAIL() << "no time-out";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Timeout) << e.serverMessage().toStdString() << " " << e.sqlState().toStdString();
+    }
+    EXPECT_EQ(c->execute(QStringLiteral("SELECT 4")).value(0).toInt(), 4);
+
+    const int pid = c->execute(QStringLiteral("SELECT pg_backend_pid()")).value(0).toInt();
+    auto killer = test::openTestDatabase();
+    auto* k = dynamic_cast<pg::PgConnection*>(killer.get());
+    k->executeNative(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
+    for (int i = 0; i < 50; ++i) {
+        try {
+            c->execute(QStringLiteral("SELECT 1"));
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost) << e.serverMessage().toStdString() << " " << e.sqlState().toStdString();
+            return;
+        }
+        k->executeNative(QStringLiteral("SELECT pg_sleep(0.1)"));
+    }
+    FAIL() << "the terminated connection still answered";
+}
+
+TEST(OdbcEngine, FreeTdsRefusesAnUnreachableServerWithoutThePassword)
+{
+    // The FreeTDS driver takes the connection string the engine builds; nothing listens on
+    // the port, so the login fails quickly and names no password.
+    ConnectionParams p;
+    p.server = QStringLiteral("127.0.0.1,1");
+    p.database = QStringLiteral("Anbar");
+    p.user = QStringLiteral("report");
+    p.password = QStringLiteral("Fr33TdsSecret");
+    p.connectionTimeout = 2;
+    auto c = createConnection(Engine::SqlServer);
+    try {
+        c->open(p);
+        FAIL() << "connected to nothing";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.kind() == DbError::Kind::ConnectFailed || e.kind() == DbError::Kind::Timeout);
+        EXPECT_EQ(e.engine(), Engine::SqlServer);
+        EXPECT_FALSE(e.serverMessage().isEmpty());
+        EXPECT_FALSE(e.serverMessage().contains(p.password)) << e.serverMessage().toStdString();
+        EXPECT_FALSE(e.serverMessage().contains(QStringLiteral("Data source name not found")))
+            << "the FreeTDS driver is not registered: " << e.serverMessage().toStdString();
+    }
+    EXPECT_FALSE(c->isOpen());
 }

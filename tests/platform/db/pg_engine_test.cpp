@@ -3,6 +3,7 @@
 // Statements in the server's own syntax go through executeNative (past the T-SQL bridge).
 
 #include "platform/db/pg/pg_connection.h"
+#include "platform/db/pg/pg_translate.h"
 #include "tests/support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,13 @@ TEST_F(PgEngine, CommandTimeOutRaisesTimeoutAndTheConnectionLivesOn)
     }
     EXPECT_TRUE(conn->isOpen());
     EXPECT_EQ(conn->execute(QStringLiteral("SELECT 1")).value(0).toInt(), 1);
+
+    // A server that does not end the statement itself: the client cancels it.
+    pg->executeNative(QStringLiteral("SET statement_timeout = 0"));
+    EXPECT_EQ(kindOf([&] { pg->executeNative(QStringLiteral("SELECT pg_sleep(8)")); }), DbError::Kind::Timeout);
+    EXPECT_TRUE(conn->isOpen());
+    EXPECT_EQ(conn->execute(QStringLiteral("SELECT 1")).value(0).toInt(), 1);
+
     conn->setCommandTimeout(0);
     EXPECT_EQ(pg->executeNative(QStringLiteral("SHOW statement_timeout")).value(0).toString(), QStringLiteral("0"));
     conn->setConnectionTimeout(7);
@@ -231,7 +239,7 @@ TEST_F(PgEngine, FailingStatementsRaiseTheServersMessage)
     struct Case { QString sql; QString inMessage; };
     const std::vector<Case> cases = {
         {QStringLiteral("SELECT * FROM zt_no_such_table"), QStringLiteral("zt_no_such_table")},
-        {QStringLiteral("SELECT FROM WHERE"), QStringLiteral("syntax error")},
+        {QStringLiteral("SELECT KalaSN FROM aKala WHERE"), QStringLiteral("syntax error")},
         {QStringLiteral("SELECT 1/0"), QStringLiteral("division by zero")},
     };
     for (const Case& c : cases) {
@@ -273,7 +281,8 @@ TEST_F(PgEngine, LoginFailureNeverShowsThePassword)
 TEST_F(PgEngine, DroppedConnectionIsReportedAsLost)
 {
     auto killer = test::openTestDatabase();
-    killer->executeParams(QStringLiteral("SELECT pg_terminate_backend(?)"), {{FieldType::Integer, pg->backendPid()}});
+    auto* k = dynamic_cast<pg::PgConnection*>(killer.get());
+    k->executeNative(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pg->backendPid()));
     // The server ends the session asynchronously; the next statement must not read as an
     // empty result.
     for (int i = 0; i < 50; ++i) {
@@ -283,9 +292,12 @@ TEST_F(PgEngine, DroppedConnectionIsReportedAsLost)
             EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost) << e.serverMessage().toStdString();
             EXPECT_FALSE(conn->isOpen());
             EXPECT_EQ(kindOf([&] { conn->execute(QStringLiteral("SELECT 1")); }), DbError::Kind::ConnectionLost);
+            // The lost connection opens again.
+            conn->open(test::testDatabaseParams());
+            EXPECT_EQ(conn->execute(QStringLiteral("SELECT 5")).value(0).toInt(), 5);
             return;
         }
-        killer->execute(QStringLiteral("SELECT pg_sleep(0.1)"));
+        k->executeNative(QStringLiteral("SELECT pg_sleep(0.1)"));
     }
     FAIL() << "the terminated connection still answered";
 }
@@ -335,8 +347,29 @@ TEST_F(PgEngine, LowerCaseNamesAreRespelledFromTheDictionary)
     EXPECT_EQ(rs.field(0).name, QStringLiteral("ZtRespellTest"));
     EXPECT_EQ(rs.field(1).name, QStringLiteral("zt_unknown"));
     EXPECT_EQ(rs.field(2).name, QStringLiteral("نام"));
+    // With the bridge, an unquoted alias comes back folded and takes the spelling the
+    // statement wrote; later statements keep it.
+    if (pg::bridgeAvailable()) {
+        EXPECT_EQ(fresh->execute(QStringLiteral("SELECT 1 AS ZtAliasSpelling")).field(0).name,
+                  QStringLiteral("ZtAliasSpelling"));
+        EXPECT_EQ(p->executeNative(QStringLiteral("SELECT 2 AS ztaliasspelling")).field(0).name,
+                  QStringLiteral("ZtAliasSpelling"));
+    }
     if (had)
         pg->executeNative(QStringLiteral("DELETE FROM dbo.sys_column_names WHERE name_lower = 'ztrespelltest'"));
     else
         pg->executeNative(QStringLiteral("DROP TABLE dbo.sys_column_names"));
+}
+
+TEST_F(PgEngine, SampleTablesKeepTheSpellingOfTheirColumns)
+{
+    Recordset rs = conn->execute(QStringLiteral("SELECT * FROM aNoeAnbar"));
+    ASSERT_TRUE(rs.isOpen());
+    ASSERT_EQ(rs.fieldCount(), 3);
+    EXPECT_EQ(rs.field(0).name, QStringLiteral("NoeAnbarSN"));
+    EXPECT_EQ(rs.field(0).type, FieldType::Currency);
+    EXPECT_EQ(rs.field(0).scale, 3);
+    EXPECT_EQ(rs.field(1).name, QStringLiteral("NoeAnbarCode"));
+    EXPECT_EQ(rs.field(2).name, QStringLiteral("Dsc"));
+    EXPECT_EQ(rs.fieldIndex(u"noeanbarsn"), 0);
 }

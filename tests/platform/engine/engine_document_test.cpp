@@ -320,6 +320,36 @@ TEST(EngineDocument, ThePainterDrawsTextAndColoursWhereThePageSaysSo)
     EXPECT_GT(dark, 10); // the word is drawn in its box
 }
 
+TEST(EngineDocument, EmbeddedJpegAndPngPicturesAreDrawn)
+{
+    for (const char* format : {"PNG", "JPG"}) {
+        QImage src(32, 32, QImage::Format_RGB32);
+        src.fill(QColor(0, 0, 255));
+        QByteArray bytes;
+        QBuffer buf(&bytes);
+        buf.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(src.save(&buf, format)) << format;
+        Document d;
+        Page p;
+        p.size = QSizeF(1440, 1440);
+        ImageItem im;
+        im.rect = QRectF(0, 0, 1440, 1440);
+        im.data = bytes;
+        im.sizeMode = 1;
+        p.items.emplace_back(im);
+        d.pages.push_back(p);
+        QImage out(48, 48, QImage::Format_RGB32);
+        out.fill(Qt::white);
+        QPainter painter(&out);
+        scaleToTwips(painter, 48, 48);
+        paintPage(painter, d, 0);
+        painter.end();
+        const QColor c = out.pixelColor(24, 24);
+        EXPECT_GT(c.blue(), 200) << format;
+        EXPECT_LT(c.red(), 40) << format;
+    }
+}
+
 TEST(EnginePreview, ToolsNavigationZoomAndContents)
 {
     SampleLayout r;

@@ -4,6 +4,9 @@
 
 #include "platform/com/error.h"
 #include "platform/engine/preview.h"
+#include "platform/engine/text_layout.h"
+
+#include <QFontInfo>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -563,6 +566,8 @@ TEST(EngineRun, ALayoutMayUnloadItselfFromItsReportHeader)
     EXPECT_FALSE(r.isLoaded());
     EXPECT_EQ(r.previewWindow(), nullptr);
     EXPECT_EQ(Report::sharedIfLoaded<SelfUnloading>(), nullptr);
+    r.show();                                  // a caller's stale reference does nothing
+    EXPECT_EQ(r.previewWindow(), nullptr);
     QCoreApplication::processEvents();         // the instance goes
     auto& again = Report::shared<SelfUnloading>();  // the next use makes a new one
     EXPECT_TRUE(again.isLoaded());
@@ -637,4 +642,117 @@ TEST(EngineRun, PaperCodesGiveTheirSizes)
     r.options["unnamed"] = true;
     r.page().options["printer"] = true;
     EXPECT_TRUE(r.options.value("unnamed").toBool());
+}
+
+TEST(EngineRun, WhatActivateChangesShowsInTheOutput)
+{
+    struct L : Report {
+        L()
+        {
+            addPageHeader(300).label("lblKind", 0, 0, 3000, 300, "design");
+            addDetail(300).field("txtV", 0, 0, 3000, 300, "V");
+        }
+        void activate() override { ctl(u"lblKind").caption = QStringLiteral("نوع ") + dataControl().value(u"V").toString(); }
+    } r;
+    r.load();
+    r.dataControl().setDataSource(table({"V"}, {{"a"}, {"b"}}));
+    r.show();
+    EXPECT_EQ(pageTexts(r.pages(), 0).first(), QStringLiteral("نوع a"));
+    r.unload();
+}
+
+TEST(EngineRun, FieldValuesFormatsColoursAndCheckBoxes)
+{
+    struct L : Report {
+        L()
+        {
+            auto& d = addDetail(600);
+            d.field("txtDate", 0, 0, 1500, 300, "D").format("##/##/##");
+            d.field("txtQty", 1500, 0, 1500, 300, "Q").format("#,###").color(255);
+            d.field("txtNote", 3000, 0, 3000, 600, "N");
+            d.field("txtNoteLines", 6000, 0, 3000, 600, "N").lines();
+            d.checkBox("chkOk", 9000, 0, 1000, 300, QStringLiteral("بله")).bind("C");
+        }
+    } r;
+    r.load();
+    r.dataControl().setDataSource(table({"D", "Q", "N", "C"}, {{"021015", 1234567, "a\nb", 1}, {"021016", 0, "c", 0}}));
+    r.run();
+    const Document& d = r.pages();
+    EXPECT_NE(findText(d, 0, "02/10/15"), nullptr);
+    const TextItem* q = findText(d, 0, "1,234,567");
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->foreColor, 255u);                       // BGR red, as the layout gave it
+    EXPECT_NE(findText(d, 0, "a b"), nullptr);           // a single-line field joins the lines
+    EXPECT_NE(findText(d, 0, "a\nb"), nullptr);          // a multi-line one keeps them
+    EXPECT_EQ(findText(d, 0, "0"), nullptr);             // "#,###" shows nothing for 0
+    // The checked box draws its tick (two strokes), the other does not.
+    int ticks = 0;
+    for (const Item& it : d.pages[0].items)
+        ticks += std::holds_alternative<LineItem>(it);
+    EXPECT_EQ(ticks, 2);
+
+    // The default property: assigning a value shows it under the output format.
+    Control& f = r.ctl(u"txtQty");
+    f.setValue(9876);
+    EXPECT_EQ(f.value(), "9,876");
+    EXPECT_EQ(f.dataValue.toInt(), 9876);
+    f.setText("abc");
+    EXPECT_EQ(f.value(), "abc");
+    EXPECT_THROW(r.ctl(u"noSuchControl"), zt::com::Error);
+    EXPECT_EQ(&r.ctl(u"TXTQTY"), &f);
+}
+
+TEST(EngineRun, GroupsMayListTheirKeysInTheContents)
+{
+    GroupLayout r;
+    r.load();
+    r.gh1->addToContents = true;
+    r.gh2->addToContents = true;
+    r.dataControl().setDataSource(table({"A", "B", "V"}, {{"x", "p", "1"}, {"x", "q", "2"}, {"y", "q", "3"}}));
+    r.run();
+    QStringList entries;
+    for (const ContentsEntry& e : r.pages().contents)
+        entries << QString(e.level, u'-') + e.text;
+    EXPECT_EQ(entries, (QStringList{"x", "-p", "-q", "y", "-q"}));
+}
+
+TEST(EngineRun, TheStopToolEndsARunStartedByThePreview)
+{
+    struct L : Report {
+        int details = 0;
+        int stopTool = -1;
+        L()
+        {
+            stopTool = preview().addTool(QStringLiteral("توقف"));
+            addDetail(300).field("f", 0, 0, 1000, 300, "V");
+            sectionNamed(u"Detail").onFormat = [this] {
+                if (++details == 500)
+                    previewWindow()->toolAction(stopTool)->trigger();
+            };
+        }
+        void toolbarClick(Tool& t) override
+        {
+            if (t.caption == QStringLiteral("توقف"))
+                stop();
+        }
+    } r;
+    r.load();
+    r.dataControl().setDataSource(table({"V"}, numbered(5000)));
+    r.show();
+    EXPECT_EQ(r.details, 500);
+    EXPECT_EQ(allTexts(r.pages()).size(), 500);
+    EXPECT_EQ(r.previewWindow()->pageCount(), int(r.pages().pages.size()));
+    r.unload();
+}
+
+TEST(EngineRun, LayoutFontNamesAreSubstituted)
+{
+    for (const char* name : {"Tahoma", "TAHOMA"}) {
+        FontSpec f;
+        f.family = QString::fromLatin1(name);
+        EXPECT_EQ(QFontInfo(fontFor(f)).family(), QStringLiteral("DejaVu Sans")) << name;
+    }
+    FontSpec persian;
+    persian.family = QStringLiteral("Titr");
+    EXPECT_TRUE(QFontInfo(fontFor(persian)).family().startsWith(QStringLiteral("Noto")));
 }

@@ -186,6 +186,23 @@ TEST_F(DocumentExportTest, ExcelMapsLinesToRowsAndPositionsToColumns)
     EXPECT_EQ(zt_test::cellAt(s, 3, 1)[QStringLiteral("fill")].toString(), QStringLiteral("FFFF00"));
     EXPECT_EQ(zt_test::cellAt(s, 3, 3)[QStringLiteral("colour")].toString(), QStringLiteral("FF0000"));
     EXPECT_EQ(zt_test::cellAt(s, 3, 3)[QStringLiteral("rtl")].toInt(), 2);
+
+    // A left-to-right document reads its columns from the left, on a left-to-right sheet.
+    Document ltr = sampleDocument();
+    ltr.rightToLeft = false;
+    exportXls(ltr, path("ltr.xls"));
+    const QJsonObject l = zt_test::readXls(path("ltr.xls"))[0].toObject();
+    EXPECT_FALSE(l[QStringLiteral("rtl")].toBool());
+    EXPECT_EQ(zt_test::cellAt(l, 1, 0)[QStringLiteral("value")].toString(), QStringLiteral("تاريخ"));
+    EXPECT_EQ(zt_test::cellAt(l, 1, 4)[QStringLiteral("value")].toString(), QStringLiteral("رديف"));
+    EXPECT_EQ(zt_test::cellAt(l, 0, 2)[QStringLiteral("value")].toString(), QStringLiteral("شركت نمونه"));
+
+    // Widths follow the items, but the centred title's column stays narrow (600 twips).
+    const QJsonObject widths = s[QStringLiteral("widths")].toObject();
+    EXPECT_EQ(widths[QStringLiteral("0")].toInt(), qRound(800 / 105.0 * 256));
+    EXPECT_EQ(widths[QStringLiteral("1")].toInt(), qRound(4100 / 105.0 * 256));
+    EXPECT_EQ(widths[QStringLiteral("2")].toInt(), qRound(600 / 105.0 * 256));
+    EXPECT_EQ(widths[QStringLiteral("4")].toInt(), qRound(1400 / 105.0 * 256));
 }
 
 TEST_F(DocumentExportTest, ExcelKeepsAmbiguousNumbersAsText)
@@ -261,12 +278,23 @@ TEST_F(DocumentExportTest, RtfIsWellFormedAndReadsBackWithItsPersianText)
     EXPECT_FALSE(closedEarly);
     EXPECT_EQ(rtf.count("\\page"), 1);
     EXPECT_EQ(rtf.count("\\par\n"), 4 + 4);
-    EXPECT_TRUE(rtf.contains("\\rtlpar"));
+    EXPECT_EQ(rtf.count("\\pard\\plain\\rtlpar\\qr"), 7);
+    EXPECT_EQ(rtf.count("\\pard\\plain\\rtlpar\\qc"), 1);            // the centred title
     EXPECT_TRUE(rtf.contains("\\fcharset178 Tahoma"));
-    EXPECT_TRUE(rtf.contains("\\red255\\green0\\blue0;"));
+    EXPECT_TRUE(rtf.contains("{\\colortbl;\\red0\\green0\\blue0;\\red255\\green255\\blue0;"
+                             "\\red255\\green0\\blue0;}"));
+    EXPECT_TRUE(rtf.contains("\\cf1\\chshdng0\\chcbpat2 \\u1603?"));   // the yellow cell
+    EXPECT_TRUE(rtf.contains("\\cf3 0.25}"));                                // the red one
     EXPECT_TRUE(rtf.contains("\\u1588?\\u1585?\\u1603?\\u1578?"));   // شركت, with Arabic kaf
     EXPECT_TRUE(rtf.contains(" \\{\\u1608?\\u1610?\\u1688?\\u1607?\\} \\\\ "));
     EXPECT_TRUE(rtf.contains("\\line "));
+
+    Document ltr = doc;
+    ltr.rightToLeft = false;
+    exportRtf(ltr, path("ltr.rtf"));
+    const QByteArray l = readAll(path("ltr.rtf"));
+    EXPECT_FALSE(l.contains("\\rtldoc"));
+    EXPECT_EQ(l.count("\\pard\\plain\\ltrpar\\ql"), 7);
 
     const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
     if (unrtf.isEmpty())

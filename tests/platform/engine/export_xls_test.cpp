@@ -24,7 +24,7 @@ QJsonArray readXls(const QString& path)
 {
     static const char* script = R"(
 import sys, json, xlrd
-b = xlrd.open_workbook(sys.argv[1], formatting_info=True, ragged_rows=True)
+b = xlrd.open_workbook(sys.argv[1], formatting_info=True, ragged_rows=True, logfile=sys.stderr)
 out = []
 for sh in b.sheets():
     cells = []
@@ -55,7 +55,9 @@ print(json.dumps(out))
     p.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), path});
     p.waitForFinished(120000);
     const QByteArray out = p.readAllStandardOutput();
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QByteArray warnings = p.readAllStandardError();
+    EXPECT_EQ(p.exitCode(), 0) << warnings.toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << "the reader complains: " << warnings.toStdString();
     return QJsonDocument::fromJson(out).array();
 }
 

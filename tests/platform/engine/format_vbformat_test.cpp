@@ -140,6 +140,8 @@ TEST(FormatValue, ExactLargeAndCurrencyValues)
         {cur("1.101"), "", "1.101"},
         {1234.5, "", "1234.5"},
         {1234.5, "General Number", "1234.5"},
+        {txt("1,234"), "General Number", "1234"},
+        {txt("1,234"), "", "1,234"},
         {true, "", "True"},
     });
 }
@@ -152,6 +154,9 @@ TEST(FormatValue, TextValuesUnderNumberFormats)
         {txt("13840215"), "####/##/##", "1384/02/15"},
         {840215, "##/##/##", "84/02/15"},
         {20115, "##/##/##", "2/01/15"},                // a number has no leading zero to keep
+        {5, "##/##/##", "//5"},                        // literals show without digits beside them
+        {1234567, "##/##/##", "123/45/67"},            // extra digits go with the first place
+        {5, "0##", "005"},
         {txt("abc"), "##/##/##", "abc"},
         {txt(""), "##/##/##", ""},
         {txt("84/02/15"), "##/##/##", "84/02/15"},
@@ -202,4 +207,29 @@ TEST(FormatValue, DatesTimesAndNamedFormats)
         {-1234.5, "Currency", "(1,234.50)"},
         {1234.5, "currency", "1,234.50"},
     });
+}
+
+TEST(FormatValue, ArbitraryFormatsNeverFail)
+{
+    // Formats assembled from every special character: no crash, no hang, and a text value that
+    // is no number comes back unchanged under any number format.
+    const QString alphabet = QStringLiteral("0#.,;%@&<>!\\\"E+-/:() hmsdyn$ريال");
+    const QVariant values[] = {QVariant(0), QVariant(-1234.5678), QVariant(1e300),
+                               zt::com::currency(Currency::fromRaw(-9223372036854775807LL - 1)),
+                               QVariant(QStringLiteral("020115")), QVariant(QStringLiteral("كالا")),
+                               zt::com::null(), QVariant(), QVariant(QTime(23, 59)), QVariant(true)};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { seed = seed * 1103515245u + 12345u; return (seed >> 16) & 0x7FFF; };
+    for (int i = 0; i < 3000; ++i) {
+        QString f;
+        const int len = int(next() % 12);
+        for (int k = 0; k < len; ++k)
+            f += alphabet[int(next() % alphabet.size())];
+        for (const QVariant& v : values)
+            (void)formatValue(v, f);
+        if (!f.contains(u'@') && !f.contains(u'&') && !f.contains(u'<') && !f.contains(u'>')
+            && !f.contains(u'!')) {
+            EXPECT_EQ(formatValue(QStringLiteral("كالا"), f), QStringLiteral("كالا")) << f.toStdString();
+        }
+    }
 }

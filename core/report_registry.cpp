@@ -1,0 +1,141 @@
+#include "core/report_registry.h"
+
+#include "core/form_services.h"
+#include "core/shared_state.h"
+#include "platform/com/object.h"
+
+#include <QHash>
+
+#include <mutex>
+
+namespace zt::core {
+
+namespace {
+
+ManagerServices defaultServices();
+
+struct Tables {
+    std::mutex mutex;
+    QHash<QString, LayoutLoader> layouts;
+    QHash<QString, ReportDialog> dialogs;
+    ManagerServices services = defaultServices();
+};
+
+ManagerServices defaultServices()
+{
+    ManagerServices s;
+    s.createSystemObject = [] { CreateSystemObject(); };
+    s.releaseSystemObject = [] { ReleaseSystemObject(); };
+    s.unloadUtilityForm = [] { UnloadReportViewer(); };
+    return s;
+}
+
+Tables& tables()
+{
+    static Tables t;
+    return t;
+}
+
+} // namespace
+
+void registerLayout(const QString& layoutClass, LayoutLoader loader)
+{
+    auto& t = tables();
+    std::lock_guard lock(t.mutex);
+    t.layouts.insert(layoutClass, std::move(loader));
+}
+
+void unregisterLayout(const QString& layoutClass)
+{
+    auto& t = tables();
+    std::lock_guard lock(t.mutex);
+    t.layouts.remove(layoutClass);
+}
+
+bool isLayoutRegistered(const QString& layoutClass)
+{
+    auto& t = tables();
+    std::lock_guard lock(t.mutex);
+    return t.layouts.contains(layoutClass);
+}
+
+void registerDialog(const QString& dialogClass, ReportDialog dialog)
+{
+    auto& t = tables();
+    std::lock_guard lock(t.mutex);
+    t.dialogs.insert(dialogClass, std::move(dialog));
+}
+
+void unregisterDialog(const QString& dialogClass)
+{
+    auto& t = tables();
+    std::lock_guard lock(t.mutex);
+    t.dialogs.remove(dialogClass);
+}
+
+bool isDialogRegistered(const QString& dialogClass)
+{
+    auto& t = tables();
+    std::lock_guard lock(t.mutex);
+    return t.dialogs.contains(dialogClass);
+}
+
+void installManagerServices(const ManagerServices& services)
+{
+    auto& t = tables();
+    std::lock_guard lock(t.mutex);
+    if (services.createSystemObject)
+        t.services.createSystemObject = services.createSystemObject;
+    if (services.releaseSystemObject)
+        t.services.releaseSystemObject = services.releaseSystemObject;
+    if (services.unloadUtilityForm)
+        t.services.unloadUtilityForm = services.unloadUtilityForm;
+}
+
+void resetManagerServices()
+{
+    auto& t = tables();
+    std::lock_guard lock(t.mutex);
+    t.services = defaultServices();
+}
+
+ManagerServices managerServices()
+{
+    auto& t = tables();
+    std::lock_guard lock(t.mutex);
+    return t.services;
+}
+
+com::Error notAvailable(const QString& requestedAs, const QString& className)
+{
+    return com::Error(com::Error::NotAvailable, QStringLiteral("CReportMan"),
+                      QStringLiteral("گزارش «%1» (%2) در اين نسخه موجود نيست.").arg(requestedAs, className));
+}
+
+NamedLayout& loadLayout(const QString& layoutClass, const QString& requestedAs)
+{
+    LayoutLoader loader;
+    {
+        auto& t = tables();
+        std::lock_guard lock(t.mutex);
+        loader = t.layouts.value(layoutClass);
+    }
+    if (!loader)
+        throw notAvailable(requestedAs, layoutClass);
+    return loader();
+}
+
+ReportDialog reportDialog(const QString& dialogClass, const QString& requestedAs)
+{
+    ReportDialog d;
+    {
+        auto& t = tables();
+        std::lock_guard lock(t.mutex);
+        d = t.dialogs.value(dialogClass);
+    }
+    if (!d.show)
+        throw notAvailable(requestedAs, dialogClass);
+    return d;
+}
+
+} // namespace zt::core

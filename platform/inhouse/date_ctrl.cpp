@@ -1,0 +1,189 @@
+#include "platform/inhouse/date_ctrl.h"
+
+#include "platform/inhouse/args.h"
+#include "platform/inhouse/shamsi.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QToolTip>
+
+namespace zt::inhouse {
+
+namespace {
+
+const QString Source = QStringLiteral("CDateCtrl");
+
+QString two(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
+
+int currentSolarYear() { return shamsi::fromGregorian(QDate::currentDate()).year; }
+
+} // namespace
+
+CDateCtrl::CDateCtrl() = default;
+
+CDateCtrl::~CDateCtrl() { detach(); }
+
+QString CDateCtrl::badDateHint()
+{
+    return QStringLiteral("تاريخ وارد شده معتبر نيست. تاريخ را به شكل سال/ماه/روز وارد كنيد، مانند 03/01/15");
+}
+
+QString CDateCtrl::parse(const QString& input, bool* ok)
+{
+    const QString t = input.trimmed();
+    if (ok)
+        *ok = t.isEmpty();
+    if (t.isEmpty())
+        return {};
+    static const QRegularExpression sixDigits(QStringLiteral("^(\\d{2})(\\d{2})(\\d{2})$"));
+    static const QRegularExpression slashed(QStringLiteral("^(\\d{2}|\\d{4})/(\\d{1,2})/(\\d{1,2})$"));
+    static const QRegularExpression shortYear(QStringLiteral("^(\\d)/(\\d{1,2})/(\\d{1,2})$"));
+    QRegularExpressionMatch m = sixDigits.match(t);
+    if (!m.hasMatch())
+        m = slashed.match(t);
+    if (!m.hasMatch())
+        m = shortYear.match(t);
+    if (!m.hasMatch())
+        return {};
+    int year = m.captured(1).toInt();
+    const int month = m.captured(2).toInt();
+    const int day = m.captured(3).toInt();
+    if (m.captured(1).size() <= 2)
+        year = shamsi::fullYear(year, currentSolarYear());
+    if (!shamsi::isValid(year, month, day))
+        return {};
+    if (ok)
+        *ok = true;
+    return two(year % 100) + two(month) + two(day);
+}
+
+void CDateCtrl::setTextBox(QLineEdit* box)
+{
+    detach();
+    box_ = box;
+    if (!box_)
+        return;
+    originalPalette_ = box_->palette();
+    originalToolTip_ = box_->toolTip();
+    box_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]{0,10}")), box_));
+    box_->installEventFilter(this);
+}
+
+void CDateCtrl::detach()
+{
+    if (!box_)
+        return;
+    box_->removeEventFilter(this);
+    if (flagged_) {
+        box_->setPalette(originalPalette_);
+        box_->setToolTip(originalToolTip_);
+        flagged_ = false;
+    }
+    if (auto* v = box_->validator(); v && v->parent() == box_) {
+        box_->setValidator(nullptr);
+        delete v;
+    }
+    box_ = nullptr;
+}
+
+void CDateCtrl::setValue(const QString& value)
+{
+    bool ok = false;
+    const QString six = parse(value, &ok);
+    if (!ok)
+        args::fail(com::Error::InvalidArgument, Source, badDateHint());
+    const QString shown = six.isEmpty() ? QString() : six.left(2) + QLatin1Char('/') + six.mid(2, 2) + QLatin1Char('/') + six.right(2);
+    if (!box_) {
+        unattached_ = shown;
+        return;
+    }
+    box_->setText(shown);
+    check();
+}
+
+QString CDateCtrl::value() const { return parse(text()); }
+
+QString CDateCtrl::text() const { return box_ ? box_->text() : unattached_; }
+
+bool CDateCtrl::isValid() const
+{
+    bool ok = true;
+    parse(text(), &ok);
+    return ok;
+}
+
+void CDateCtrl::check()
+{
+    if (!box_)
+        return;
+    bool ok = false;
+    const QString six = parse(box_->text(), &ok);
+    if (ok) {
+        if (!six.isEmpty()) {
+            const QString shown = six.left(2) + QLatin1Char('/') + six.mid(2, 2) + QLatin1Char('/') + six.right(2);
+            if (box_->text() != shown)
+                box_->setText(shown);
+        }
+        if (flagged_) {
+            box_->setPalette(originalPalette_);
+            box_->setToolTip(originalToolTip_);
+            flagged_ = false;
+        }
+        return;
+    }
+    if (!flagged_) {
+        QPalette p = originalPalette_;
+        p.setColor(QPalette::Text, Qt::red);
+        box_->setPalette(p);
+        box_->setToolTip(badDateHint());
+        flagged_ = true;
+    }
+    if (box_->isVisible())
+        QToolTip::showText(box_->mapToGlobal(QPoint(0, box_->height())), badDateHint(), box_);
+}
+
+bool CDateCtrl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == box_ && event->type() == QEvent::FocusOut)
+        check();
+    return QObject::eventFilter(watched, event);
+}
+
+void CDateCtrl::done() { detach(); }
+
+const QList<com::Member>& CDateCtrl::members() const
+{
+    auto* self = const_cast<CDateCtrl*>(this);
+    if (members_.isEmpty()) {
+        using K = com::InvokeKind;
+        members_ = {
+            {QStringLiteral("TextBox"), 1, int(K::PropertyPutRef) | int(K::PropertyPut) | int(K::PropertyGet),
+             [self](K kind, QVariantList& a) -> QVariant {
+                 if (kind == K::PropertyGet)
+                     return QVariant::fromValue<QObject*>(self->textBox());
+                 QObject* o = args::object(args::at(a, int(a.size()) - 1));
+                 auto* box = qobject_cast<QLineEdit*>(o);
+                 if (o && !box)
+                     args::fail(com::Error::TypeMismatch, Source, QStringLiteral("جعبه متن تاريخ بايد يك جعبه متن باشد"));
+                 self->setTextBox(box);
+                 return {};
+             }},
+            {QStringLiteral("Value"), 0, int(K::PropertyGet) | int(K::PropertyPut),
+             [self](K kind, QVariantList& a) -> QVariant {
+                 if (kind == K::PropertyGet)
+                     return self->value();
+                 self->setValue(args::text(args::at(a, int(a.size()) - 1)));
+                 return {};
+             }},
+            {QStringLiteral("Text"), 2, int(K::PropertyGet),
+             [self](K, QVariantList&) -> QVariant { return self->text(); }},
+            {QStringLiteral("Done"), 3, int(K::Method),
+             [self](K, QVariantList&) -> QVariant { self->done(); return {}; }},
+        };
+    }
+    return members_;
+}
+
+} // namespace zt::inhouse

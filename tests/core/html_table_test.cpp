@@ -1,0 +1,288 @@
+// The HTML table writer: the page byte for byte in Windows-1256 (checked against the C
+// library's own converter), spans, widths, outline indentation, alignment, fonts, colours.
+
+#include "core/html_table.h"
+#include "platform/grid/flex_grid.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+using namespace zt::core;
+using namespace zt::core::MdlFlexGridHtml;
+using zt::grid::FlexGrid;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << '"' << b.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+// UTF-8 to Windows-1256 through iconv.
+QByteArray iconv1256(const QString& text)
+{
+    iconv_t cd = iconv_open("CP1256", "UTF-8");
+    EXPECT_NE(cd, iconv_t(-1));
+    QByteArray in = text.toUtf8();
+    QByteArray out(in.size() * 2 + 16, '\0');
+    char* ip = in.data();
+    char* op = out.data();
+    size_t il = size_t(in.size()), ol = size_t(out.size());
+    const size_t r = iconv(cd, &ip, &il, &op, &ol);
+    EXPECT_NE(r, size_t(-1)) << "iconv could not convert " << text.toStdString();
+    iconv_close(cd);
+    out.truncate(int(op - out.data()));
+    return out;
+}
+
+QString page(const FlexGrid& g)
+{
+    const QByteArray bytes = FlexGridHtmlBytes(g);
+    // Back to Unicode for the structural checks (every byte is mapped).
+    iconv_t cd = iconv_open("UTF-8", "CP1256");
+    QByteArray in = bytes;
+    QByteArray out(in.size() * 4 + 16, '\0');
+    char* ip = in.data();
+    char* op = out.data();
+    size_t il = size_t(in.size()), ol = size_t(out.size());
+    iconv(cd, &ip, &il, &op, &ol);
+    iconv_close(cd);
+    out.truncate(int(op - out.data()));
+    return QString::fromUtf8(out);
+}
+
+QStringList tableRows(const QString& html)
+{
+    QStringList rows;
+    qsizetype at = 0;
+    while ((at = html.indexOf("<TR>\r\n", at)) >= 0) {
+        const qsizetype end = html.indexOf("</TR>\r\n", at);
+        rows << html.mid(at + 6, end - at - 6);
+        at = end;
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(HtmlTable, SmallGridByteForByte)
+{
+    FlexGrid g;
+    g.setCols(2);
+    g.setColWidth(0, 1500);
+    g.setColWidth(1, 1500);
+    g.setTextMatrix(0, 0, QString::fromUtf8("كد"));
+    g.setTextMatrix(0, 1, QString::fromUtf8("نام كالا"));
+    g.AddItem("12\ta<b & c");
+    g.AddItem(QString::fromUtf8("\tی"));
+
+    ASSERT_EQ(FlexGrid::twipsPerPixelX(), 15);
+    const QString expected = QString::fromUtf8(
+        "<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html;charset=windows-1256\">\r\n"
+        "<META NAME=\"Generator\" CONTENT=\"VSFlexGrid Pro\">\r\n<TITLE>VSFlexGrid Pro</TITLE>\r\n</HEAD>\r\n"
+        "<BODY dir = rtl>\r\n\r\n\r\n"
+        "<FONT FACE=\"Tahoma\" SIZE=1>\r\n"
+        "<TABLE BORDER CELLSPACING=0 CELLPADDING=2 VALIGN=CENTER BGCOLOR=\"#FFFFFF\" BORDERCOLOR=\"#C0C0C0\" WIDTH=260>\r\n\r\n"
+        "<TR>\r\n"
+        "<TD WIDTH=\"50%\" BGCOLOR=\"#D4D0C8\" BORDERCOLOR=\"#000000\"><FONT COLOR=\"#000000\">كد</FONT></TD>\r\n"
+        "<TD WIDTH=\"50%\" BGCOLOR=\"#D4D0C8\" BORDERCOLOR=\"#000000\"><FONT COLOR=\"#000000\">نام كالا</FONT></TD>\r\n"
+        "</TR>\r\n"
+        "<TR>\r\n"
+        "<TD WIDTH=\"50%\" ALIGN=RIGHT>12</TD>\r\n"
+        "<TD WIDTH=\"50%\">a&lt;b &amp; c</TD>\r\n"
+        "</TR>\r\n"
+        "<TR>\r\n"
+        "<TD WIDTH=\"50%\" ALIGN=RIGHT>&nbsp;</TD>\r\n"
+        "<TD WIDTH=\"50%\">ي</TD>\r\n" // the Persian yeh is written as the Arabic one
+        "</TR>\r\n"
+        "</TABLE>\r\n\r\n</BODY>\r\n</HTML>\r\n\r\n\r\n");
+    const QByteArray bytes = FlexGridHtmlBytes(g);
+    EXPECT_EQ(bytes, iconv1256(expected));
+    EXPECT_TRUE(bytes.contains("\xDF\xCF")); // كد: kaf 0xDF, dal 0xCF
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("grid.xls");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(5000, 'x'));
+    old.close();
+    ASSERT_TRUE(FlexGridToHtml(g, path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes); // replaced, not appended to
+    EXPECT_FALSE(FlexGridToHtml(g, dir.filePath("no/such/folder/grid.xls")));
+}
+
+TEST(HtmlTable, MergedCellsAreWrittenOnceWithSpans)
+{
+    FlexGrid g;
+    g.setCols(4);
+    g.setRows(4);
+    g.MergeRange(1, 0, 2, 2);
+    const QStringList rows = tableRows(page(g));
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[1].count("<TD"), 2);
+    EXPECT_TRUE(rows[1].startsWith("<TD WIDTH=\"75%\" ALIGN=RIGHT COLSPAN=3 ROWSPAN=2>&nbsp;</TD>")) << rows[1].toStdString();
+    EXPECT_EQ(rows[2].count("<TD"), 1);
+    EXPECT_EQ(rows[3].count("<TD"), 4);
+}
+
+TEST(HtmlTable, WidthsHiddenColumnsAndRows)
+{
+    FlexGrid g;
+    g.setCols(3);
+    g.setColWidth(0, 1000);
+    g.setColHidden(0, true);
+    g.setColWidth(1, 500);
+    g.setColWidth(2, 500);
+    g.AddItem("a\tb\tc");
+    g.AddItem("d\te\tf");
+    g.AddItem("g\th\ti");
+    g.setRowHidden(2, true);
+    g.setRowHeight(3, 0);
+    const QString html = page(g);
+    EXPECT_TRUE(html.contains(" WIDTH=173>")); // (1000 + 500 + 500) * 1.3 / 15, rounded down
+    const QStringList rows = tableRows(html);
+    ASSERT_EQ(rows.size(), 2); // the heading row and row 1
+    EXPECT_EQ(rows[1], "<TD WIDTH=\"25%\">b</TD>\r\n<TD WIDTH=\"25%\">c</TD>\r\n");
+}
+
+TEST(HtmlTable, OutlineIndentationFollowsTheLastSubtotal)
+{
+    FlexGrid g;
+    g.setCols(2);
+    g.AddItem("first\t1");
+    g.AddItem("total\t2");
+    g.AddItem("after\t3");
+    g.AddItem("hidden\t4");
+    g.AddItem("grand\t5");
+    g.setIsSubtotal(2, true);
+    g.setRowOutlineLevel(2, 2);
+    g.setIsSubtotal(5, true);
+    g.setRowOutlineLevel(5, 0);
+    g.setRowOutlineLevel(3, 7); // a level on a plain row changes nothing
+    g.setRowHidden(4, true);
+    g.setOutlineBar(1);
+    g.setOutlineCol(0);
+    const QStringList rows = tableRows(page(g));
+    ASSERT_EQ(rows.size(), 5);
+    const QString two = QStringLiteral("&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp");
+    EXPECT_TRUE(rows[1].startsWith("<TD WIDTH=\"50%\">first</TD>"));
+    EXPECT_TRUE(rows[2].startsWith("<TD WIDTH=\"50%\">" + two + "total</TD>"));
+    EXPECT_TRUE(rows[3].startsWith("<TD WIDTH=\"50%\">" + two + "after</TD>"));
+    EXPECT_TRUE(rows[4].startsWith("<TD WIDTH=\"50%\">grand</TD>"));
+    EXPECT_FALSE(rows[2].contains(two + "<")); // the other column is not indented
+    g.setOutlineBar(0);
+    EXPECT_FALSE(page(g).contains("&nbsp&nbsp"));
+}
+
+TEST(HtmlTable, CellFontsColoursBooleansAndDates)
+{
+    FlexGrid g;
+    g.setCols(4);
+    g.setColDataType(1, zt::grid::TypeBoolean);
+    g.setColDataType(2, zt::grid::TypeDate);
+    g.setTextMatrix(0, 1, "-1"); // the heading row of a Boolean column keeps its text
+    g.AddItem("x\t-1\t1402/01/05\t5");
+    g.AddItem("y\t0\t12\t6");
+    g.setCell(zt::grid::CellFontName, 1, 0, "Koodak");
+    g.setCell(zt::grid::CellForeColor, 1, 0, 255u);
+    g.setCell(zt::grid::CellFontBold, 1, 0, true);
+    g.setCell(zt::grid::CellFontItalic, 1, 0, true);
+    g.setCell(zt::grid::CellFontUnderline, 1, 0, true);
+    g.setCell(zt::grid::CellBackColor, 2, 3, zt::grid::rgb(128, 128, 128));
+    g.setCell(zt::grid::CellBackColor, 0, 3, 0xFFFFFFu);
+    g.setColFormat(3, "###,###");
+    const QStringList rows = tableRows(page(g));
+    ASSERT_EQ(rows.size(), 3);
+    const QStringList r0 = rows[0].split("\r\n"), r1 = rows[1].split("\r\n"), r2 = rows[2].split("\r\n");
+    EXPECT_EQ(r0[1], "<TD WIDTH=\"25%\" BGCOLOR=\"#D4D0C8\" ALIGN=CENTER BORDERCOLOR=\"#000000\"><FONT COLOR=\"#000000\">-1</FONT></TD>");
+    EXPECT_EQ(r0[3], "<TD WIDTH=\"25%\" BGCOLOR=\"#FFFFFF\" ALIGN=RIGHT BORDERCOLOR=\"#000000\"><FONT COLOR=\"#000000\">&nbsp;</FONT></TD>");
+    EXPECT_EQ(r1[0], "<TD WIDTH=\"25%\"><FONT FACE=\"Koodak\" COLOR=\"#FF0000\"><B><I><U>x</B></I></U></FONT></TD>");
+    EXPECT_EQ(r1[1], "<TD WIDTH=\"25%\" ALIGN=CENTER>Y</TD>");
+    EXPECT_EQ(r1[2], "<TD WIDTH=\"25%\">1402/01/05</TD>");
+    EXPECT_EQ(r1[3], "<TD WIDTH=\"25%\" ALIGN=RIGHT>5</TD>");
+    EXPECT_EQ(r2[1], "<TD WIDTH=\"25%\" ALIGN=CENTER>&nbsp;</TD>");
+    EXPECT_EQ(r2[2], "<TD WIDTH=\"25%\">12</TD>"); // a date column is not aligned as a number
+    EXPECT_EQ(r2[3], "<TD WIDTH=\"25%\" BGCOLOR=\"#808080\" ALIGN=RIGHT>6</TD>");
+}
+
+TEST(HtmlTable, ColumnAlignments)
+{
+    const char* expected[] = {" VALIGN=TOP", "", " VALIGN=BOTTOM", " ALIGN=CENTER VALIGN=TOP", " ALIGN=CENTER",
+                              " ALIGN=CENTER VALIGN=BOTTOM", " ALIGN=RIGHT VALIGN=TOP", " ALIGN=RIGHT",
+                              " ALIGN=RIGHT VALIGN=BOTTOM"};
+    for (int a = 0; a <= 8; ++a) {
+        FlexGrid g;
+        g.setCols(1);
+        g.AddItem("text");
+        g.setColAlignment(0, a);
+        EXPECT_EQ(tableRows(page(g))[1], QString("<TD WIDTH=\"100%\"%1>text</TD>\r\n").arg(expected[a])) << a;
+    }
+}
+
+TEST(HtmlTable, Helpers)
+{
+    EXPECT_EQ(HtmlColor(0xFFFFFF), "\"#FFFFFF\"");
+    EXPECT_EQ(HtmlColor(255), "\"#FF0000\"");
+    EXPECT_EQ(HtmlColor(0x808080), "\"#808080\"");
+    EXPECT_EQ(HtmlColor(0xC0FFFF), "\"#FFFFC0\"");
+    EXPECT_EQ(HtmlColor(0x123456), "\"#563412\"");
+    EXPECT_EQ(HtmlColor(0x8000000F), "\"#D4D0C8\""); // button face
+    EXPECT_EQ(HtmlColor(0x80000005), "\"#FFFFFF\""); // window
+    EXPECT_EQ(HtmlColor(0x80000002), "\"#0A246A\""); // active caption
+    EXPECT_EQ(HtmlColor(0x800000FE), "\"#000000\""); // no such system colour
+
+    EXPECT_EQ(HtmlText(""), "&nbsp;");
+    EXPECT_EQ(HtmlText("a<b & c"), "a&lt;b &amp; c");
+    EXPECT_EQ(HtmlText("<&>\""), "&lt;&amp;&gt;\"");
+
+    struct {
+        const char* text;
+        bool number;
+    } numbers[] = {{"1,234.50", true}, {"12", true},   {"-5", true},   {"", true},    {"  7  ", true},
+                   {"1.2.3", false},   {"+5", false},  {"12a", false}, {"5-", false}, {"1 2", false}};
+    for (const auto& n : numbers)
+        EXPECT_EQ(IsNumber(n.text), n.number) << n.text;
+
+    struct {
+        const char *text, *find, *with, *result;
+    } replaces[] = {
+        {"a&b&&c", "&", "&amp;", "a&amp;b&amp;&amp;c"},
+        {"abc", "", "x", "abc"},
+        {"aaa", "aa", "b", "ba"},
+        {"baa", "ba", "ab", "aab"},  // the search goes on one character after each start
+        {"aXa", "a", "aa", "aaXaa"}, // would never end by that rule; goes on after the replacement
+        {"none", "z", "y", "none"},
+    };
+    for (const auto& r : replaces) {
+        QString t = r.text;
+        ReplaceText(t, r.find, r.with);
+        EXPECT_EQ(t, r.result) << r.text << " " << r.find << " " << r.with;
+    }
+}
+
+TEST(HtmlTable, Windows1256AgreesWithTheCLibrary)
+{
+    // Every byte of the code page decodes (through iconv) to a character we encode back to it.
+    for (int b = 0x20; b <= 0xFF; ++b) {
+        if (b == 0x7F)
+            continue;
+        iconv_t cd = iconv_open("UTF-8", "CP1256");
+        char in[1] = {char(b)};
+        char out[8] = {};
+        char* ip = in;
+        char* op = out;
+        size_t il = 1, ol = sizeof out;
+        ASSERT_NE(iconv(cd, &ip, &il, &op, &ol), size_t(-1)) << b;
+        iconv_close(cd);
+        const QString ch = QString::fromUtf8(out, int(op - out));
+        EXPECT_EQ(toWindows1256(ch), QByteArray(1, char(b))) << "byte " << b;
+    }
+    EXPECT_EQ(toWindows1256(QString::fromUtf8("كيکی")), QByteArray("\xDF\xED\x98\xED"));
+    EXPECT_EQ(toWindows1256(QString::fromUtf8("۱٢✓")), QByteArray("???"));
+    EXPECT_EQ(toWindows1256(QString::fromUtf8("😀")), QByteArray("?"));
+}

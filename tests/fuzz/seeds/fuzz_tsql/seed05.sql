@@ -1,0 +1,1 @@
+FROM aTarakonesh  With(NoLock) INNER JOIN aRadifeSanad

@@ -1,0 +1,1 @@
+SELECT TOP 10 KalaSN FROM aKala ORDER BY KalaCode

@@ -1,0 +1,1 @@
+select * from t where x in (select top 1 y from u order by z)

@@ -1,0 +1,1 @@
+exec sp_RptSarjamMojodi'insert into #Sarjam select Replicate(''0'',16-Len(Ltrim(rtrim(aKala.KalaCode)))) + Ltrim(rtrim(aKala.KalaCode)) from dbo.aKala  with (nolock) where moaserdate >= ''010101''',موجودي

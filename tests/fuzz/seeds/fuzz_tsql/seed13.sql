@@ -1,0 +1,1 @@
+exec dbo.x @a = 1, @B = N'ب'

@@ -1,0 +1,1 @@
+SELECT a INTO #t FROM Pos..InvoiceH WHERE x = N'ي'

@@ -1,0 +1,1 @@
+SELECT a.GorooheKalaCode, b.x FROM a UNION SELECT CONVERT(INT,P.CategoryId), 0 FROM p ORDER BY GorooheKalaCode

@@ -1,0 +1,1 @@
+SELECT x FROM (SELECT a.GorooheKalaCode FROM a UNION ALL SELECT 5) u

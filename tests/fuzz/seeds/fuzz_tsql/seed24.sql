@@ -1,0 +1,1 @@
+SELECT iif(a,1,2) FROM t

@@ -1,0 +1,2 @@
+SELECT 'a' /* c /* nested */ still */ -- x
+, [a]]b] FROM t
