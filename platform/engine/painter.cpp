@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QTextOption>
 
 namespace zt::engine {
@@ -166,7 +167,13 @@ void printDocument(const Document& doc, QPrinter& printer, int fromPage, int toP
 
 void exportPdf(const Document& doc, const QString& path)
 {
-    QPdfWriter w(path);
+    // Written beside the target and put in its place when complete: a file already there
+    // stays as it was when the export fails.
+    const QString failed = QStringLiteral("فايل \"%1\" نوشته نشد").arg(QFileInfo(path).fileName());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw com::Error(com::Error::Failed, QStringLiteral("Zentrove.Report"), failed);
+    QPdfWriter w(&file);
     w.setResolution(1440);
     w.setTitle(doc.title);
     w.setCreator(QStringLiteral("Zentrove"));
@@ -175,8 +182,7 @@ void exportPdf(const Document& doc, const QString& path)
         w.setPageSize(pageSizeOf(doc.pages.front()));
     QPainter p;
     if (!p.begin(&w))
-        throw com::Error(com::Error::Failed, QStringLiteral("Zentrove.Report"),
-                         QStringLiteral("فايل \"%1\" نوشته نشد").arg(QFileInfo(path).fileName()));
+        throw com::Error(com::Error::Failed, QStringLiteral("Zentrove.Report"), failed);
     const int count = qMax(1, int(doc.pages.size()));
     for (int i = 0; i < count; ++i) {
         if (i > 0) {
@@ -189,9 +195,8 @@ void exportPdf(const Document& doc, const QString& path)
         paintPage(p, doc, i);
         p.restore();
     }
-    if (!p.end())
-        throw com::Error(com::Error::Failed, QStringLiteral("Zentrove.Report"),
-                         QStringLiteral("فايل \"%1\" نوشته نشد").arg(QFileInfo(path).fileName()));
+    if (!p.end() || !file.commit())
+        throw com::Error(com::Error::Failed, QStringLiteral("Zentrove.Report"), failed);
 }
 
 } // namespace zt::engine

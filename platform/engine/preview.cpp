@@ -176,6 +176,8 @@ void PreviewWindow::rebuildTools()
     }
     toolbar_->addSeparator();
     contentsAct_->setText(ps.contentsCaption);
+    if (dock_)
+        dock_->setWindowTitle(ps.contentsCaption);
     contentsAct_->setVisible(ps.contentsEnabled);
     pageWidthAct_->setText(ps.pageWidthCaption);
     wholePageAct_->setText(ps.wholePageCaption);
@@ -256,9 +258,8 @@ void PreviewWindow::updateNavigation()
     prevAct_->setEnabled(page_ > 0);
     nextAct_->setEnabled(page_ + 1 < n);
     lastAct_->setEnabled(page_ + 1 < n);
-    const int zi = zoomBox_->findData(zoom_);
-    if (zi >= 0)
-        zoomBox_->setCurrentIndex(zi);
+    // Page width and whole page are not percentages: the list then shows none.
+    zoomBox_->setCurrentIndex(zoomBox_->findData(zoom_));
 }
 
 void PreviewWindow::showPage(int index, bool remember)

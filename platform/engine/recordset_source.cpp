@@ -33,6 +33,7 @@ void DataControl::setRecordset(const db::Recordset& rs)
 {
     data_ = std::make_shared<RecordsetSource>(rs);
     fromSource_ = false;
+    ++generation_;
 }
 
 } // namespace zt::engine

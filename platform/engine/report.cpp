@@ -347,7 +347,8 @@ void Report::show(QWidget* owner, bool modal)
     preview_->show();
     if (!loaded_)
         return;
-    const bool needsRun = !hasRun_ || data_.fromSource_;
+    // Runs when it has not run on the data it holds, and always on SQL text.
+    const bool needsRun = !hasRun_ || data_.fromSource_ || data_.generation_ != ranGeneration_;
     if (needsRun && !running_) {
         run();
         if (!loaded_ || !preview_)

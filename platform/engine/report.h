@@ -95,6 +95,7 @@ public:
     Control& noWrap() { wordWrap = false; return *this; }
     Control& format(const QString& f) { outputFormat = f; return *this; }
     Control& bind(const QString& column) { dataField = column; return *this; }
+    Control& textOf(const QString& t) { text = t; dataValue = t; return *this; }
     Control& sum(const QString& column, const QString& overGroup = {}, SummaryFunc f = SummaryFunc::Sum)
     { dataField = column; summaryGroup = overGroup; summaryFunc = f; return *this; }
     Control& pen(double w, std::int64_t bgr = 0, std::uint8_t style = 0) { lineWidth = w; lineColor = bgr; lineStyle = style; return *this; }
@@ -198,9 +199,9 @@ public:
 
     void setConnection(db::Connection* c); // recordset_source.cpp
     db::Connection* connection() const { return connection_; }
-    void setSource(const QString& sql) { source = sql; data_.reset(); fromSource_ = true; }
+    void setSource(const QString& sql) { source = sql; data_.reset(); fromSource_ = true; ++generation_; }
     void setRecordset(const db::Recordset& rs); // recordset_source.cpp
-    void setDataSource(std::shared_ptr<const DataSource> ds) { data_ = std::move(ds); fromSource_ = false; }
+    void setDataSource(std::shared_ptr<const DataSource> ds) { data_ = std::move(ds); fromSource_ = false; ++generation_; }
     const DataSource* dataSource() const { return data_.get(); }
 
     // The cursor as the handlers see it.
@@ -222,6 +223,7 @@ private:
     std::shared_ptr<const DataSource> data_;
     bool fromSource_ = false;
     int row_ = 0;
+    unsigned generation_ = 0;         // raised whenever new data is given
 };
 
 // A tool of the preview's toolbar.
@@ -358,6 +360,7 @@ private:
     bool stopRequested_ = false;
     bool unloadPending_ = false;
     bool hasRun_ = false;
+    unsigned ranGeneration_ = 0;      // the data control's generation of the last run
     bool activated_ = false;
     bool inActivate_ = false;
     bool shared_ = false;

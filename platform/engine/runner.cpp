@@ -467,17 +467,28 @@ void Runner::printSection(Section* s, bool body)
         return;
     bind(*s);
     fillSummaries(*s);
-    raise(s->onFormat);
-    if (s->newPageBefore && pageOpen_ && bodyHasContent_)
-        breakPage();
-    if (s->visible) {
+    // The page a section prints on is open before it formats, so that its handlers see that
+    // page's number; placing again after Format catches what the handlers changed (a new
+    // page asked for, the section shown). Placing twice breaks no page twice.
+    auto place = [&] {
+        if (!s->visible)
+            return;
+        if (s->newPageBefore && pageOpen_ && bodyHasContent_)
+            breakPage();
         ensurePage();
         if (s->kind == SectionKind::GroupHeader && s->keepWithFirstDetail) {
             for (size_t g = 0; g < groups_.size(); ++g)
                 if (groups_[g].header == s)
                     keepRoomFor(*s, int(g));
         }
-    }
+        if (y_ + s->height > bodyBottom_ && bodyHasContent_) {
+            breakPage();
+            ensurePage();
+        }
+    };
+    place();
+    raise(s->onFormat);
+    place();
     raise(s->onBeforePrint);
     if (s->visible) {
         ensurePage();
@@ -637,6 +648,7 @@ void Report::run()
     document_ = doc;
     if (preview_)
         preview_->setDocument(document_);
+    ranGeneration_ = data_.generation_;
     try {
         data_.open();
         reportStart();

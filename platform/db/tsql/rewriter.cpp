@@ -358,6 +358,7 @@ struct Item {
     QString refName;       // its last part as spelled
     bool numeric = false;  // expr is visibly a number
     bool star = false;
+    bool textLiteral = false; // expr is one string literal
     bool wrapNumeric = false;
 };
 
@@ -478,6 +479,7 @@ Item parseItem(Seq t, Ctx& ctx)
         it.refName = e.last().tok.text;
     }
     it.numeric = visiblyNumeric(e, ctx);
+    it.textLiteral = e.size() == 1 && isKind(e[0], TokenKind::String);
     return it;
 }
 
@@ -653,7 +655,8 @@ Seq emitSelect(Select& sel, bool outer, Ctx& ctx)
 
 Seq emitQuery(Query& q, bool outer, Ctx& ctx)
 {
-    // UNION columns: T-SQL converts a text column to the number of the other branches.
+    // UNION columns: T-SQL converts a text column (or a text literal: '' is 0) to the number
+    // of the other branches; PostgreSQL refuses to mix them.
     if (q.branches.size() > 1) {
         QList<QList<Item>*> lists;
         for (Branch& b : q.branches)
@@ -668,7 +671,7 @@ Seq emitQuery(Query& q, bool outer, Ctx& ctx)
                     numeric = numeric || (*l)[c].numeric;
                 if (numeric)
                     for (auto* l : lists)
-                        if ((*l)[c].bareRef)
+                        if ((*l)[c].bareRef || (*l)[c].textLiteral)
                             (*l)[c].wrapNumeric = true;
             }
         }
@@ -713,6 +716,9 @@ Seq emitQuery(Query& q, bool outer, Ctx& ctx)
                 }
             }
             rewriteSeq(it, ctx);
+            // T-SQL sorts NULL below every value; PostgreSQL above.
+            if (!it.isEmpty())
+                it.append(rawNode(isWord(it.last(), "DESC") ? QStringLiteral("NULLS LAST") : QStringLiteral("NULLS FIRST")));
         }
         out.append(joinCommas(items));
     }

@@ -214,6 +214,26 @@ TEST(EngineDocument, BadReportDocumentsAreRefusedWithAClearError)
                 << c.what << ": " << e.description().toStdString();
         }
     }
+    // Bytes of the body changed at random behind a valid checksum: each document is either
+    // read or refused with the error, never a crash (a fixed seed keeps the run repeatable).
+    {
+        std::uint32_t seed = 12345;
+        auto next = [&seed] { seed = seed * 1664525u + 1013904223u; return seed >> 8; };
+        const QByteArray base = good;
+        int refused = 0;
+        for (int round = 0; round < 3000; ++round) {
+            QByteArray b = base;
+            const int changes = 1 + int(next() % 4);
+            for (int k = 0; k < changes; ++k)
+                b[24 + qsizetype(next() % std::uint32_t(b.size() - 24))] = char(next() & 0xFF);
+            try {
+                decodeDocument(withPayloadCrc(b));
+            } catch (const zt::com::Error&) {
+                ++refused;
+            }
+        }
+        EXPECT_GT(refused, 0);
+    }
     // Every truncation of a small document is refused, none crashes.
     const QByteArray small = encodeDocument(r.pages()).left(600);
     for (qsizetype n = 0; n < small.size(); ++n)

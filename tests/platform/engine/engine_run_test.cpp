@@ -240,7 +240,7 @@ namespace {
 
 class PageLayout : public Report {
 public:
-    int rowHeight = 1000;
+    QList<int> pageOfRow;
     PageLayout()
     {
         page().paperSize = 9;
@@ -251,6 +251,7 @@ public:
         ph.field("txtPageNo", 0, 0, 1000, 400);
         ph.onFormat = [this] { ctl(u"lblTitle").caption = QStringLiteral("عنوان گزارش"); };
         addDetail(1000).field("txtV", 0, 0, 3000, 1000, "V");
+        sectionNamed(u"Detail").onFormat = [this] { pageOfRow << pageNumber(); };
         auto& pf = addPageFooter(400);
         pf.label("lblPF", 0, 0, 1000, 400);
         pf.onFormat = [this] {
@@ -288,6 +289,9 @@ TEST(EngineRun, PageHeaderShowsItsOwnPageNumberSetInThePageFooter)
     EXPECT_EQ(pageOf(d, QStringLiteral("عنوان گزارش")), 0);
     EXPECT_EQ(allTexts(d).count(QStringLiteral("عنوان گزارش")), 1);
     EXPECT_FALSE(allTexts(d).contains("design title"));
+    // Every row's handler saw the page the row printed on.
+    for (int i = 1; i <= 40; ++i)
+        EXPECT_EQ(pageOf(d, QStringLiteral("r%1").arg(i)), r.pageOfRow.value(i - 1) - 1) << i;
     // Rows never overlap the page footer and none is lost.
     for (int i = 1; i <= 40; ++i)
         EXPECT_GE(pageOf(d, QStringLiteral("r%1").arg(i)), 0);
@@ -616,6 +620,10 @@ TEST(EngineRun, ARerunReplacesThePagesOfTheOpenPreview)
     r.show();
     EXPECT_EQ(r.previewWindow(), w);
     EXPECT_EQ(allTexts(*w->document()), QStringList{"second"});
+    // New data and only a show: the preview runs it.
+    r.dataControl().setDataSource(table({"V"}, {{"third"}}));
+    r.show();
+    EXPECT_EQ(allTexts(*w->document()), QStringList{"third"});
     r.unload();
 }
 
