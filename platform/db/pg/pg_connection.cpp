@@ -345,8 +345,14 @@ void PgConnection::respell(RecordsetBuilder& b, const QStringList& identifiers)
             b.setName(c, *it);
             continue;
         }
-        if (!dictionaryLoaded_)
-            loadDictionary();
+        if (!dictionaryLoaded_) {
+            // Best effort: a dictionary that cannot be read leaves the names as they came.
+            try {
+                loadDictionary();
+            } catch (const DbError&) {
+                dictionary_.clear();
+            }
+        }
         auto d = dictionary_.constFind(n);
         if (d != dictionary_.constEnd() && fieldNamesEqual(*d, n))
             b.setName(c, *d);
