@@ -256,6 +256,12 @@ TEST_F(SampleDb, TransactionTypes)
                                         "AND (EDAnbarID IS NULL OR EDAnbarID = AnbarID)")), 0);
     EXPECT_EQ(count(c(), QStringLiteral("SELECT COUNT(*) FROM aSanad WHERE TarakoneshID NOT IN (5, 105) "
                                         "AND EDAnbarID IS NOT NULL")), 0);
+    // A receipt that answers a transfer names it, and the two name each other's warehouses.
+    EXPECT_GT(count(c(), QStringLiteral("SELECT COUNT(*) FROM aSanad WHERE TarakoneshID = 5 AND MarjaSanadID IS NOT NULL")), 0);
+    EXPECT_EQ(count(c(), QStringLiteral(
+        "SELECT COUNT(*) FROM aSanad r JOIN aSanad i ON i.SanadSN = r.MarjaSanadID WHERE r.TarakoneshID = 5 "
+        "AND NOT (i.TarakoneshID = 105 AND i.EDAnbarID = r.AnbarID AND r.EDAnbarID = i.AnbarID "
+        "AND i.NoeAnbarID = r.NoeAnbarID AND i.MoaserDate <= r.MoaserDate)")), 0);
 }
 
 // Statuses, corrections and null quantities are all present for the reports to tell apart.
