@@ -276,9 +276,11 @@ TEST(EngineDocument, PdfCarriesPersianTextAndEveryPage)
     EXPECT_TRUE(text.contains(QStringLiteral("120,000")));
     // The fonts are embedded.
     const QString fonts = run("pdffonts", {path});
-    for (const QString& line : fonts.split('\n').mid(2))
-        if (!line.trimmed().isEmpty())
+    for (const QString& line : fonts.split('\n').mid(2)) {
+        if (!line.trimmed().isEmpty()) {
             EXPECT_TRUE(line.contains(" yes ")) << line.toStdString();
+        }
+    }
     EXPECT_THROW(exportPdf(r.pages(), dir.filePath("no/such/dir/x.pdf")), zt::com::Error);
 }
 

@@ -297,8 +297,9 @@ TEST(EngineRun, PageHeaderShowsItsOwnPageNumberSetInThePageFooter)
         EXPECT_GE(pageOf(d, QStringLiteral("r%1").arg(i)), 0);
     for (int p = 0; p < int(d.pages.size()); ++p)
         for (const Item& it : d.pages[size_t(p)].items)
-            if (auto* t = std::get_if<TextItem>(&it); t && t->text.startsWith('r'))
+            if (auto* t = std::get_if<TextItem>(&it); t && t->text.startsWith('r')) {
                 EXPECT_LE(t->rect.bottom(), 16838 - 720 - 400);
+            }
 }
 
 TEST(EngineRun, NewPageBeforeAndAfterAndRepeatedHeaders)
