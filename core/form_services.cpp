@@ -1,8 +1,5 @@
 #include "core/form_services.h"
 
-#include "core/report_registry.h"
-#include "core/shared_state.h"
-
 #include "platform/controls/message_box.h"
 #include "platform/inhouse/system.h"
 
@@ -46,7 +43,12 @@ TemplateRegistrar& registrarSlot()
 
 } // namespace
 
-com::ObjectPtr& gSystem() { return shared().gSystem; }
+com::ObjectPtr& gSystem()
+{
+    // The shared state's gSystem refers to this slot.
+    static thread_local com::ObjectPtr system;
+    return system;
+}
 
 bool RegisterTemplateDll(const QString& path)
 {
@@ -255,8 +257,6 @@ void UnloadReportViewer()
 
 bool IsReportViewerLoaded() { return !viewerSlot().isNull(); }
 
-void installFormServices() { installManagerServices({CreateSystemObject, ReleaseSystemObject, UnloadReportViewer}); }
-
 qint16 GetOSPlatform()
 {
     QObject* os = ReportViewerForm()->findChild<QObject*>(QStringLiteral("sysDetectOS"));
@@ -265,11 +265,6 @@ qint16 GetOSPlatform()
 
 } // namespace zt::core
 
-// Once, when the library starts with its application (or at load, when that exists already):
-// the font substitution, and these services for the report manager.
-static void ztStartFormServices()
-{
-    zt::core::installFontSubstitutions();
-    zt::core::installFormServices();
-}
-Q_COREAPP_STARTUP_FUNCTION(ztStartFormServices)
+// Once, when the library starts with its application (or at load, when that exists already).
+static void ztInstallFonts() { zt::core::installFontSubstitutions(); }
+Q_COREAPP_STARTUP_FUNCTION(ztInstallFonts)

@@ -16,8 +16,8 @@
 // Sans Arabic, then DejaVu Sans; the substitution is installed once when the library starts
 // (and again, harmlessly, by SetFormFonts).
 //
-// At library start CreateSystemObject, ReleaseSystemObject and UnloadReportViewer are
-// installed as the report manager's services (Template, Done).
+// The report manager's Template and Done reach CreateSystemObject, ReleaseSystemObject and
+// UnloadReportViewer through its services (core/report_registry.h).
 
 #include "platform/com/object.h"
 #include "platform/com/variant.h"
@@ -31,7 +31,7 @@ class QWidget;
 
 namespace zt::core {
 
-// The calling thread's system object: gSystem of the shared state.
+// The calling thread's system object; the shared state's gSystem is this slot.
 com::ObjectPtr& gSystem();
 
 void CreateSystemObject();
@@ -79,9 +79,5 @@ void CenterForm(QWidget* form);
 QWidget* ReportViewerForm();
 void UnloadReportViewer();
 bool IsReportViewerLoaded();
-
-// Installs CreateSystemObject, ReleaseSystemObject and UnloadReportViewer as the report
-// manager's services; done at library start.
-void installFormServices();
 
 } // namespace zt::core

@@ -465,15 +465,15 @@ const QList<com::Member>& CReportMan::members() const
             };
         return {};
     };
-    for (const ReportManMemberSpec& spec : kReportManMembers) {
-        const QString name = QString::fromLatin1(spec.name);
+    for (const ReportManMemberInfo& entry : kReportManMembers) {
+        const QString name = QString::fromLatin1(entry.name);
         auto existing = std::find_if(members_.begin(), members_.end(),
                                      [&](const com::Member& m) { return m.name == name; });
         if (existing != members_.end()) {
-            existing->kinds |= int(spec.kind);
+            existing->kinds |= int(entry.kind);
             continue;
         }
-        members_.append({name, spec.dispId, int(spec.kind), handlerFor(name)});
+        members_.append({name, entry.dispId, int(entry.kind), handlerFor(name)});
     }
     return members_;
 }

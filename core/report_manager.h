@@ -43,7 +43,7 @@ inline constexpr const char* kReportManIid = "{905EAC77-3344-4755-889C-447C43F0A
 
 // One entry of the dispatch interface, in function-table order. Every parameter is by
 // reference and left unchanged.
-struct ReportManMemberSpec {
+struct ReportManMemberInfo {
     int order;
     const char* name;
     com::InvokeKind kind;
@@ -51,7 +51,7 @@ struct ReportManMemberSpec {
     const char* parameters;
 };
 
-inline constexpr std::array<ReportManMemberSpec, 15> kReportManMembers{{
+inline constexpr std::array<ReportManMemberInfo, 15> kReportManMembers{{
     {1, "blnSeperator", com::InvokeKind::PropertyGet, 0x40030000, "result Boolean"},
     {2, "blnSeperator", com::InvokeKind::PropertyPut, 0x40030000, "Boolean"},
     {3, "blnSlash", com::InvokeKind::PropertyGet, 0x40030001, "result Boolean"},
@@ -118,6 +118,8 @@ public:
     // Releasing the object performs Done (once); a failure there is not reported, as a
     // destructor cannot report it.
     ~CReportMan() override;
+    CReportMan(const CReportMan&) = delete; // an object is its identity: the host holds it by reference
+    CReportMan& operator=(const CReportMan&) = delete;
 
     QString className() const override { return QString::fromLatin1(kReportManClass); }
 

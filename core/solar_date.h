@@ -58,7 +58,9 @@ QString ShamsiAddDays(const QString& shamsiText, std::int16_t days, const QStrin
 //   format 0: the six characters yymmdd ("030101"), the default of the date boxes;
 //   format 2: the printed form of the layout headers, the full year, month and day with "/"
 //             between them ("1403/01/01"), in Latin digits like every other date text.
-// Any other format is refused with com::Error InvalidArgument.
+// Any other format is refused with com::Error InvalidArgument. This is the calendar's own
+// computation; zt::core::ShamsiDateText (form_services.h) asks the system object instead,
+// which prints the same two forms.
 QString ShamsiDateText(const QDate& date, int format);
 // The solar date of a Gregorian date.
 void ShamsiOf(const QDate& date, std::int32_t& year, std::int32_t& month, std::int32_t& day);

@@ -149,7 +149,7 @@ ObjectPtr Registry::create(const QString& progId)
     ObjectPtr object = factory ? factory() : nullptr;
     if (!object)
         throw Error(Error::CannotCreateObject, progId,
-                    QStringLiteral("شيء «%1» ساخته نشد: اين نام ثبت نشده است (ActiveX component can't create object)").arg(progId));
+                    QStringLiteral("شيء «%1» ساخته نشد: اين نام ثبت نشده است (Can't create object)").arg(progId));
     return object;
 }
 

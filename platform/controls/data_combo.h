@@ -26,6 +26,9 @@ namespace zt::controls {
 
 class DataCombo : public QComboBox {
     Q_OBJECT
+    Q_PROPERTY(QString BoundText READ BoundText WRITE setBoundText)
+    Q_PROPERTY(QString Text READ Text WRITE setText)
+    Q_PROPERTY(bool MatchedWithList READ MatchedWithList)
 public:
     struct Entry {
         QString bound;

@@ -1,6 +1,7 @@
 #include "platform/controls/message_box.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -60,6 +61,23 @@ QMessageBox::ButtonRole roleOf(int result)
 
 const char* const ResultProperty = "ztMsgBoxResult";
 
+// A box whose buttons give Esc no meaning (Yes/No, Abort/Retry/Ignore) ignores Esc and
+// cannot be closed from its title bar: the user answers with a button.
+class AnswerRequired : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return true;
+        if (event->type() == QEvent::Close && watched == parent() && !static_cast<QMessageBox*>(parent())->clickedButton()) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 class QtMessageBox : public MessageBox {
 public:
     int show(const MsgBoxRequest& request) override
@@ -82,7 +100,11 @@ std::unique_ptr<QMessageBox> buildMessageBox(const MsgBoxRequest& request)
     auto box = std::make_unique<QMessageBox>(request.parent);
     box->setObjectName(QStringLiteral("ztMessageBox"));
     box->setWindowTitle(request.title);
-    box->setText(request.prompt);
+    // Prompts build their lines with carriage return and line feed.
+    QString text = request.prompt;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box->setText(text);
     box->setTextFormat(Qt::PlainText);
     switch (layout.icon) {
     case MsgBoxIcon::Critical: box->setIcon(QMessageBox::Critical); break;
@@ -103,6 +125,10 @@ std::unique_ptr<QMessageBox> buildMessageBox(const MsgBoxRequest& request)
             box->setDefaultButton(b);
         if (result == layout.escapeButton)
             box->setEscapeButton(b);
+    }
+    if (layout.escapeButton == 0) {
+        box->setWindowFlag(Qt::WindowCloseButtonHint, false);
+        box->installEventFilter(new AnswerRequired(box.get()));
     }
     return box;
 }

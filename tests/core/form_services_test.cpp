@@ -181,7 +181,6 @@ TEST_F(SystemObject, RealSystemObjectThroughTheWrappers)
 TEST_F(SystemObject, ReportManagerTemplateAndDoneUseTheseServices)
 {
     resetManagerServices();
-    installFormServices();
     // The host's own system object; the library makes its own, registering the class first.
     auto host = std::make_shared<inhouse::CSystem>();
     host->setLogFileName("/var/log/host.log");

@@ -189,3 +189,27 @@ TEST(SolarDate, InvalidInputFails)
     }
     EXPECT_THROW(MiladiDayNumber(2, 1, 2147483647), Error);
 }
+
+TEST(SolarDate, AnyTextEndsInADateOrAnError)
+{
+    // Deterministic pseudo-random texts of digits, blanks, signs and letters.
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { seed = seed * 1103515245u + 12345u; return (seed >> 16) & 0x7fff; };
+    const char alphabet[] = "0123456789012345678901234567890123456789 -+a/";
+    for (int i = 0; i < 5000; ++i) {
+        QString text;
+        const int length = int(next() % 11);
+        for (int k = 0; k < length; ++k)
+            text += QLatin1Char(alphabet[next() % (sizeof(alphabet) - 1)]);
+        const std::int16_t days = std::int16_t(int(next()) - 16384);
+        try {
+            const QString out = ShamsiAddDays(text, days, (i & 1) ? QStringLiteral("LONG") : QString());
+            EXPECT_FALSE(out.isEmpty()) << text.toStdString();
+        } catch (const Error&) {
+        }
+        try {
+            (void)MiladiToShamsi(text, QString());
+        } catch (const Error&) {
+        }
+    }
+}

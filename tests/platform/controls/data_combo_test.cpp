@@ -69,6 +69,12 @@ TEST(DataCombo, BoundTextSelectsTheEntryAndReadsItsBoundColumn)
     EXPECT_EQ(combo.BoundText(), QStringLiteral("2.101"));
     EXPECT_TRUE(combo.MatchedWithList());
     EXPECT_EQ(combo.matchedRow(), 1);
+    // The same by property name.
+    EXPECT_EQ(combo.property("BoundText").toString(), QStringLiteral("2.101"));
+    EXPECT_TRUE(combo.property("MatchedWithList").toBool());
+    combo.setProperty("BoundText", "1.101");
+    EXPECT_EQ(combo.property("Text").toString(), QStringLiteral("انبار مركزي"));
+    combo.setBoundText("2.101");
 
     // A key written with another spelling of the same number still finds its entry.
     combo.setBoundText("3.1010");

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,18 @@
 using namespace zt::controls;
 
 namespace {
+
+// The box being shown, found from inside its own event loop; a box that is open but not the
+// active modal widget is still found, so that a failing test never leaves one waiting.
+QMessageBox* shownBox()
+{
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        return box;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            return box;
+    return nullptr;
+}
 
 struct FlagCase {
     int flags;
@@ -105,12 +118,42 @@ TEST(RealMessageBox, BuildsRightToLeftBoxWithPersianButtonsAndDefault)
     ASSERT_NE(box->escapeButton(), nullptr);
     EXPECT_EQ(box->escapeButton()->text(), QStringLiteral("انصراف"));
 
+    // Lines joined with carriage return and line feed, as the missing-filter messages are.
+    auto lines = buildMessageBox({QStringLiteral("انبار مشخص نشده است\r\nنوع انبار مشخص نشده است\r\n"), 0x80010, {}, nullptr});
+    EXPECT_EQ(lines->text(), QStringLiteral("انبار مشخص نشده است\nنوع انبار مشخص نشده است\n"));
+
     auto plain = buildMessageBox({QStringLiteral("x"), vbMsgBoxRight | vbCritical, {}, nullptr});
     EXPECT_EQ(plain->layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(plain->icon(), QMessageBox::Critical);
     auto* label = plain->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->alignment() & Qt::AlignRight);
+}
+
+TEST(RealMessageBox, EscapeGivesCancelOrNothingWhenTheButtonsHaveNoCancel)
+{
+    auto previous = Seam<MessageBox>::install(MessageBox::makeReal());
+    struct Case { int flags; int answer; };
+    for (const Case c : {Case{vbYesNoCancel, vbCancel}, Case{vbOKOnly, vbOK}, Case{vbYesNo, vbNo}, Case{vbAbortRetryIgnore, vbRetry}}) {
+        bool stillOpenAfterEscape = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, Qt::Key_Escape);
+            box->close();
+            QApplication::processEvents();
+            stillOpenAfterEscape = box->isVisible();
+            if (stillOpenAfterEscape) // Esc meant nothing: answer with a button
+                for (QAbstractButton* b : box->buttons())
+                    if (b->property("ztMsgBoxResult").toInt() == c.answer)
+                        b->click();
+            if (box->isVisible())
+                box->done(0);
+        });
+        EXPECT_EQ(messageBox(QStringLiteral("?"), c.flags | vbMsgBoxRtlReading), c.answer) << c.flags;
+        EXPECT_EQ(stillOpenAfterEscape, decodeMsgBoxFlags(c.flags).escapeButton == 0) << c.flags;
+    }
+    Seam<MessageBox>::install(previous);
 }
 
 TEST(RealMessageBox, ShowsModallyAndReturnsTheClickedButtonsCode)
@@ -120,13 +163,15 @@ TEST(RealMessageBox, ShowsModallyAndReturnsTheClickedButtonsCode)
     int seenButtons = 0;
     // Close the box from inside its own event loop by clicking "خير".
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QMessageBox* box = shownBox();
         ASSERT_NE(box, nullptr);
         seenDirection = box->layoutDirection();
         seenButtons = int(box->buttons().size());
         for (QAbstractButton* b : box->buttons())
             if (b->text() == QStringLiteral("خير"))
                 b->click();
+        if (box->isVisible())
+            box->done(0);
     });
     const int result = messageBox(QStringLiteral("ادامه مي دهيد؟"), vbYesNo | vbMsgBoxRtlReading);
     Seam<MessageBox>::install(previous);
