@@ -282,6 +282,23 @@ TEST(EngineDocument, PdfCarriesPersianTextAndEveryPage)
         }
     }
     EXPECT_THROW(exportPdf(r.pages(), dir.filePath("no/such/dir/x.pdf")), zt::com::Error);
+
+    // Paper and orientation reach the file: A4 landscape, user size 20400 by 15874 twips.
+    struct Paper { int code; int orientation; const char* size; };
+    for (const Paper& p : {Paper{9, 2, "842 x 595 pts"}, Paper{256, 1, "1020 x 794 pts"}}) {
+        SampleLayout l;
+        l.page().paperSize = p.code;
+        l.page().orientation = p.orientation;
+        l.page().paperWidth = 20400;
+        l.page().paperHeight = 15874;
+        l.load();
+        l.dataControl().setDataSource(sampleRows(5));
+        l.run();
+        const QString out = dir.filePath(QStringLiteral("paper%1.pdf").arg(p.code));
+        exportPdf(l.pages(), out);
+        const QString info = run("pdfinfo", {out});
+        EXPECT_TRUE(info.contains(QString::fromLatin1(p.size))) << info.toStdString();
+    }
 }
 
 TEST(EngineDocument, PrintingReportsEachPageSentToThePrinter)
