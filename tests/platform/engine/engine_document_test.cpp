@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -452,5 +453,25 @@ TEST(EnginePreview, ClosingThePreviewKeepsTheLayoutAndShowingAgainReopensIt)
     r.show();
     ASSERT_NE(r.previewWindow(), nullptr);
     EXPECT_EQ(r.previewWindow()->pageCount(), 1);
+    r.unload();
+}
+
+TEST(EnginePreview, OwnedAndModalPreviews)
+{
+    QWidget owner;
+    SampleLayout r;
+    r.load();
+    r.dataControl().setDataSource(sampleRows(3));
+    r.show(&owner);
+    ASSERT_NE(r.previewWindow(), nullptr);
+    EXPECT_EQ(r.previewWindow()->parentWidget(), &owner);
+    EXPECT_TRUE(r.previewWindow()->isWindow());
+    r.previewWindow()->close();
+
+    // Modal: show returns when the window has closed.
+    QTimer::singleShot(0, [&r] { r.previewWindow()->close(); });
+    r.show(nullptr, true);
+    EXPECT_EQ(r.previewWindow(), nullptr);
+    EXPECT_TRUE(r.isLoaded());
     r.unload();
 }
