@@ -67,15 +67,18 @@ ProofLayout::ProofLayout()
     caption = QStringLiteral("گزارش موجودي كالا به تفكيك انبار");
     const QString persianFont = QStringLiteral("Tahoma");
 
+    preview().contentsEnabled = true;
+    preview().contentsVisible = true;
+
     Section& ph = addPageHeader(1500);
     ph.image("imgLogo", 0, 60, 1600, 800, proofLogo()).sizeMode = 2;
-    ph.label("lblTitle", 0, 60, 5000, 400).fontOf(persianFont, 14, true).align(HAlign::Center);
-    ph.label("lblSubject", 0, 500, 5000, 350, QStringLiteral("گزارش موجودي كالا به تفكيك انبار"))
+    ph.label("lblTitle", 0, 0, 5000, 560).fontOf(persianFont, 14, true).align(HAlign::Center);
+    ph.label("lblSubject", 0, 560, 5000, 420, QStringLiteral("گزارش موجودي كالا به تفكيك انبار"))
         .fontOf(persianFont, 11).align(HAlign::Center);
-    ph.label("lblDateCaption", W - 1800, 950, 1800, 300, QStringLiteral("تاريخ وساعت گزارش"));
-    ph.label("lblDate", W - 3000, 950, 1150, 300).ltr();
-    ph.label("lblTime", W - 3700, 950, 650, 300).ltr();
-    ph.line("lnHeader", 0, 1400, W, 1400);
+    ph.label("lblDateCaption", W - 1800, 1020, 1800, 330, QStringLiteral("تاريخ وساعت گزارش"));
+    ph.label("lblDate", W - 3000, 1020, 1150, 330).ltr();
+    ph.label("lblTime", W - 3700, 1020, 650, 330).ltr();
+    ph.line("lnHeader", 0, 1420, W, 1420);
     ph.onFormat = [this] { FillHeaderFurniture(*this); };
 
     auto [ghA, gfA] = addGroup("GroupAnbar", "AnbarName", 450, "GroupAnbarF", 450);

@@ -510,8 +510,9 @@ TEST_P(NumberField, ShowsTheSharedFormat)
         f.dataValue = c.value;
     FormatNumberField(f, c.useText, c.wholeOnly);
     EXPECT_EQ(f.value(), c.shown);
-    if (!c.useText && c.shown != QLatin1String("0"))
+    if (!c.useText && c.shown != QLatin1String("0")) {
         EXPECT_EQ(f.dataValue, c.value); // only the shown text changes
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -695,3 +696,50 @@ TEST_F(Template, PrintingToAPdfPrinterReportsEveryPageSent)
 }
 
 } // namespace
+
+#ifdef ZT_SCREENSHOT_TOOL
+namespace {
+
+// The first and last columns that hold dark pixels (text), or {-1, -1}.
+std::pair<int, int> inkColumns(const QImage& img)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y)
+            if (qGray(img.pixel(x, y)) < 96) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+TEST(ScreenshotTool, WritesThePreviewRightToLeft)
+{
+    const QString dir = QStringLiteral(ZT_SCREENSHOT_DIR);
+    QProcess p;
+    p.start(QStringLiteral(ZT_SCREENSHOT_TOOL), {dir});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    for (const char* name : {"preview.png", "toolbar.png", "toolbar-noaccess.png", "page1.png"}) {
+        SCOPED_TRACE(name);
+        const QImage img(dir + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_FALSE(img.isNull());
+    }
+    // The toolbar starts at the right edge; without the right it holds fewer tools.
+    const QImage bar(dir + QStringLiteral("/toolbar.png"));
+    const QImage narrow(dir + QStringLiteral("/toolbar-noaccess.png"));
+    const auto [barFirst, barLast] = inkColumns(bar);
+    const auto [narrowFirst, narrowLast] = inkColumns(narrow);
+    EXPECT_GT(barLast, bar.width() - 60);
+    EXPECT_GT(barFirst, 60);
+    EXPECT_GT(narrowLast, narrow.width() - 60);
+    EXPECT_GT(narrowFirst, barFirst);
+    // The page at print resolution has the A4 proportions.
+    const QImage page(dir + QStringLiteral("/page1.png"));
+    EXPECT_NEAR(double(page.height()) / page.width(), 16838.0 / 11906.0, 0.01);
+}
+
+} // namespace
+#endif
