@@ -52,7 +52,7 @@ public:
     // ADO's EOF and BOF (EOF itself is a C macro, so the names carry "is").
     bool isEOF() const;                // past the last row (also when empty)
     bool isBOF() const;                 // before the first row (also when empty)
-    void MoveFirst();
+    void MoveFirst();                  // on an empty recordset: stays at BOF/EOF
     void MoveLast();
     void MoveNext();                   // from EOF: a Usage error
     void MovePrevious();               // from BOF: a Usage error

@@ -169,10 +169,16 @@ FROM generate_series(1, 50) b;
 -- Documents and their rows ---------------------------------------------------------------------
 -- Row r starts a new document when its hash says so (one row in four on average); documents are
 -- numbered in row order and spread evenly over the 730 days of the two years.
-CREATE UNLOGGED TABLE zt_gen.rows AS
+CREATE UNLOGGED TABLE zt_gen.rows0 AS
 SELECT r, sum(CASE WHEN r = 1 OR zt_gen.pick(r, 21, 4) = 0 THEN 1 ELSE 0 END)
             OVER (ORDER BY r ROWS UNBOUNDED PRECEDING) AS d
 FROM zt_gen.scale, generate_series(1, nrows) r;
+-- j: the row's place in its document, k: the document's number of rows.
+CREATE UNLOGGED TABLE zt_gen.rows AS
+SELECT r, d, row_number() OVER (PARTITION BY d ORDER BY r) AS j, count(*) OVER (PARTITION BY d) AS k
+FROM zt_gen.rows0;
+DROP TABLE zt_gen.rows0;
+CREATE INDEX ON zt_gen.rows (d, j);
 
 CREATE TABLE zt_gen.ndocs AS SELECT coalesce(max(d), 0) AS n FROM zt_gen.rows;
 
@@ -180,21 +186,42 @@ CREATE TABLE zt_gen.ndocs AS SELECT coalesce(max(d), 0) AS n FROM zt_gen.rows;
 CREATE TABLE zt_gen.typemix AS
 SELECT ordinality::integer - 1 AS i, t AS id
 FROM unnest(ARRAY[1, 1, 1, 1, 2, 2, 3, 4, 4, 5, 6, 7, 14, 80, 81,
-                  101, 101, 101, 102, 103, 103, 105, 106, 107, 108, 114, 116, 116, 116, 180, 181,
+                  101, 101, 101, 102, 103, 103, 105, 105, 106, 107, 108, 114, 116, 116, 116, 180, 181,
                   255, 20, 120]) WITH ORDINALITY AS t(t);
 CREATE TABLE zt_gen.typecount AS SELECT count(*)::integer AS n FROM zt_gen.typemix;
 
-CREATE UNLOGGED TABLE zt_gen.docs AS
+-- Transfers: an issue to another warehouse (105) falls on an even document; the odd document
+-- after it is the receiving warehouse's receipt (5) that answers it (MarjaSanadID, the same items,
+-- now and then a smaller quantity). Receipts of type 5 drawn on their own answer nothing.
+CREATE UNLOGGED TABLE zt_gen.docs0 AS
 SELECT d, anbar,
        (ARRAY[1.101, 1.101, 2.101, 2.101, 2.101, 3.101, 5.101])[1 + zt_gen.pick(d, 32, 7)] AS noeanbar,
-       (SELECT tm.id FROM zt_gen.typemix tm WHERE tm.i = zt_gen.pick(d, 33, tc.n)) AS tarakonesh,
+       CASE WHEN t0 = 105 AND d % 2 = 1 THEN 101 ELSE t0 END AS tarakonesh,
+       1 + (anbar + zt_gen.pick(d, 43, 7)) % 8 AS edanbar,
        zt_gen.sdate(((d - 1) * 730 / greatest(nd.n, 1))::integer) AS moaserdate,
        CASE WHEN zt_gen.pick(d, 34, 100) < 12
               OR (d > nd.n * 29 / 30 AND zt_gen.pick(d, 35, 2) = 0) THEN 1 ELSE 4 END AS vaziyat
 FROM zt_gen.ndocs nd CROSS JOIN zt_gen.typecount tc,
      generate_series(1, nd.n) d,
-     LATERAL (SELECT 1 + zt_gen.pick(d, 31, 8) AS anbar) ww;
+     LATERAL (SELECT 1 + zt_gen.pick(d, 31, 8) AS anbar,
+                     (SELECT tm.id FROM zt_gen.typemix tm WHERE tm.i = zt_gen.pick(d, 33, tc.n)) AS t0) ww;
+ALTER TABLE zt_gen.docs0 ADD PRIMARY KEY (d);
+
+CREATE UNLOGGED TABLE zt_gen.docs AS
+SELECT b.d,
+       CASE WHEN m.d IS NULL THEN b.anbar ELSE m.edanbar END AS anbar,
+       CASE WHEN m.d IS NULL THEN b.noeanbar ELSE m.noeanbar END AS noeanbar,
+       CASE WHEN m.d IS NULL THEN b.tarakonesh ELSE 5 END AS tarakonesh,
+       CASE WHEN m.d IS NOT NULL THEN m.anbar
+            WHEN b.tarakonesh IN (5, 105) THEN b.edanbar END AS edanbar,
+       CASE WHEN m.d IS NOT NULL THEN m.noeanbar
+            WHEN b.tarakonesh IN (5, 105) THEN b.noeanbar END AS ednoeanbar,
+       m.d AS answers,
+       b.moaserdate, b.vaziyat
+FROM zt_gen.docs0 b
+     LEFT JOIN zt_gen.docs0 m ON m.d = b.d - 1 AND b.d % 2 = 1 AND m.tarakonesh = 105;
 ALTER TABLE zt_gen.docs ADD PRIMARY KEY (d);
+DROP TABLE zt_gen.docs0;
 
 INSERT INTO aSanad (SanadSN, AnbarID, NoeAnbarID, TarakoneshID, TarafeSanadID, EDAnbarID,
                     EDNoeAnbarID, MoaserDate, Shomareh, Shomareh1, Vaziyat, tozih, MarjaSanadID,
@@ -206,37 +233,57 @@ SELECT d + 0.101,
        CASE WHEN tarakonesh IN (1, 2, 3, 6, 102, 106, 108, 116)
               OR (tarakonesh NOT IN (5, 105, 14, 114, 80, 180) AND zt_gen.pick(d, 41, 3) = 0)
             THEN (1 + zt_gen.pick(d, 42, sc.nparty)) + 0.101 END,
-       CASE WHEN tarakonesh IN (5, 105) THEN (1 + (anbar + zt_gen.pick(d, 43, 7)) % 8) + 0.101 END,
-       CASE WHEN tarakonesh IN (5, 105) THEN noeanbar END,
+       edanbar + 0.101,
+       ednoeanbar,
        moaserdate,
        row_number() OVER (PARTITION BY anbar, noeanbar, tarakonesh < 100 ORDER BY d)::integer,
        CASE WHEN zt_gen.pick(d, 44, 3) = 0 THEN 7000 + zt_gen.pick(d, 45, 2000) END,
        vaziyat,
        CASE zt_gen.pick(d, 46, 4) WHEN 0 THEN NULL WHEN 1 THEN 'بابت درخواست شماره ' || (300 + d % 700)::text
             WHEN 2 THEN 'تحويل به واحد توليد' ELSE 'طبق فاكتور پيوست' END,
-       CASE WHEN tarakonesh IN (81, 181) AND d > 1 THEN (1 + zt_gen.pick(d, 47, d - 1)) + 0.101 END,
+       CASE WHEN answers IS NOT NULL THEN answers + 0.101
+            WHEN tarakonesh IN (81, 181) AND d > 1 THEN (1 + zt_gen.pick(d, 47, d - 1)) + 0.101 END,
        CASE WHEN tarakonesh IN (105, 116) AND zt_gen.pick(d, 48, 2) = 0
             THEN (1 + zt_gen.pick(d, 49, 50)) + 0.101 END
 FROM zt_gen.docs CROSS JOIN zt_gen.scale sc;
 
 -- Rows: receipts carry MeghdareVaredeh, issues MeghdareSadereh; the other quantity is 0 or NULL,
--- and now and then both are NULL. Rows of some documents were touched by a correction.
+-- and now and then both are NULL. Rows of some documents were touched by a correction. The
+-- rows of a receipt that answers a transfer repeat the items of the transfer's rows with the
+-- quantities sent, one row in ten received one less; rows beyond the transfer's own take its
+-- items again, with nothing received.
+CREATE UNLOGGED TABLE zt_gen.rowvals AS
+SELECT x.r, x.d, x.j, x.k, dc.tarakonesh, dc.answers,
+       1 + zt_gen.pick(r, 51, sc.nkala) AS kala,
+       zt_gen.pick(r, 56, 100) = 0 AS blank,
+       zt_gen.pick(r, 53, 2) = 0 AS zero,
+       CASE WHEN dc.tarakonesh < 100 THEN (5 + zt_gen.pick(r, 52, 200))::numeric
+            ELSE (1 + zt_gen.pick(r, 52, 60))::numeric END
+       + CASE WHEN zt_gen.pick(r, 54, 5) = 0 THEN 0.5 ELSE 0 END AS qty,
+       CASE WHEN dc.tarakonesh NOT IN (81, 181) AND zt_gen.pick(x.d, 55, 40) = 0 THEN 1 END AS esvaziyat
+FROM zt_gen.rows x JOIN zt_gen.docs dc ON dc.d = x.d CROSS JOIN zt_gen.scale sc;
+CREATE INDEX ON zt_gen.rowvals (d, j);
+
 INSERT INTO aRadifeSanad (RadifeSanadSN, SanadID, KalaID, MeghdareVaredeh, MeghdareSadereh, ESVaziyat)
-SELECT r + 0.101,
-       x.d + 0.101,
-       (1 + zt_gen.pick(r, 51, sc.nkala)) + 0.101,
-       CASE WHEN q.blank THEN NULL
-            WHEN dc.tarakonesh < 100 THEN q.qty
-            WHEN zt_gen.pick(r, 53, 2) = 0 THEN 0 END,
-       CASE WHEN q.blank THEN NULL
-            WHEN dc.tarakonesh > 100 THEN q.qty
-            WHEN zt_gen.pick(r, 53, 2) = 0 THEN 0 END,
-       CASE WHEN dc.tarakonesh NOT IN (81, 181) AND zt_gen.pick(x.d, 55, 40) = 0 THEN 1 END
-FROM zt_gen.rows x JOIN zt_gen.docs dc ON dc.d = x.d CROSS JOIN zt_gen.scale sc,
-     LATERAL (SELECT zt_gen.pick(r, 56, 100) = 0 AS blank,
-                     CASE WHEN dc.tarakonesh < 100 THEN (5 + zt_gen.pick(r, 52, 200))::numeric
-                          ELSE (1 + zt_gen.pick(r, 52, 60))::numeric END
-                     + CASE WHEN zt_gen.pick(r, 54, 5) = 0 THEN 0.5 ELSE 0 END AS qty) q;
+SELECT v.r + 0.101,
+       v.d + 0.101,
+       coalesce(src.kala, v.kala) + 0.101,
+       CASE WHEN src.r IS NOT NULL
+              THEN CASE WHEN src.blank THEN NULL
+                        WHEN v.j > src.k THEN 0
+                        WHEN zt_gen.pick(v.r, 59, 10) = 0 THEN greatest(src.qty - 1, 0) ELSE src.qty END
+            WHEN v.blank THEN NULL
+            WHEN v.tarakonesh < 100 THEN v.qty
+            WHEN v.zero THEN 0 END,
+       CASE WHEN src.r IS NOT NULL THEN CASE WHEN v.zero THEN 0 END
+            WHEN v.blank THEN NULL
+            WHEN v.tarakonesh > 100 THEN v.qty
+            WHEN v.zero THEN 0 END,
+       v.esvaziyat
+FROM zt_gen.rowvals v
+     LEFT JOIN zt_gen.rowvals src
+       ON v.answers IS NOT NULL AND src.d = v.answers
+      AND src.j = (v.j - 1) % (SELECT s2.k FROM zt_gen.rows s2 WHERE s2.d = v.answers AND s2.j = 1) + 1;
 
 -- Rial values: one record per row (a few rows have none); unit prices are per item.
 INSERT INTO aRialeSanad (RialeSanadSN, RadifeSanadID, GheymateVaredeh, GheymateSadereh)

@@ -10,9 +10,9 @@ BEGIN
   EXECUTE format('ALTER DATABASE %I SET search_path = dbo, public', current_database());
 END $$;
 
--- Raising an error from an SQL expression.
+-- Raising an error from an SQL expression (volatile, so that it is never evaluated ahead).
 CREATE FUNCTION dbo.tsql_error(message text) RETURNS text
-LANGUAGE plpgsql IMMUTABLE AS $$
+LANGUAGE plpgsql VOLATILE AS $$
 BEGIN
   RAISE EXCEPTION '%', message USING ERRCODE = '22023';
 END $$;

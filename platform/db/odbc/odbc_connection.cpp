@@ -11,6 +11,8 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace zt::db::odbc {
@@ -271,8 +273,9 @@ bool OdbcConnection::isOpen() const
 
 void OdbcConnection::open(const ConnectionParams& params)
 {
-    if (connected_)
+    if (isOpen())
         throw DbError(DbError::Kind::Usage, Engine::SqlServer, QStringLiteral("The connection is already open."));
+    close(); // a connection that was lost may be opened again
     connectionTimeout_ = params.connectionTimeout;
     commandTimeout_ = params.commandTimeout;
     password_ = params.password;
@@ -328,6 +331,156 @@ void OdbcConnection::raise(short handleType, void* handle, const QString& statem
     throw DbError(kind, Engine::SqlServer, message, statement, d.state);
 }
 
+// Results whose every column has a bounded size are fetched in blocks of rows into bound
+// column arrays: one driver call per block instead of one per value. Anything with long
+// data (text(max), images) goes the value-by-value way of fetch().
+bool OdbcConnection::fetchBlocks(void* stmtHandle, const QString& statement, RecordsetBuilder& b,
+                                 const std::vector<short>& sqlTypes, const std::vector<qulonglong>& sizes)
+{
+    SQLHSTMT stmt = stmtHandle;
+    struct Column {
+        SQLSMALLINT cType = SQL_C_WCHAR;
+        SQLLEN elem = 0;
+        std::vector<char> data;
+        std::vector<SQLLEN> ind;
+    };
+    const int n = b.columnCount();
+    std::vector<Column> cols(static_cast<std::size_t>(n));
+    SQLLEN rowBytes = 0;
+    for (int c = 0; c < n; ++c) {
+        Column& k = cols[std::size_t(c)];
+        const SQLSMALLINT t = sqlTypes[std::size_t(c)];
+        const qulonglong size = sizes[std::size_t(c)];
+        switch (b.type(c)) {
+        case FieldType::Boolean: k.cType = SQL_C_BIT; k.elem = 1; break;
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::BigInt: k.cType = SQL_C_SBIGINT; k.elem = sizeof(SQLBIGINT); break;
+        case FieldType::Double: k.cType = SQL_C_DOUBLE; k.elem = sizeof(double); break;
+        case FieldType::Date: k.cType = SQL_C_TYPE_DATE; k.elem = sizeof(SQL_DATE_STRUCT); break;
+        case FieldType::DateTime: k.cType = SQL_C_TYPE_TIMESTAMP; k.elem = sizeof(SQL_TIMESTAMP_STRUCT); break;
+        case FieldType::Currency:
+        case FieldType::Decimal: k.cType = SQL_C_CHAR; k.elem = 96; break;
+        case FieldType::Binary:
+            if (t == SQL_LONGVARBINARY || size == 0 || size > 8000)
+                return false;
+            k.cType = SQL_C_BINARY;
+            k.elem = SQLLEN(size);
+            break;
+        case FieldType::Empty:
+        case FieldType::Text:
+            if (t == SQL_LONGVARCHAR || t == SQL_WLONGVARCHAR || size == 0 || size > 4000)
+                return false;
+            // Room for every character as two UTF-16 units, and the terminating zero.
+            k.cType = SQL_C_WCHAR;
+            k.elem = SQLLEN((size * 2 + 1) * sizeof(SQLWCHAR));
+            break;
+        }
+        rowBytes += k.elem + SQLLEN(sizeof(SQLLEN));
+    }
+    const SQLULEN rows = SQLULEN(std::clamp<SQLLEN>((SQLLEN(4) << 20) / std::max<SQLLEN>(1, rowBytes), 1, 1024));
+    if (!ok(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQLULEN(SQL_BIND_BY_COLUMN)), 0))
+        || !ok(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0)))
+        return false;
+    SQLULEN fetched = 0;
+    std::vector<SQLUSMALLINT> status(rows);
+    struct Reset {
+        SQLHSTMT s;
+        ~Reset()
+        {
+            SQLFreeStmt(s, SQL_UNBIND);
+            SQLSetStmtAttr(s, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0);
+            SQLSetStmtAttr(s, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+            SQLSetStmtAttr(s, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+        }
+    } reset{stmt};
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0);
+    for (int c = 0; c < n; ++c) {
+        Column& k = cols[std::size_t(c)];
+        k.data.resize(std::size_t(k.elem) * rows);
+        k.ind.resize(rows);
+        if (!ok(SQLBindCol(stmt, SQLUSMALLINT(c + 1), k.cType, k.data.data(), k.elem, k.ind.data())))
+            raise(SQL_HANDLE_STMT, stmt, statement, QStringLiteral("A column of the result could not be bound."));
+    }
+
+    for (;;) {
+        const SQLRETURN fr = SQLFetch(stmt);
+        if (fr == SQL_NO_DATA)
+            break;
+        if (!ok(fr))
+            raise(SQL_HANDLE_STMT, stmt, statement, QStringLiteral("Rows could not be read."));
+        for (SQLULEN r = 0; r < fetched; ++r) {
+            if (status[r] == SQL_ROW_ERROR)
+                raise(SQL_HANDLE_STMT, stmt, statement, QStringLiteral("A row could not be read."));
+            if (status[r] == SQL_ROW_NOROW)
+                break;
+            for (int c = 0; c < n; ++c) {
+                Column& k = cols[std::size_t(c)];
+                const SQLLEN ind = k.ind[r];
+                if (ind == SQL_NULL_DATA) {
+                    b.appendNull(c);
+                    continue;
+                }
+                const char* v = k.data.data() + std::size_t(k.elem) * r;
+                switch (k.cType) {
+                case SQL_C_BIT: b.appendInt(c, *reinterpret_cast<const unsigned char*>(v) ? 1 : 0); break;
+                case SQL_C_SBIGINT: {
+                    SQLBIGINT x;
+                    std::memcpy(&x, v, sizeof x);
+                    b.appendInt(c, x);
+                    break;
+                }
+                case SQL_C_DOUBLE: {
+                    double x;
+                    std::memcpy(&x, v, sizeof x);
+                    b.appendDouble(c, x);
+                    break;
+                }
+                case SQL_C_TYPE_DATE: {
+                    SQL_DATE_STRUCT d;
+                    std::memcpy(&d, v, sizeof d);
+                    b.appendInt(c, QDate(d.year, d.month, d.day).toJulianDay());
+                    break;
+                }
+                case SQL_C_TYPE_TIMESTAMP: {
+                    SQL_TIMESTAMP_STRUCT t;
+                    std::memcpy(&t, v, sizeof t);
+                    const std::int64_t jd = QDate(t.year, t.month, t.day).toJulianDay();
+                    b.appendInt(c, jd * textform::MsecsPerDay + ((std::int64_t(t.hour) * 60 + t.minute) * 60 + t.second) * 1000
+                                       + t.fraction / 1000000);
+                    break;
+                }
+                case SQL_C_CHAR: {
+                    const std::size_t len = strnlen(v, std::size_t(k.elem));
+                    if (!b.appendServerText(c, v, len))
+                        throw DbError(DbError::Kind::Statement, Engine::SqlServer,
+                                      QStringLiteral("The value \"%1\" of column \"%2\" cannot be read.")
+                                          .arg(QString::fromLatin1(v, qsizetype(len)), b.name(c)),
+                                      statement);
+                    break;
+                }
+                case SQL_C_BINARY:
+                    b.appendBytes(c, v, std::size_t(qMin(ind, k.elem)));
+                    break;
+                default: { // SQL_C_WCHAR
+                    if (ind == SQL_NO_TOTAL || ind > k.elem - SQLLEN(sizeof(SQLWCHAR)))
+                        throw DbError(DbError::Kind::Statement, Engine::SqlServer,
+                                      QStringLiteral("A value of column \"%1\" is longer than the column's declared size.")
+                                          .arg(b.name(c)),
+                                      statement);
+                    const QByteArray u = QStringView(reinterpret_cast<const char16_t*>(v), qsizetype(ind / 2)).toUtf8();
+                    b.appendBytes(c, u.constData(), std::size_t(u.size()));
+                    break;
+                }
+                }
+            }
+            b.endRow();
+        }
+    }
+    return true;
+}
+
 Recordset OdbcConnection::fetch(void* stmtHandle, const QString& statement)
 {
     SQLHSTMT stmt = stmtHandle;
@@ -335,6 +488,7 @@ Recordset OdbcConnection::fetch(void* stmtHandle, const QString& statement)
     SQLNumResultCols(stmt, &cols);
     std::vector<FieldInfo> fields(static_cast<std::size_t>(cols));
     std::vector<SQLSMALLINT> sqlTypes(static_cast<std::size_t>(cols));
+    std::vector<qulonglong> sizes(static_cast<std::size_t>(cols));
     for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(cols); ++c) {
         SQLWCHAR name[512];
         SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = 0;
@@ -346,8 +500,11 @@ Recordset OdbcConnection::fetch(void* stmtHandle, const QString& statement)
                                     qMin<qsizetype>(nameLen, qsizetype(std::size(name)) - 1));
         f.type = fieldTypeOf(type, size, digits, &f.precision, &f.scale);
         sqlTypes[c - 1] = type;
+        sizes[c - 1] = size;
     }
     RecordsetBuilder b(std::move(fields), Engine::SqlServer);
+    if (fetchBlocks(stmt, statement, b, sqlTypes, sizes))
+        return Recordset(b.finish());
 
     std::vector<char16_t> wbuf(4096);
     std::string bytes;

@@ -6,6 +6,8 @@
 
 #include "platform/db/connection.h"
 
+#include <QtGlobal>
+
 #include <vector>
 
 namespace zt::db {
@@ -41,6 +43,8 @@ private:
     void requireOpen(const QString& statement) const;
     [[noreturn]] void raise(short handleType, void* handle, const QString& statement, const QString& fallback);
     Recordset fetch(void* stmt, const QString& statement);
+    bool fetchBlocks(void* stmt, const QString& statement, RecordsetBuilder& b, const std::vector<short>& sqlTypes,
+                     const std::vector<qulonglong>& sizes);
 
     void* env_ = nullptr;
     void* dbc_ = nullptr;

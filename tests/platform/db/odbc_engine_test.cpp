@@ -134,6 +134,33 @@ TEST(OdbcEngine, FetchesTypedValuesAndPersianText)
     EXPECT_EQ(blank.toString(), QString());
 }
 
+TEST(OdbcEngine, FetchesBoundedColumnsInBlocksOfRows)
+{
+    // Every column of a bounded size: the block fetch, over several blocks and a partial one.
+    auto c = openThroughPsqlOdbc();
+    Recordset rs = c->execute(QStringLiteral(
+        "SELECT n::int AS n, (n + 0.101)::numeric(18,3) AS \"KalaSN\","
+        " CASE WHEN n % 3 = 0 THEN NULL ELSE ('كالاي ' || n)::varchar(40) END AS \"نام\","
+        " (DATE '2026-01-01' + n::int) AS d, n % 2 = 0 AS even, n / 4.0::float8 AS q"
+        " FROM generate_series(1, 2500) AS n ORDER BY n"));
+    ASSERT_EQ(rs.RecordCount(), 2500);
+    EXPECT_EQ(rs.field(2).name, QStringLiteral("نام"));
+    for (int r : {0, 1, 2, 1023, 1024, 1025, 2047, 2048, 2499}) {
+        const int n = r + 1;
+        EXPECT_EQ(rs.valueAt(r, 0).toInt(), n);
+        EXPECT_EQ(rs.valueAt(r, 1).value<com::Currency>().raw(), qint64(n) * 10000 + 1010);
+        if (n % 3 == 0)
+            EXPECT_TRUE(com::isNull(rs.valueAt(r, 2))) << n;
+        else
+            EXPECT_EQ(rs.valueAt(r, 2).toString(), QStringLiteral("كالاي %1").arg(n)) << n;
+        EXPECT_EQ(rs.valueAt(r, 3).toDate(), QDate(2026, 1, 1).addDays(n));
+        EXPECT_EQ(rs.valueAt(r, 4).toBool(), n % 2 == 0);
+        EXPECT_EQ(rs.valueAt(r, 5).toDouble(), n / 4.0);
+    }
+    // The statement is usable for a value-by-value result afterwards.
+    EXPECT_EQ(c->execute(QStringLiteral("SELECT repeat('ي', 3)")).value(0).toString(), QStringLiteral("ييي"));
+}
+
 TEST(OdbcEngine, BindsParametersBothWays)
 {
     auto c = openThroughPsqlOdbc();
@@ -240,6 +267,11 @@ TEST(OdbcEngine, QueryTimeOutAndDroppedConnection)
             c->execute(QStringLiteral("SELECT 1"));
         } catch (const DbError& e) {
             EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost) << e.serverMessage().toStdString() << " " << e.sqlState().toStdString();
+            EXPECT_FALSE(c->isOpen());
+            ConnectionParams q = test::testDatabaseParams();
+            q.engine = Engine::SqlServer;
+            c->open(q);
+            EXPECT_EQ(c->execute(QStringLiteral("SELECT 6")).value(0).toInt(), 6);
             return;
         }
         k->executeNative(QStringLiteral("SELECT pg_sleep(0.1)"));

@@ -82,6 +82,17 @@ TEST_F(PgEngine, ColumnsComeBackTypedAndKeysExact)
     EXPECT_EQ(rs.value(QStringLiteral("raw")).toByteArray(), QByteArray("\x01\x02", 2));
 }
 
+TEST_F(PgEngine, TimesWithAZoneComeBackInLocalTime)
+{
+    // The session speaks another zone than this machine: the moment stays the same.
+    pg->executeNative(QStringLiteral("SET TimeZone = 'Asia/Tehran'"));
+    Recordset rs = pg->executeNative(QStringLiteral("SELECT TIMESTAMPTZ '2026-03-21 10:20:30.5+00' AS t"));
+    const QDateTime expected = QDateTime(QDate(2026, 3, 21), QTime(10, 20, 30, 500), Qt::UTC).toLocalTime();
+    const QDateTime got = rs.value(0).toDateTime();
+    EXPECT_EQ(got.date(), expected.date());
+    EXPECT_EQ(got.time(), expected.time());
+}
+
 TEST_F(PgEngine, SumsOfKeysStayCurrencyUnlessTheyNeedMorePlaces)
 {
     Recordset rs = pg->executeNative(QStringLiteral(
@@ -113,6 +124,16 @@ TEST_F(PgEngine, SeveralStatementsReturnTheFirstResultWithColumns)
     EXPECT_EQ(affected, 2);
     Recordset rest = conn->execute(QStringLiteral("SELECT count(*) AS n FROM zt_multi"));
     EXPECT_EQ(rest.value(0).toLongLong(), 1) << "the temp table lives on in the session";
+
+    if (pg::bridgeAvailable()) {
+        // The same through the bridge, with a T-SQL temp table.
+        Recordset t = conn->execute(QStringLiteral(
+            "SELECT 1.101 AS KalaSN, N'كالا' AS [نام كالا] INTO #zt_multi_t; SELECT * FROM #zt_multi_t"));
+        ASSERT_TRUE(t.isOpen());
+        EXPECT_EQ(t.RecordCount(), 1);
+        EXPECT_EQ(t.value(QStringLiteral("kalasn")).value<com::Currency>().raw(), 11010);
+        EXPECT_EQ(t.value(QStringLiteral("نام كالا")).toString(), QStringLiteral("كالا"));
+    }
 
     Recordset empty = conn->execute(QStringLiteral("SELECT k FROM zt_multi WHERE k > 100"));
     EXPECT_TRUE(empty.isOpen());
@@ -292,6 +313,9 @@ TEST_F(PgEngine, DroppedConnectionIsReportedAsLost)
             EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost) << e.serverMessage().toStdString();
             EXPECT_FALSE(conn->isOpen());
             EXPECT_EQ(kindOf([&] { conn->execute(QStringLiteral("SELECT 1")); }), DbError::Kind::ConnectionLost);
+            // Time-outs are restored from destructors: changing one never throws.
+            EXPECT_NO_THROW(conn->setCommandTimeout(7));
+            EXPECT_EQ(conn->commandTimeout(), 7);
             // The lost connection opens again.
             conn->open(test::testDatabaseParams());
             EXPECT_EQ(conn->execute(QStringLiteral("SELECT 5")).value(0).toInt(), 5);

@@ -235,6 +235,22 @@ TEST_F(DocumentExportTest, ExcelKeepsAmbiguousNumbersAsText)
     }
 }
 
+TEST_F(DocumentExportTest, ExcelItemsOfOneLineInOneColumnShareTheCell)
+{
+    Document doc;
+    Page page;
+    page.size = QSizeF(11906, 16838);
+    page.items.push_back(text(9000, 1000, 2000, QStringLiteral("12")));          // right edge 11000
+    page.items.push_back(text(8980, 1000, 2000, QStringLiteral("كيلو")));        // 20 twips apart
+    page.items.push_back(text(7000, 2000, 3990, QStringLiteral("34")));          // next line, same column
+    doc.pages = {page};
+    exportXls(doc, path("shared.xls"));
+    const QJsonObject s = zt_test::readXls(path("shared.xls"))[0].toObject();
+    EXPECT_EQ(s[QStringLiteral("cells")].toArray().size(), 2);
+    EXPECT_EQ(zt_test::cellAt(s, 0, 0)[QStringLiteral("value")].toString(), QStringLiteral("12 كيلو"));
+    EXPECT_EQ(zt_test::cellAt(s, 1, 0)[QStringLiteral("value")].toDouble(), 34);
+}
+
 TEST_F(DocumentExportTest, ExcelContinuesOnANewSheetPastTheRowLimit)
 {
     Document doc;
