@@ -415,11 +415,15 @@ void Runner::closePage()
     Section* ph = r_.pageHeader_.get();
     if (pf) {
         // What the footer's handlers give the page header shows on this page's header.
-        struct Snap { bool visible; QString text, caption; };
+        struct Snap {
+            bool visible; QString text, caption; double left, width; std::uint32_t color;
+            bool operator==(const Snap&) const = default;
+        };
+        auto snap = [](const Control& c) { return Snap{c.visible, c.text, c.caption, c.left, c.width, c.foreColor}; };
         std::vector<Snap> before;
         if (ph && phPrinted_)
             for (auto& c : ph->controls)
-                before.push_back({c->visible, c->text, c->caption});
+                before.push_back(snap(*c));
         bind(*pf);
         fillSummaries(*pf);
         raise(pf->onFormat);
@@ -430,10 +434,8 @@ void Runner::closePage()
         raise(pf->onAfterPrint);
         if (ph && phPrinted_) {
             bool changed = false;
-            for (size_t i = 0; i < ph->controls.size() && !changed; ++i) {
-                const Control& c = *ph->controls[i];
-                changed = c.visible != before[i].visible || c.text != before[i].text || c.caption != before[i].caption;
-            }
+            for (size_t i = 0; i < ph->controls.size() && !changed; ++i)
+                changed = !(snap(*ph->controls[i]) == before[i]);
             if (changed) {
                 auto& items = doc_.pages.back().items;
                 items.erase(items.begin() + std::ptrdiff_t(phBegin_), items.begin() + std::ptrdiff_t(phEnd_));
