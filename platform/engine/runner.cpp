@@ -235,6 +235,10 @@ double Runner::measure(Section& s)
 
 void Runner::render(Section& s, double y, double h)
 {
+    // grown_ holds the heights measured for this section (measure() comes right before).
+    Q_ASSERT(grown_.size() == s.controls.size());
+    if (grown_.size() != s.controls.size())
+        measure(s);
     auto& items = doc_.pages.back().items;
     const double grownBy = h - s.height;
     for (size_t i = 0; i < s.controls.size(); ++i) {
@@ -431,6 +435,7 @@ void Runner::closePage()
             if (changed) {
                 auto& items = doc_.pages.back().items;
                 items.erase(items.begin() + std::ptrdiff_t(phBegin_), items.begin() + std::ptrdiff_t(phEnd_));
+                measure(*ph);
                 render(*ph, phY_, phH_);
             }
         }
@@ -496,6 +501,7 @@ void Runner::printSection(Section* s, bool body)
         if (y_ + h > bodyBottom_ && bodyHasContent_) {
             breakPage();
             ensurePage();
+            h = measure(*s); // the new page's header was measured meanwhile
         }
         render(*s, y_, h);
         y_ += h;

@@ -118,6 +118,7 @@ void PgConnection::open(const ConnectionParams& params)
     }
     PQsetNoticeProcessor(c, discardNotice, nullptr);
     conn_ = c;
+    appliedTimeout_ = commandTimeout_; // set at connect through the options
     spelling_.clear();
     dictionary_.clear();
     dictionaryLoaded_ = false;
@@ -161,12 +162,29 @@ void PgConnection::raiseConnectionError(const QString& statement, const char* fa
                   statement);
 }
 
+// Changing the time-out never talks to the server (callers restore it from destructors):
+// the next command brings the session's statement_timeout up to date first.
 void PgConnection::setCommandTimeout(int seconds)
 {
-    seconds = qMax(0, seconds);
-    if (conn_ && PQstatus(conn_) == CONNECTION_OK)
-        executeNative(QStringLiteral("SET statement_timeout = %1").arg(qint64(seconds) * 1000));
-    commandTimeout_ = seconds;
+    commandTimeout_ = qMax(0, seconds);
+}
+
+void PgConnection::applyCommandTimeout(const QString& statement)
+{
+    if (appliedTimeout_ == commandTimeout_)
+        return;
+    const QByteArray sql = "SET statement_timeout = " + QByteArray::number(qint64(commandTimeout_) * 1000);
+    PGresult* r = PQexec(conn_, sql.constData());
+    const bool done = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+    const QString message = trimmed(r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr);
+    if (r)
+        PQclear(r);
+    if (!done) {
+        if (PQstatus(conn_) != CONNECTION_OK || message.isEmpty())
+            raiseConnectionError(statement, "The command time-out could not be set.");
+        throw DbError(DbError::Kind::Statement, Engine::PostgreSQL, message, statement);
+    }
+    appliedTimeout_ = commandTimeout_;
 }
 
 Recordset PgConnection::execute(const QString& sql, long* rowsAffected)
@@ -363,6 +381,7 @@ Recordset PgConnection::run(const Query& q, long* rowsAffected)
 {
     if (rowsAffected)
         *rowsAffected = -1;
+    applyCommandTimeout(q.statement);
     int sent;
     if (q.withParams) {
         std::vector<const char*> values(q.values.size());

@@ -65,11 +65,13 @@ private:
     [[noreturn]] void raiseConnectionError(const QString& statement, const char* fallback);
     void respell(RecordsetBuilder& b, const QStringList& identifiers);
     void loadDictionary();
+    void applyCommandTimeout(const QString& statement);
 
     PGconn* conn_ = nullptr;
     QHash<QString, QString> spelling_;   // lower case -> spelling, from statements run
     QHash<QString, QString> dictionary_; // from dbo.sys_column_names
     bool dictionaryLoaded_ = false;
+    int appliedTimeout_ = -1; // the session's statement_timeout, in seconds
 };
 
 } // namespace zt::db::pg

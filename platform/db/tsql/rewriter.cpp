@@ -1045,6 +1045,46 @@ Seq rewriteExec(const Seq& st, Ctx& ctx)
 
 Seq rewriteCreateTable(Seq st, Ctx& ctx)
 {
+    // CREATE TEMP TABLE name (...) / AS SELECT: the form scratch tables of tests and tools are
+    // written in (no T-SQL statement reads like it). T-SQL column types are mapped, others kept.
+    if (st.size() >= 5 && (isWord(st[1], "TEMP") || isWord(st[1], "TEMPORARY")) && isWord(st[2], "TABLE")
+        && isName(st[3])) {
+        Seq head = st.mid(0, 4);
+        for (Node& n : head)
+            n = rawNode(isWord(n) ? n.tok.text : quoteName(foldAscii(n.tok.text)), n.tok.spaceBefore);
+        Seq rest = st.mid(4);
+        if (isWord(rest[0], "AS") && rest.size() > 1 && isQuery(rest.mid(1))) {
+            Seq q = rest.mid(1);
+            rewriteQuery(q, false, ctx);
+            head.append(rest[0]);
+            head.append(q);
+            return head;
+        }
+        if (rest.size() != 1 || !rest[0].group)
+            refuse(ctx, QStringLiteral("CREATE TEMP TABLE without a column list"));
+        QList<Seq> cols = splitCommas(rest[0].kids);
+        for (Seq& c : cols) {
+            if (c.size() >= 2 && isName(c[0]) && isWord(c[1])) {
+                const int typeLen = (c.size() >= 3 && c[2].group) ? 2 : 1;
+                try {
+                    const MappedType m = mapType(c.mid(1, typeLen), true, ctx);
+                    c.remove(1, typeLen);
+                    c.insert(1, rawNode(m.cast));
+                } catch (const DbError&) {
+                    // a PostgreSQL type: kept as written
+                }
+            }
+            for (Node& n : c)
+                if (isWord(n) && !isKeyword(n) && &n != &c[0])
+                    n.raw = true; // type words and constraints stay as written
+            rewriteSeq(c, ctx);
+        }
+        Node g = rest[0];
+        g.kids = joinCommas(cols);
+        g.done = true;
+        head.append(g);
+        return head;
+    }
     // CREATE TABLE #t (col type ..., ...) -> CREATE TEMP TABLE "#t" (...)
     if (st.size() < 4 || !isWord(st[1], "TABLE"))
         refuse(ctx, QStringLiteral("CREATE %1").arg(st.size() > 1 ? upper(st[1]) : QString()));

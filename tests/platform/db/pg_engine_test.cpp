@@ -313,6 +313,9 @@ TEST_F(PgEngine, DroppedConnectionIsReportedAsLost)
             EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost) << e.serverMessage().toStdString();
             EXPECT_FALSE(conn->isOpen());
             EXPECT_EQ(kindOf([&] { conn->execute(QStringLiteral("SELECT 1")); }), DbError::Kind::ConnectionLost);
+            // Time-outs are restored from destructors: changing one never throws.
+            EXPECT_NO_THROW(conn->setCommandTimeout(7));
+            EXPECT_EQ(conn->commandTimeout(), 7);
             // The lost connection opens again.
             conn->open(test::testDatabaseParams());
             EXPECT_EQ(conn->execute(QStringLiteral("SELECT 5")).value(0).toInt(), 5);

@@ -2,12 +2,14 @@
 // the PostgreSQL test database (with the compatibility objects of sampledb/sql/compat.sql),
 // must give the rows that SQL Server gives for the T-SQL.
 
-#include "platform/db/tsql/bridge.h"
+#include "platform/com/currency.h"
+#include "platform/com/variant.h"
+#include "platform/db/pg/pg_connection.h"
+#include "tests/support/testdb.h"
 
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
-#include <QtGlobal>
+#include <QCoreApplication>
 
 #include <memory>
 #include <stdexcept>
@@ -15,78 +17,57 @@
 
 namespace {
 
-// A bare libpq session on the test database: translated text in, first result with columns
-// out (rows as "a|b;c|d", NULL as "NULL").
+namespace db = zt::db;
+namespace com = zt::com;
+
+// The test database through the PostgreSQL engine (which hands every text to the bridge):
+// T-SQL in, first result with columns out (rows as "a|b;c|d", NULL as "NULL").
 struct Result {
     QStringList columns;
     QString rows;
 };
 
+QString cell(const QVariant& v)
+{
+    if (com::isNull(v) || !v.isValid())
+        return QStringLiteral("NULL");
+    if (com::isCurrency(v))
+        return v.value<com::Currency>().toString();
+    return v.toString();
+}
+
 class Session {
 public:
-    Session()
+    Session() : conn_(zt::test::openTestDatabase())
     {
-        const auto env = [](const char* name) {
-            const QByteArray v = qgetenv(name);
-            if (v.isEmpty())
-                throw std::runtime_error(std::string(name) + " is not set: run under CTest (DATABASE fixture)");
-            return v;
-        };
-        const QByteArray conninfo = "host='" + env("ZT_PGHOST") + "' port='" + env("ZT_PGPORT") + "' dbname='"
-                                  + env("ZT_PGDATABASE") + "' user='zentrove' options='-c zentrove.host_name=zt-bridge-test"
-                                    " -c zentrove.host_id=4242'";
-        conn_ = PQconnectdb(conninfo.constData());
-        if (PQstatus(conn_) != CONNECTION_OK)
-            throw std::runtime_error(std::string("cannot open the test database: ") + PQerrorMessage(conn_));
-    }
-    ~Session() { PQfinish(conn_); }
-
-    // Runs PostgreSQL text as it is.
-    void raw(const char* sql)
-    {
-        PGresult* r = PQexec(conn_, sql);
-        const auto status = PQresultStatus(r);
-        const std::string msg = PQresultErrorMessage(r);
-        PQclear(r);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-            throw std::runtime_error(msg + " in: " + sql);
+        pg_ = dynamic_cast<db::pg::PgConnection*>(conn_.get());
+        if (!pg_)
+            throw std::runtime_error("the test database is not on the PostgreSQL engine");
     }
 
-    // Translates T-SQL and runs it.
+    // PostgreSQL text as it is (the fixture's own objects).
+    void raw(const char* sql) { pg_->executeNative(QString::fromUtf8(sql)); }
+
     Result run(const QString& tsql)
     {
-        const QByteArray sql = zt::db::tsql::translate(tsql).sql.toUtf8();
-        if (!PQsendQuery(conn_, sql.constData()))
-            throw std::runtime_error(PQerrorMessage(conn_));
+        db::Recordset rs = conn_->execute(tsql);
         Result out;
-        bool have = false;
-        std::string error;
-        while (PGresult* r = PQgetResult(conn_)) {
-            const auto status = PQresultStatus(r);
-            if (status == PGRES_FATAL_ERROR && error.empty())
-                error = PQresultErrorMessage(r);
-            if (status == PGRES_TUPLES_OK && !have) {
-                have = true;
-                for (int c = 0; c < PQnfields(r); ++c)
-                    out.columns.append(QString::fromUtf8(PQfname(r, c)));
-                QStringList rows;
-                for (int i = 0; i < PQntuples(r); ++i) {
-                    QStringList cells;
-                    for (int c = 0; c < PQnfields(r); ++c)
-                        cells.append(PQgetisnull(r, i, c) ? QStringLiteral("NULL") : QString::fromUtf8(PQgetvalue(r, i, c)));
-                    rows.append(cells.join(QLatin1Char('|')));
-                }
-                out.rows = rows.join(QLatin1Char(';'));
-            }
-            PQclear(r);
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            out.columns.append(rs.field(c).name);
+        QStringList rows;
+        for (int i = 0; rs.isOpen() && i < rs.RecordCount(); ++i) {
+            QStringList cells;
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                cells.append(rs.isNullAt(i, c) ? QStringLiteral("NULL") : cell(rs.valueAt(i, c)));
+            rows.append(cells.join(QLatin1Char('|')));
         }
-        if (!error.empty())
-            throw std::runtime_error(error + " in: " + sql.toStdString());
+        out.rows = rows.join(QLatin1Char(';'));
         return out;
     }
 
 private:
-    PGconn* conn_ = nullptr;
+    std::unique_ptr<db::Connection> conn_;
+    db::pg::PgConnection* pg_ = nullptr;
 };
 
 // Items, item groups and document rows of our own, in temp tables of the session (codes are
@@ -159,7 +140,7 @@ const ServerCase kServerCases[] = {
     // Sums.
     {"isnull_sum_over_no_rows", "SELECT ISNULL(SUM(MeghdareVaredeh), 0) FROM br WHERE KalaID = 99", "0"},
     {"sum_of_isnull",
-     "SELECT SUM(ISNULL(MeghdareVaredeh, 0))-SUM(ISNULL(MeghdareSadereh, 0))as Mojodi FROM br with (nolock)", "4.000"},
+     "SELECT SUM(ISNULL(MeghdareVaredeh, 0))-SUM(ISNULL(MeghdareSadereh, 0))as Mojodi FROM br with (nolock)", "4"},
     // Joins.
     {"nested_joins_with_deferred_on",
      "SELECT bk.KalaCode, bg.GorooheKalaCode FROM bg With(NoLock) INNER JOIN br INNER JOIN bk With(NoLock)"
@@ -203,7 +184,7 @@ const ServerCase kServerCases[] = {
      "1|موجودي"},
     // The store schema and the session identity.
     {"store_prefix", "SELECT count(*) FROM pos..zt_bridge_store WHERE AnbarId IN (1.101 )", "1"},
-    {"host_identity", "Select host_Name() , host_id()", "zt-bridge-test|4242"},
+    {"host_identity", "Select host_Name()", "zt-test"},
 };
 
 class TsqlServerCases : public TsqlServer, public ::testing::WithParamInterface<ServerCase> {};
@@ -216,6 +197,11 @@ TEST_P(TsqlServerCases, GivesTheRowsOfTsql)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TsqlServerCases, ::testing::ValuesIn(kServerCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TsqlServer, HostIdIsThisProcess)
+{
+    EXPECT_EQ(session->run(QStringLiteral("Select host_id()")).rows, QString::number(QCoreApplication::applicationPid()));
+}
 
 TEST_F(TsqlServer, ResultColumnsKeepTheSpellingOfTheQuery)
 {
@@ -233,5 +219,41 @@ TEST_F(TsqlServer, UnionColumnsAreNamedByTheFirstSelect)
     EXPECT_EQ(r.columns, (QStringList{QStringLiteral("GorooheKalaCode"), QStringLiteral("گروه كالا")}));
     EXPECT_EQ(r.rows, QStringLiteral("0|x;9|گروه دو;10|گروه يك"));
 }
+
+// Whole statements in the form the reports build them, on the sample database's own tables
+// and data: they run, give rows, and name their columns as the T-SQL does.
+struct SampleCase {
+    const char* name;
+    const char* columns; // "a|b|..."
+    const char* tsql;
+};
+
+void PrintTo(const SampleCase& c, std::ostream* os) { *os << c.name; }
+
+const SampleCase kSampleCases[] = {
+    {"stock_summary_with_store_rows", "KalaID|GorooheKalaID|KalaCode|GorooheKalaCode|KalaDsc|GorooheKalaDsc|Vahed|sumbefore|sumvarede|sumsadere|SumSale|SumReject|SumAnbar|sumfinal",
+     R"sql(SELECT uni.KalaID, uni.GorooheKalaID, Replicate('0',16-Len(Ltrim(rtrim(uni.KalaCode)))) + Ltrim(rtrim(uni.KalaCode))as KalaCode, uni.GorooheKalaCode, uni.KalaDsc as KalaDsc, uni.GorooheKalaDsc as GorooheKalaDsc,dbo.aVahedeSanjesh.Dsc AS Vahed , SUM(ISNULL(uni.sumbefore , 0)) AS sumbefore, SUM(ISNULL(uni.sumvarede , 0)) AS sumvarede, SUM(ISNULL(uni.sumsadere , 0 )) AS sumsadere , Sum (SumSale) As SumSale , Sum (SumReject) As SumReject , SUM(ISNULL(uni.sumbefore , 0)) + SUM(ISNULL(uni.sumvarede , 0)) - SUM(ISNULL(uni.sumsadere , 0 )) As SumAnbar , SUM(ISNULL(uni.sumbefore , 0)) + SUM(ISNULL(uni.sumvarede , 0)) - SUM(ISNULL(uni.sumsadere , 0 )) - SUM(ISNULL(uni.sumsale , 0 )) + Sum (ISNULL(SumReject,0)) AS sumfinal  FROM  ((SELECT     dbo.aRadifeSanad.KalaID, dbo.aKala.GorooheKalaID, dbo.aKala.VahedeSanjeshID, Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode)) as KalaCode, dbo.aGorooheKala.GorooheKalaCode , dbo.aKala.Dsc AS KalaDsc, dbo.aGorooheKala.Dsc AS GorooheKalaDsc, SUM(ISNULL(dbo.aRadifeSanad.MeghdareVaredeh, 0) - ISNULL(dbo.aRadifeSanad.MeghdareSadereh, 0)) AS sumbefore, 0 AS sumvarede, 0 AS sumsadere , 0 AS Sumsale , 0 AS SumReject FROM         dbo.aKala  with (nolock) LEFT OUTER JOIN dbo.aGorooheKala  with (nolock) ON dbo.aKala.GorooheKalaID = dbo.aGorooheKala.GorooheKalaSN RIGHT OUTER JOIN dbo.aRadifeSanad  with (nolock) ON dbo.aKala.KalaSN = dbo.aRadifeSanad.KalaID LEFT OUTER JOIN dbo.aSanad  with (nolock) ON dbo.aRadifeSanad.SanadID = dbo.aSanad.SanadSN  WHERE ( (dbo.aSanad.moaserDate >= '020101' AND aSanad.moaserDate < '030101') AND asanad.tarakoneshID <> 255) GROUP BY dbo.aRadifeSanad.KalaID, dbo.aKala.GorooheKalaID, dbo.aKala.VahedeSanjeshID, Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode)), dbo.aGorooheKala.GorooheKalaCode, dbo.aKala.Dsc, dbo.aGorooheKala.Dsc  ) UNION (SELECT     dbo.aRadifeSanad.KalaID, dbo.aKala.GorooheKalaID, dbo.aKala.VahedeSanjeshID, Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode))as Kalacode, dbo.aGorooheKala.GorooheKalaCode, dbo.aKala.Dsc AS KalaDsc, dbo.aGorooheKala.Dsc AS GorooheKalaDsc, 0 AS sumbefore, SUM(ISNULL(dbo.aRadifeSanad.MeghdareVaredeh, 0)) AS sumvarede, SUM(ISNULL(dbo.aRadifeSanad.MeghdareSadereh, 0)) AS sumsadere , 0 AS SumSale , 0 AS SumReject FROM         dbo.aKala with (nolock)  LEFT OUTER JOIN dbo.aGorooheKala with (nolock)  ON dbo.aKala.GorooheKalaID = dbo.aGorooheKala.GorooheKalaSN RIGHT OUTER JOIN dbo.aRadifeSanad with (nolock)  ON dbo.aKala.KalaSN = dbo.aRadifeSanad.KalaID LEFT OUTER JOIN dbo.aSanad with (nolock)  ON dbo.aRadifeSanad.SanadID = dbo.aSanad.SanadSN  WHERE ( (dbo.aSanad.moaserDate >= '030101' AND aSanad.moaserDate <= '031229') AND asanad.tarakoneshID <> 255) GROUP BY dbo.aRadifeSanad.KalaID, dbo.aKala.GorooheKalaID, dbo.aKala.VahedeSanjeshID, Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode)), dbo.aGorooheKala.GorooheKalaCode, dbo.aKala.Dsc, dbo.aGorooheKala.Dsc )Union All  Select InvD.ProductId , p.CategoryId , p.StockUnitId , PuAnbar.Barcode , CONVERT(INT,P.CategoryId)GorooheKalaDsc , Pname , gName , 0 As SUMBefore , 0 As SumVarede , 0 As Sumsadere  , SUM((Quantity - Isnull(Eshantion ,0) ) / PuAnbar.Ratio * 1.00)   As SumSale , 0 as SumReject From Pos..InvoiceD InvD Inner join Pos..Product P On InvD.ProductId = p.ProductId Inner join Pos..Category As Category On Category.CategoryId = P.categoryId  Inner join Pos..ProductUnit PuAnbar On PuAnbar.UnitId = P.StockUnitId Inner join Pos..ProductUnit Pu On InvD.punitid  = Pu.pUnitId  And PuAnbar.ProductId = p.ProductId  Where InvoiceId in  (Select InvoiceId from Pos..InvoiceH Where Status >= 3 And InvDate >= '020101' AND InvDate <= '031229'      And StoreId In (Select Storeid from pos..store Where AnbarId IN (1.101 , 2.101 )) ) Group By InvD.ProductId , p.CategoryId , p.StockUnitId , PuAnbar.Barcode , CONVERT(INT,P.CategoryId) , Pname , gName  Union All   Select RejectD.ProductId , p.CategoryId , p.StockUnitId , PuAnbar.Barcode , CONVERT(INT,P.CategoryId), pName , gName , 0  , 0 , 0 , 0 ,  SUM(Quantity / PuAnbar.Ratio * 1.00 )  From Pos..RejectD RejectD Inner join Pos..Product P On RejectD.ProductId = p.ProductId Inner join Pos..ProductUnit PuAnbar On PuAnbar.UnitId = P.StockUnitId And PuAnbar.ProductId = p.ProductId   Inner join Pos..Category As Category On Category.CategoryId = P.categoryId Inner join Pos..ProductUnit Pu On RejectD.punitid  = Pu.pUnitId Where RejectId in  (Select RejectId from Pos..RejectH Where Status >= 3 And RejectId in (Select RejectId from Pos..RejectD Where  Usable = 1 )  And RejDate >= '020101' AND RejDate <= '031229'  And StoreId In (Select Storeid from pos..store Where AnbarId IN (1.101 ) )) Group By RejectD.ProductId , p.CategoryId , p.StockUnitId , PuAnbar.Barcode , CONVERT(INT,P.CategoryId), pName , gName ) as uni LEFT OUTER JOIN dbo.aVahedeSanjesh ON uni.VahedesanjeshID = dbo.aVahedeSanjesh.VahedeSanjeshSN GROUP BY uni.KalaID,uni.GorooheKalaID, Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode)),uni.GorooheKalaCode,  uni.KalaDsc, uni.GorooheKalaDsc , dbo.aVahedeSanjesh.Dsc  ORDER BY Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode)), convert(int,uni.GorooheKalaCode))sql"},
+    {"stock_by_warehouse_nested_right_joins", "AnbarID|NoeAnbarID|KalaID|GorooheKalaID|Kalacode|GorooheKalaCode|AnbarDsc|NoeAnbarDsc|KalaDsc|GorooheKalaDsc|Vahed|sumbefore|sumvarede|sumsadere|sumfinal",
+     R"sql(SELECT uni.AnbarID,uni.NoeAnbarID,uni.KalaID,uni.GorooheKalaID,Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode)) as Kalacode, uni.GorooheKalaCode, dbo.aAnbar.Dsc as AnbarDsc, dbo.aNoeAnbar.Dsc as NoeAnbarDsc, uni.KalaDsc as KalaDsc,uni.GorooheKalaDsc as GorooheKalaDsc,dbo.aVahedeSanjesh.Dsc AS Vahed , SUM(ISNULL(uni.sumbefore , 0)) AS sumbefore,SUM(ISNULL(uni.sumvarede , 0)) AS sumvarede, SUM(ISNULL(uni.sumsadere , 0 )) AS sumsadere , SUM(ISNULL(uni.sumbefore , 0)) + SUM(ISNULL(uni.sumvarede , 0)) - SUM(ISNULL(uni.sumsadere , 0 )) as sumfinal  FROM dbo.aAnbar with (nolock)  RIGHT OUTER JOIN dbo.aNoeAnbar  with (nolock) RIGHT OUTER JOIN ((SELECT dbo.aSanad.AnbarID, dbo.aSanad.NoeAnbarID, dbo.aRadifeSanad.KalaID, dbo.aKala.GorooheKalaID, dbo.aKala.VahedeSanjeshID ,Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode)) as KalaCode, dbo.aGorooheKala.GorooheKalaCode, dbo.aKala.Dsc AS KalaDsc ,dbo.aGorooheKala.Dsc AS GorooheKalaDsc, SUM(ISNULL(dbo.aRadifeSanad.MeghdareVaredeh , 0) - ISNULL(dbo.aRadifeSanad.MeghdareSadereh , 0)) AS sumbefore, 0 AS sumvarede, 0 AS sumsadere FROM dbo.aKala with (nolock)  LEFT OUTER JOIN dbo.aGorooheKala ON dbo.aKala.GorooheKalaID = dbo.aGorooheKala.GorooheKalaSN RIGHT OUTER JOIN dbo.aRadifeSanad  with (nolock) ON dbo.aKala.KalaSN = dbo.aRadifeSanad.KalaID LEFT OUTER JOIN dbo.aSanad  with (nolock) ON  dbo.aRadifeSanad.SanadID = dbo.aSanad.SanadSN  WHERE ( (dbo.aSanad.moaserDate >= '020101' AND aSanad.moaserDate < '030101') AND asanad.tarakoneshID <> 255) GROUP BY dbo.aSanad.AnbarID, dbo.aSanad.NoeAnbarID, dbo.aRadifeSanad.KalaID, dbo.aKala.GorooheKalaID, dbo.aKala.VahedeSanjeshID, Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode)), dbo.aGorooheKala.GorooheKalaCode, dbo.aKala.Dsc, dbo.aGorooheKala.Dsc )) as uni LEFT OUTER JOIN dbo.aVahedeSanjesh ON uni.VahedesanjeshID = dbo.aVahedeSanjesh.VahedeSanjeshSN ON dbo.aNoeAnbar.NoeAnbarSN = uni.NoeAnbarID ON dbo.aAnbar.AnbarSN = uni.AnbarID GROUP BY uni.AnbarID,uni.NoeAnbarID,uni.KalaID,uni.GorooheKalaID, Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode)),uni.GorooheKalaCode, dbo.aAnbar.Dsc , dbo.aNoeAnbar.Dsc, uni.KalaDsc, uni.GorooheKalaDsc , dbo.aVahedeSanjesh.Dsc ORDER BY uni.GorooheKalaCode,Replicate('0',16-Len(Ltrim(rtrim(uni.KalaCode)))) + Ltrim(rtrim(uni.KalaCode)) ,AnbarID,NoeAnbarID)sql"},
+    {"item_ledger_detail_nested_inner_joins", "AnbarID|NoeAnbarID|MoaserDate|Shomareh|Anbar|NoeAnbar|TarafeSanad|Tarakonesh|Tartib|varede|taraf|Vaziyat|tozih|Shomareh1",
+     R"sql(SELECT     aSanad.AnbarID, aSanad.NoeAnbarID, aSanad.MoaserDate, aSanad.Shomareh, aAnbar.Dsc AS Anbar, aNoeAnbar.Dsc AS NoeAnbar, aTarafeSanad.Dsc AS TarafeSanad, aTarakonesh.Dsc AS Tarakonesh, aTarakonesh.Tartib, ISNULL(aRadifeSanad.MeghdareVaredeh, 0) AS varede, CASE WHEN atarafesanad.Dsc IS NOT NULL THEN atarafesanad.Dsc WHEN aanbarED.Dsc IS NOT NULL THEN aAnbarED.Dsc + ' - ' + aNoeAnbarED.Dsc ELSE '' END AS taraf , (Case aSanad.Vaziyat When 1 Then 'موقت' When 4 Then 'نهائي' Else 'نا معتبر' End) AS Vaziyat , tozih , Shomareh1 FROM        aTarakonesh  With(NoLock) INNER JOIN aRadifeSanad INNER JOIN aSanad  With(NoLock) ON aRadifeSanad.SanadID = aSanad.SanadSN INNER JOIN aAnbar  With(NoLock) ON aSanad.AnbarID = aAnbar.AnbarSN ON aTarakonesh.TarakoneshID = aSanad.TarakoneshID INNER JOIN aNoeAnbar  With(NoLock) ON aSanad.NoeAnbarID = aNoeAnbar.NoeAnbarSN INNER JOIN aKala  With(NoLock) ON aRadifeSanad.KalaID = aKala.KalaSN LEFT OUTER JOIN aNoeAnbar   aNoeAnbarED With(NoLock)  ON aSanad.EDNoeAnbarID = aNoeAnbarED.NoeAnbarSN LEFT OUTER JOIN aAnbar aAnbarED  With(NoLock) ON aSanad.EDAnbarID = aAnbarED.AnbarSN LEFT OUTER JOIN aTarafeSanad ON aSanad.TarafeSanadID = aTarafeSanad.TarafeSanadSN  WHERE ( (dbo.aSanad.moaserDate between '020101' AND '031229') AND dbo.asanad.tarakoneshID <> 255 )  ORDER BY aSanad.MoaserDate, 2)sql"},
+    {"line_summary_persian_aliases", "نام انبار|نوع انبار|GorooheKalaCode|گروه كالا|KalaCode|نام كالا|نوع تراكنش|مقدار وارده|مقدار صادره|Dsc|طرف سند",
+     R"sql(SELECT   dbo.aAnbar.Dsc AS [نام انبار], dbo.aNoeAnbar.Dsc AS [نوع انبار], dbo.aGorooheKala.GorooheKalaCode,         dbo.aGorooheKala.Dsc AS [گروه كالا], Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode))as KalaCode, dbo.aKala.Dsc AS [نام كالا], dbo.aTarakonesh.Dsc AS [نوع تراكنش],   SUM(ISNULL(dbo.aRadifeSanad.MeghdareVaredeh, 0)) AS [مقدار وارده] , SUM(ISNULL(dbo.aRadifeSanad.MeghdareSadereh, 0)) AS [مقدار صادره],          dbo.aVahedeSanjesh.Dsc, ISNULL(dbo.aTarafeSanad.Dsc , EDAnbar.Dsc) AS [طرف سند]   FROM         dbo.aKala  with (nolock) INNER JOIN           dbo.aRadifeSanad with (nolock)  ON dbo.aKala.KalaSN = dbo.aRadifeSanad.KalaID INNER JOIN          dbo.aSanad  with (nolock) ON dbo.aRadifeSanad.SanadID = dbo.aSanad.SanadSN INNER JOIN          dbo.aNoeAnbar  with (nolock) ON dbo.aSanad.NoeAnbarID = dbo.aNoeAnbar.NoeAnbarSN INNER JOIN          dbo.aAnbar  with (nolock) ON dbo.aSanad.AnbarID = dbo.aAnbar.AnbarSN INNER JOIN          dbo.aTarakonesh  with (nolock) ON dbo.aSanad.TarakoneshID = dbo.aTarakonesh.TarakoneshID INNER JOIN          dbo.aVahedeSanjesh  with (nolock) ON dbo.aKala.VahedeSanjeshID = dbo.aVahedeSanjesh.VahedeSanjeshSN LEFT OUTER JOIN          dbo.aTarafeSanad  with (nolock) ON dbo.aSanad.TarafeSanadID = dbo.aTarafeSanad.TarafeSanadSN LEFT OUTER JOIN          dbo.aGorooheKala  with (nolock) ON dbo.aKala.GorooheKalaID = dbo.aGorooheKala.GorooheKalaSN   LEFT OUTER JOIN           dbo.aAnbar EDAnbar with (nolock) ON dbo.aSanad.EDAnbarID = EDAnbar.AnbarSN  WHERE GorooheKalacode >= 2 GROUP BY dbo.aAnbar.Dsc, dbo.aNoeAnbar.Dsc, dbo.aGorooheKala.Dsc, dbo.aKala.Dsc, dbo.aTarakonesh.Dsc,                        dbo.aGorooheKala.GorooheKalaCode , Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode)), dbo.aVahedeSanjesh.Dsc, dbo.aTarakonesh.Tartib, ISNULL(dbo.aTarafeSanad.Dsc , EDAnbar.Dsc)    ORDER BY dbo.aAnbar.Dsc, dbo.aNoeAnbar.Dsc, dbo.aGorooheKala.GorooheKalaCode, KalaCode, dbo.aTarakonesh.Tartib, ISNULL(dbo.aTarafeSanad.Dsc , EDAnbar.Dsc ))sql"},
+};
+
+class TsqlSampleQueries : public TsqlServer, public ::testing::WithParamInterface<SampleCase> {};
+
+TEST_P(TsqlSampleQueries, RunWithTheirColumnNames)
+{
+    const SampleCase& c = GetParam();
+    const Result r = session->run(QString::fromUtf8(c.tsql));
+    // Names written all in lower case may come back in a spelling the connection has seen
+    // (the engine's dictionary for select *); fields are found without regard to case.
+    EXPECT_EQ(r.columns.join(QLatin1Char('|')).toLower().toStdString(), QString::fromUtf8(c.columns).toLower().toStdString());
+    EXPECT_FALSE(r.rows.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TsqlSampleQueries, ::testing::ValuesIn(kSampleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -248,7 +248,7 @@ public:
         auto& rh = addReportHeader(400);
         rh.label("lblTitle", 0, 0, 4000, 400, "design title");
         auto& ph = addPageHeader(400);
-        ph.field("txtPageNo", 0, 0, 1000, 400);
+        ph.field("txtPageNo", 0, 0, 1000, 300);
         ph.onFormat = [this] { ctl(u"lblTitle").caption = QStringLiteral("عنوان گزارش"); };
         addDetail(1000).field("txtV", 0, 0, 3000, 1000, "V");
         sectionNamed(u"Detail").onFormat = [this] { pageOfRow << pageNumber(); };
@@ -297,8 +297,13 @@ TEST(EngineRun, PageHeaderShowsItsOwnPageNumberSetInThePageFooter)
         EXPECT_GE(pageOf(d, QStringLiteral("r%1").arg(i)), 0);
     for (int p = 0; p < int(d.pages.size()); ++p)
         for (const Item& it : d.pages[size_t(p)].items)
-            if (auto* t = std::get_if<TextItem>(&it); t && t->text.startsWith('r'))
+            if (auto* t = std::get_if<TextItem>(&it); t && t->text.startsWith('r')) {
                 EXPECT_LE(t->rect.bottom(), 16838 - 720 - 400);
+                EXPECT_DOUBLE_EQ(t->rect.height(), 1000) << t->text.toStdString(); // also after a break
+            }
+    // The page header printed again for its page number keeps its own geometry.
+    for (int p = 0; p < int(d.pages.size()); ++p)
+        EXPECT_DOUBLE_EQ(findText(d, p, QString::number(p + 1))->rect.height(), 300) << p;
 }
 
 TEST(EngineRun, NewPageBeforeAndAfterAndRepeatedHeaders)

@@ -1,0 +1,1 @@
+select count(*) from (select distinct a from t) x

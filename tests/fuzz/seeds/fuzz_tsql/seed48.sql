@@ -1,0 +1,1 @@
+SELECT [Order], [user] FROM t
