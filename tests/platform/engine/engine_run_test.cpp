@@ -769,3 +769,50 @@ TEST(EngineRun, LayoutFontNamesAreSubstituted)
     persian.family = QStringLiteral("Titr");
     EXPECT_TRUE(QFontInfo(fontFor(persian)).family().startsWith(QStringLiteral("Noto")));
 }
+
+TEST(EngineRun, ADocumentLayoutNumbersRowsAndReadsItsInnerHeaderAsAGroupStarts)
+{
+    // Documents one after the other: the outer header reads a field of the keyless inner
+    // header (bound before either formats), rows are numbered per document, and the footer
+    // blanks a zero total.
+    struct L : Report {
+        qint16 intRowNo = 0;
+        QStringList totalsShown;
+        L()
+        {
+            auto [gh1, gf1] = addGroup("GroupHeader1", "SanadSN", 600, "GroupFooter1", 0);
+            auto [gh2, gf2] = addGroup("GroupHeader2", "", 300, "GroupFooter2", 300);
+            gh2->field("txtNoeAnbar", 0, 0, 2000, 300, "NoeAnbar");
+            auto& d = addDetail(300);
+            d.field("txtNo", 0, 0, 500, 300);
+            d.field("txtKala", 500, 0, 2000, 300, "Kala");
+            gf2->label("lblJam", 0, 0, 1000, 300, QStringLiteral("مجموع "));
+            gf2->field("txtJam", 1000, 0, 1000, 300).sum("Meghdar", "GroupHeader1");
+            gh1->onFormat = [this] {
+                const bool product = ctl(u"txtNoeAnbar").text == QStringLiteral("محصول");
+                ctl(u"txtJam").visible = ctl(u"lblJam").visible = product;
+            };
+            d.onFormat = [this] { ctl(u"txtNo").setText(QString::number(++intRowNo)); };
+            gf2->onFormat = [this] {
+                if (ctl(u"txtJam").text == "0")
+                    ctl(u"txtJam").setText(QString());
+                totalsShown << (ctl(u"txtJam").visible ? ctl(u"txtJam").text : QStringLiteral("-"));
+            };
+            gf1->onAfterPrint = [this] { intRowNo = 0; };
+        }
+    } r;
+    r.load();
+    const QString product = QStringLiteral("محصول"), other = QStringLiteral("مواد");
+    r.dataControl().setDataSource(table({"SanadSN", "NoeAnbar", "Kala", "Meghdar"},
+                                        {{1.101, product, "k1", 10}, {1.101, product, "k2", 30},
+                                         {1.101, product, "k3", zt::com::null()}, {1.101, product, "k4", 0},
+                                         {2.101, other, "k5", 5}, {2.101, other, "k6", 6},
+                                         {3.101, product, "k7", 0}}));
+    r.run();
+    EXPECT_EQ(r.totalsShown, (QStringList{"40", "-", ""}));
+    QStringList numbers;
+    for (const QString& t : allTexts(r.pages()))
+        if (t.size() == 1 && t[0].isDigit())
+            numbers << t;
+    EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4", "1", "2", "1"}));
+}
