@@ -528,6 +528,7 @@ INSTANTIATE_TEST_SUITE_P(
         // From the shown text.
         NumberCase{"1234", true, false, "1,234"}, NumberCase{"1234.5678", true, false, "1,234.568"},
         NumberCase{"0.25", true, false, "0.25"}, NumberCase{"1234.0004", true, false, "1,234"},
+        NumberCase{"0.0004", true, false, ""}, NumberCase{"-5", true, false, "-5"},
         NumberCase{"", true, false, "0"}, NumberCase{"بدون مقدار", true, false, "بدون مقدار"},
         // Whole numbers only.
         NumberCase{1234.5678, false, true, "1,235"}, NumberCase{0, false, true, ""}));
