@@ -11,6 +11,8 @@
 #include "tests/core/proof_layout.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -281,6 +283,20 @@ TEST_F(Template, TheCloseToolUnloadsTheLayoutAndClosesItsPreview)
     click(*r, kToolClose);
     EXPECT_FALSE(r->isLoaded());
     EXPECT_EQ(r->previewWindow(), nullptr);
+
+    // The shared instance the report manager uses: closed from its own toolbar, it leaves the
+    // apartment and the next use makes a new one.
+    ProofLayout& shared = Report::shared<ProofLayout>();
+    shared.dataControl().setDataSource(test::proofData(1, 2));
+    shared.show();
+    click(shared, kToolClose);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Report::sharedIfLoaded<ProofLayout>(), nullptr);
+    ProofLayout& again = Report::shared<ProofLayout>();
+    EXPECT_TRUE(again.isLoaded());
+    EXPECT_EQ(captionsOf(again.preview()).count(kToolClose), 1);
+    again.unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // ---------------------------------------------------------------- file names
