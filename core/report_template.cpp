@@ -109,7 +109,7 @@ const bool kFiltersRegistered = [] {
     return true;
 }();
 
-// ---------------------------------------------------------------- helpers
+// ---------------------------------------------------------------- internals
 
 std::shared_ptr<db::Connection> reportDatabase()
 {
