@@ -476,7 +476,6 @@ void Runner::printSection(Section* s, bool body)
     if (!s)
         return;
     bind(*s);
-    fillSummaries(*s);
     // The page a section prints on is open before it formats, so that its handlers see that
     // page's number; placing again after Format catches what the handlers changed (a new
     // page asked for, the section shown). Placing twice breaks no page twice.
@@ -497,6 +496,11 @@ void Runner::printSection(Section* s, bool body)
         }
     };
     place();
+    // A row counts in the summaries once its page is known, so that a page footer's running
+    // total holds the rows of its own page and those before.
+    if (s->kind == SectionKind::Detail)
+        accumulate();
+    fillSummaries(*s);
     raise(s->onFormat);
     place();
     raise(s->onBeforePrint);
@@ -623,8 +627,10 @@ void Runner::go()
         }
         if (stopped())
             break;
-        accumulate();
-        printSection(r_.detail_.get());
+        if (r_.detail_)
+            printSection(r_.detail_.get());
+        else
+            accumulate();
     }
     if (rows > 0 && !stopped()) {
         data_.row_ = rows - 1;

@@ -816,3 +816,29 @@ TEST(EngineRun, ADocumentLayoutNumbersRowsAndReadsItsInnerHeaderAsAGroupStarts)
             numbers << t;
     EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4", "1", "2", "1"}));
 }
+
+TEST(EngineRun, APageFooterRunningTotalHoldsTheRowsUpToItsPage)
+{
+    struct L : Report {
+        L()
+        {
+            page().paperSize = 256;
+            page().paperWidth = 10000;
+            page().paperHeight = 3000;
+            page().topMargin = page().bottomMargin = 0;
+            auto& d = addDetail(1000);
+            d.field("txtQ", 0, 0, 1000, 1000, "Q");
+            d.field("txtRun", 2000, 0, 1000, 1000).sum("Q");
+            addPageFooter(1000).field("txtCarried", 0, 0, 2000, 1000).sum("Q");
+        }
+    } r;
+    r.load();
+    // Two rows a page: 1+2, 3+4, 5.
+    r.dataControl().setDataSource(table({"Q"}, {{1}, {2}, {3}, {4}, {5}}));
+    r.run();
+    const Document& d = r.pages();
+    ASSERT_EQ(d.pages.size(), 3u);
+    EXPECT_EQ(pageTexts(d, 0), (QStringList{"1", "1", "2", "3", "3"}));
+    EXPECT_EQ(pageTexts(d, 1), (QStringList{"3", "6", "4", "10", "10"}));
+    EXPECT_EQ(pageTexts(d, 2), (QStringList{"5", "15", "15"}));
+}
