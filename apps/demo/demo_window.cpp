@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -150,13 +151,20 @@ void DemoWindow::buildUi()
     periodForm->addRow(lblShomaresh_, countRow);
     input->addLayout(periodForm);
 
-    lblCommandText_ = new QLabel(byName);
+    lblCommandText_ = new QLabel(QStringLiteral("متن پرس و جو:"), byName);
     input->addWidget(lblCommandText_);
     txtCommandText_ = new QPlainTextEdit(byName);
     txtCommandText_->setObjectName(QStringLiteral("txtCommandText"));
     txtCommandText_->setLayoutDirection(Qt::LeftToRight); // SQL reads left to right
     txtCommandText_->setLineWrapMode(QPlainTextEdit::NoWrap);
     input->addWidget(txtCommandText_, 2);
+    lblArgument_ = new QLabel(QStringLiteral("ورودي روال ذخيره شده:"), byName);
+    txtArgument_ = new QLineEdit(byName);
+    txtArgument_->setObjectName(QStringLiteral("txtArgument"));
+    auto* argumentForm = new QFormLayout;
+    argumentForm->addRow(lblArgument_, txtArgument_);
+    input->addLayout(argumentForm);
+    input->addStretch(0);
 
     cmdShowReport_ = new QPushButton(QStringLiteral("نمايش گزارش"), byName);
     cmdShowReport_->setObjectName(QStringLiteral("cmdShowReport"));
@@ -226,7 +234,7 @@ void DemoWindow::fillWarehouses()
     const QSignalBlocker block(cmbAnbar_);
     cmbAnbar_->clear();
     for (const Warehouse& w : host_->warehouses()) {
-        cmbAnbar_->addItem(QStringLiteral("%1 - %2").arg(w.code, w.name), com::currency(w.key));
+        cmbAnbar_->addItem(QStringLiteral("%1 (%2)").arg(w.name, w.code), com::currency(w.key));
         if (w.key == host_->currentWarehouse())
             cmbAnbar_->setCurrentIndex(cmbAnbar_->count() - 1);
     }
@@ -256,7 +264,7 @@ void DemoWindow::fillPeriods()
     const QSignalBlocker block(cmbDoreh_);
     cmbDoreh_->clear();
     for (const Period& p : periods_)
-        cmbDoreh_->addItem(QStringLiteral("%1 - %2").arg(p.code, p.name));
+        cmbDoreh_->addItem(QStringLiteral("%1 (%2)").arg(p.name, p.code));
     if (!periods_.isEmpty())
         cmbDoreh_->setCurrentIndex(0);
 }
@@ -288,7 +296,8 @@ void DemoWindow::nameChanged()
     const bool period = info.input == NameInput::CountList || info.input == NameInput::CountTags
         || name == QLatin1String("ShomAnbarGardani");
     const bool count = info.input == NameInput::CountList;
-    const bool text = info.input != NameInput::Document && info.input != NameInput::Nothing;
+    const bool text = info.input == NameInput::SqlText || info.input == NameInput::CountList;
+    const bool argument = info.input == NameInput::CountTags || info.input == NameInput::Argument;
     lblAsnad_->setVisible(document);
     lstAsnad_->setVisible(document);
     lblDoreh_->setVisible(period);
@@ -298,6 +307,8 @@ void DemoWindow::nameChanged()
     chkFanFold_->setVisible(count);
     lblCommandText_->setVisible(text);
     txtCommandText_->setVisible(text);
+    lblArgument_->setVisible(argument);
+    txtArgument_->setVisible(argument);
 
     const int p = cmbDoreh_->currentIndex();
     const com::Currency periodKey = p >= 0 && p < periods_.size() ? periods_[p].key : com::Currency();
@@ -308,18 +319,15 @@ void DemoWindow::nameChanged()
     case NameInput::SqlText:
     case NameInput::CountList:
         lblInput_->setText(QStringLiteral("متن پرس و جو را برنامه انبار مي دهد؛ نمونه زير ستون هاي اين گزارش را برمي گرداند."));
-        lblCommandText_->setText(QStringLiteral("متن پرس و جو:"));
         txtCommandText_->setPlainText(sampleSql(name, periodKey));
         break;
     case NameInput::CountTags:
-        lblInput_->setText(QStringLiteral("برگ هاي شمارش دوره انتخاب شده؛ كليد دوره به روال ذخيره شده داده مي شود."));
-        lblCommandText_->setText(QStringLiteral("كليد دوره:"));
-        txtCommandText_->setPlainText(periodKey.toString());
+        lblInput_->setText(QStringLiteral("برگ هاي شمارش دوره انتخاب شده؛ كليد دوره (زير) به روال ذخيره شده داده مي شود."));
+        txtArgument_->setText(periodKey.toString());
         break;
     case NameInput::Argument:
-        lblInput_->setText(QStringLiteral("شماره ارسال به روال ذخيره شده داده مي شود."));
-        lblCommandText_->setText(QStringLiteral("شماره ارسال:"));
-        txtCommandText_->setPlainText(QStringLiteral("1"));
+        lblInput_->setText(QStringLiteral("شماره ارسال (زير) به روال ذخيره شده داده مي شود."));
+        txtArgument_->setText(QStringLiteral("1"));
         break;
     case NameInput::Nothing:
         lblInput_->setText(QStringLiteral("اين گزارش ورودي ندارد."));
@@ -357,7 +365,7 @@ void DemoWindow::showSelectedReport()
             showError(QStringLiteral("دوره انبارگرداني انتخاب نشده است."));
             return;
         }
-        commandText = txtCommandText_->toPlainText();
+        commandText = info.input == NameInput::CountList ? txtCommandText_->toPlainText() : txtArgument_->text();
         if (info.input == NameInput::CountList) {
             params = com::SafeArray({com::int16(qint16(cmbShomaresh_->currentIndex())), com::currency(period->key),
                                      period->code, period->name, period->warehouseName, period->warehouseTypeName,
@@ -369,8 +377,10 @@ void DemoWindow::showSelectedReport()
         }
         break;
     case NameInput::SqlText:
-    case NameInput::Argument:
         commandText = txtCommandText_->toPlainText();
+        break;
+    case NameInput::Argument:
+        commandText = txtArgument_->text();
         break;
     case NameInput::Nothing:
         break;

@@ -6,7 +6,7 @@
 // Done on the report manager.
 //
 // Object names (tests find the widgets by them): cmbAnbar, lstReportNames, lstAsnad,
-// cmbDoreh, cmbShomaresh, chkFanFold, txtCommandText, cmdShowReport, lstReportKeys,
+// cmbDoreh, cmbShomaresh, chkFanFold, txtCommandText, txtArgument, cmdShowReport, lstReportKeys,
 // cmdGetReport, cmdShowReportForm, cmdExit.
 
 #include "apps/demo/demo_host.h"
@@ -18,6 +18,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -68,6 +69,8 @@ private:
     QCheckBox* chkFanFold_ = nullptr;
     QLabel* lblCommandText_ = nullptr;
     QPlainTextEdit* txtCommandText_ = nullptr;
+    QLabel* lblArgument_ = nullptr;
+    QLineEdit* txtArgument_ = nullptr;
     QPushButton* cmdShowReport_ = nullptr;
     QListWidget* lstReportKeys_ = nullptr;
     QPushButton* cmdGetReport_ = nullptr;

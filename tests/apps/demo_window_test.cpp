@@ -13,6 +13,8 @@
 #include "core/shared_state.h"
 #include "platform/controls/message_box.h"
 
+#include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QComboBox>
@@ -166,14 +168,24 @@ TEST_F(DemoWindowTest, EveryNameHasItsInputPrefilled)
     w.show();
     auto* names = child<QListWidget>(w, "lstReportNames");
     auto* text = w.findChild<QWidget*>(QStringLiteral("txtCommandText"));
+    auto* argument = w.findChild<QLineEdit*>(QStringLiteral("txtArgument"));
+    ASSERT_TRUE(text && argument);
     auto* asnad = child<QTableWidget>(w, "lstAsnad");
     for (int i = 0; i < names->count(); ++i) {
         names->setCurrentRow(i);
         const QString name = names->item(i)->data(Qt::UserRole).toString();
         const bool document = name == QLatin1String("ResidOrHavaleh");
         const bool none = name == QLatin1String("ListKala_2");
+        const bool procedure = name.startsWith(QLatin1String("BargShomKala")) || name == QLatin1String("Ersal");
         EXPECT_EQ(asnad->isVisible(), document) << name.toStdString();
-        EXPECT_EQ(text->isVisible(), !document && !none) << name.toStdString();
+        EXPECT_EQ(text->isVisible(), !document && !none && !procedure) << name.toStdString();
+        EXPECT_EQ(argument->isVisible(), procedure) << name.toStdString();
+        if (procedure)
+            EXPECT_FALSE(argument->text().isEmpty()) << name.toStdString();
+        // Each page as the user sees it, for a look at its right-to-left layout.
+        const QString dir = qEnvironmentVariable("ZT_BINARY_DIR") + QStringLiteral("/screenshots");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(w.grab().save(dir + QStringLiteral("/demo-window-%1.png").arg(name), "PNG"));
     }
     EXPECT_GT(asnad->rowCount(), 0);
 }
