@@ -1,4 +1,4 @@
-#include "platform/engine/format/vbformat.h"
+#include "platform/com/vb_format.h"
 
 #include "platform/com/variant.h"
 
@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace zt::engine {
+namespace zt::com {
 namespace {
 
 // ---------------------------------------------------------------------------------------------
@@ -199,8 +199,8 @@ bool isDigitText(const QString& s)
 
 std::optional<Decimal> toDecimal(const QVariant& v)
 {
-    using zt::com::Currency;
-    if (zt::com::isCurrency(v))
+
+    if (isCurrency(v))
         return fromSigned(v.value<Currency>().raw(), 4);
     switch (v.metaType().id()) {
     case QMetaType::Bool:
@@ -239,7 +239,7 @@ bool isDateTime(const QVariant& v)
 // The text of a value without a format: numbers as plain decimals, Booleans as True/False.
 QString generalText(const QVariant& v)
 {
-    if (zt::com::isEmpty(v) || zt::com::isNull(v) || zt::com::isMissing(v))
+    if (isEmpty(v) || isNull(v) || isMissing(v))
         return {};
     switch (v.metaType().id()) {
     case QMetaType::QString:
@@ -255,10 +255,8 @@ QString generalText(const QVariant& v)
     default:
         break;
     }
-    if (auto d = toDecimal(v))
-        return d->plain();
-    if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
-        return QString::number(v.toDouble());
+    if (isNumeric(v))
+        return toText(v);   // CStr: 15 significant digits of a Double, E notation at the ends
     return v.toString();
 }
 
@@ -493,7 +491,7 @@ QString formatNumber(const QVariant& v, const QStringList& rawSections)
     std::vector<Section> secs;
     for (const QString& s : rawSections)
         secs.push_back(tokenize(s));
-    if (zt::com::isNull(v))
+    if (isNull(v))
         return secs.size() >= 4 ? literalsOf(secs[3]) : QString();
     std::optional<Decimal> d = toDecimal(v);
     if (!d)
@@ -533,10 +531,10 @@ QString formatText(const QVariant& v, const QStringList& rawSections)
 {
     QString src = generalText(v);
     Section sec = tokenize(rawSections[0]);
-    if ((zt::com::isNull(v) || zt::com::isEmpty(v) || src.isEmpty())) {
+    if ((isNull(v) || isEmpty(v) || src.isEmpty())) {
         if (rawSections.size() >= 2)
             return literalsOf(tokenize(rawSections[1]));
-        if (zt::com::isNull(v) || zt::com::isEmpty(v))
+        if (isNull(v) || isEmpty(v))
             return {};
     }
     bool fromLeft = false;
@@ -723,13 +721,13 @@ QString namedFormat(const QString& f)
 
 QString formatValue(const QVariant& value, const QString& format)
 {
-    if (zt::com::isMissing(value))
+    if (isMissing(value))
         return {};
     if (format.isEmpty())
         return generalText(value);
     if (format.trimmed().compare(u"General Number", Qt::CaseInsensitive) == 0) {
-        if (const auto d = toDecimal(value); d && !isDateTime(value))
-            return d->plain();   // numeric texts too: "1,234" shows as 1234
+        if (const auto d = toDecimal(value); d && isString(value))
+            return d->plain();   // a numeric text by its digits: "1,234" shows as 1234
         return generalText(value);
     }
     QString f = format;
@@ -752,9 +750,9 @@ QString formatValue(const QVariant& value, const QString& format)
                                 && hasKind(first, {Tok::Lower, Tok::Upper, Tok::Bang}));
     if (textFormat)
         return formatText(value, sections);
-    if (zt::com::isEmpty(value))
+    if (isEmpty(value))
         return {};
     return formatNumber(value, sections);
 }
 
-} // namespace zt::engine
+} // namespace zt::com
