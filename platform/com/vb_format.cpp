@@ -145,7 +145,7 @@ std::optional<Decimal> fromDouble(double v)
 }
 
 // A numeric text: blanks around, an optional sign, digits in groups of three separated by ","
-// or plain, an optional "." and fraction digits. Only ASCII digits count.
+// or plain, an optional "." and fraction digits, an optional exponent. Only ASCII digits count.
 std::optional<Decimal> fromText(const QString& text)
 {
     const QString t = text.trimmed();
@@ -179,10 +179,27 @@ std::optional<Decimal> fromText(const QString& text)
         for (++i; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i)
             fracDigits.append(char(t[i].unicode()));
     }
-    if (i != t.size() || (intDigits.isEmpty() && fracDigits.isEmpty()))
+    if (intDigits.isEmpty() && fracDigits.isEmpty())
+        return std::nullopt;
+    // An exponent: "1e3", "2.5E-2", "1D3".
+    int exponent = 0;
+    if (i < t.size() && QStringView(u"eEdD").contains(t[i])) {
+        const qsizetype start = ++i;
+        if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+            ++i;
+        const qsizetype digitsFrom = i;
+        while (i < t.size() && t[i] >= u'0' && t[i] <= u'9')
+            ++i;
+        bool ok = false;
+        exponent = QStringView(t).mid(start, i - start).toInt(&ok);
+        // Beyond the range of a double the text is no number.
+        if (i == digitsFrom || !ok || exponent > 400 || exponent < -400)
+            return std::nullopt;
+    }
+    if (i != t.size())
         return std::nullopt;
     d.digits = intDigits + fracDigits;
-    d.intDigits = intDigits.size();
+    d.intDigits = intDigits.size() + exponent;
     d.normalise();
     return d;
 }
@@ -718,6 +735,14 @@ QString namedFormat(const QString& f)
 }
 
 } // namespace
+
+std::optional<double> numberOfText(const QString& text)
+{
+    const std::optional<Decimal> d = fromText(text);
+    if (!d)
+        return std::nullopt;
+    return d->plain().toDouble();
+}
 
 QString formatValue(const QVariant& value, const QString& format)
 {

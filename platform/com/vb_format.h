@@ -27,9 +27,16 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace zt::com {
 
 // Format(value, format) of the host language; an empty format gives the value's CStr text.
 QString formatValue(const QVariant& value, const QString& format);
+
+// The number a text stands for under a number format: blanks around, an optional sign, digits
+// grouped by "," in threes or plain, an optional "." and digits, an optional exponent
+// ("1e3"); nullopt for any other text.
+std::optional<double> numberOfText(const QString& text);
 
 } // namespace zt::com
