@@ -346,6 +346,14 @@ void arResid::GroupHeader1_Format()
     const bool totals = ctl(u"txtNoeAnbar").text == QStringLiteral("محصول");
     for (const char16_t* name : {u"txtJam", u"txtJamVared", u"lblJam"})
         ctl(name).visible = totals;
+    // The title block prints before the document's header sets the captions of its type:
+    // its form number is this document's, from the group's first row.
+    const engine::DataControl& data = dataControl();
+    if (!data.isEOF()) {
+        const QVariant type = data.value(u"TarakoneshID");
+        const SanadTypeSettings& settings = sanadTypeSettings(com::isNull(type) ? 0 : com::toInt32(type));
+        ctl(u"lblFormNo").caption = settings.formNo.value_or(QString());
+    }
 }
 
 void arResid::GroupHeader2_Format()

@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace zt::test {
@@ -83,6 +84,7 @@ struct Placed {
     int page;
     double top;
     double right;
+    double left;
     QString text;
     bool image;
 };
@@ -94,9 +96,9 @@ std::vector<Placed> placedItems(const engine::Document& doc)
         for (const engine::Item& item : doc.pages[p].items) {
             if (const auto* t = std::get_if<engine::TextItem>(&item)) {
                 if (!t->text.isEmpty())
-                    out.push_back({int(p), t->rect.top(), t->rect.right(), t->text, false});
+                    out.push_back({int(p), t->rect.top(), t->rect.right(), t->rect.left(), t->text, false});
             } else if (const auto* i = std::get_if<engine::ImageItem>(&item)) {
-                out.push_back({int(p), i->rect.top(), i->rect.right(), QString(), true});
+                out.push_back({int(p), i->rect.top(), i->rect.right(), i->rect.left(), QString(), true});
             }
         }
     }
@@ -105,6 +107,8 @@ std::vector<Placed> placedItems(const engine::Document& doc)
             return a.page < b.page;
         if (std::abs(a.top - b.top) > 1)
             return a.top < b.top;
+        if (a.image != b.image)
+            return a.image; // a title block's logo opens its line
         return a.right > b.right;
     });
     return out;
@@ -129,6 +133,15 @@ QStringList allTexts(const engine::Document& doc)
     QStringList out;
     for (const Placed& p : placedItems(doc))
         if (!p.image)
+            out << p.text;
+    return out;
+}
+
+QStringList columnTexts(const engine::Document& doc, double left)
+{
+    QStringList out;
+    for (const Placed& p : placedItems(doc))
+        if (!p.image && std::abs(p.left - left) < 1)
             out << p.text;
     return out;
 }

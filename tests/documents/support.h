@@ -84,6 +84,8 @@ void unloadResid();
 std::vector<QStringList> documentTexts(const engine::Document& doc);
 // Every text of the document.
 QStringList allTexts(const engine::Document& doc);
+// The texts whose box starts at `left` twips from the page's left edge, in page order.
+QStringList columnTexts(const engine::Document& doc, double left);
 
 // A session temporary table "preferences" in front of the shared one, with these rows
 // (each "(id, 'key', int1, int2, 'text')"); dropPreferences removes it.
