@@ -15,7 +15,9 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QComboBox>
 #include <QTableWidget>
@@ -232,4 +234,70 @@ TEST_F(DemoWindowTest, ClosingTheWindowCallsDone)
     EXPECT_FALSE(core::shared().gLookupConn);
     EXPECT_FALSE(core::shared().gSystem);
     EXPECT_TRUE(core::shared().gReportConn); // the report connection stays, as Done leaves it
+}
+
+namespace {
+
+// A layout that records what the report manager hands it.
+class RecordingLayout : public core::NamedLayout {
+public:
+    QHash<QString, QVariant> controls, members;
+    QString source;
+    int runs = 0;
+    void setMember(const QString& m, const QVariant& v) override { members[m] = v; }
+    void setControl(const QString& c, const QString& p, const QVariant& v) override { controls[c + u'.' + p] = v; }
+    QVariant control(const QString& c, const QString& p) const override { return controls.value(c + u'.' + p); }
+    void setSource(const QString& sql) override { source = sql; }
+    void setRecordset(const db::Recordset&) override {}
+    void runAndShow() override { ++runs; }
+};
+
+} // namespace
+
+TEST_F(DemoWindowTest, TheInputOfANameReachesItsLayout)
+{
+    const QString permit = QStringLiteral("arMojavez"), count = QStringLiteral("arShomareshHa");
+    if (core::isLayoutRegistered(permit) || core::isLayoutRegistered(count))
+        GTEST_SKIP() << "the layouts are part of this build";
+    RecordingLayout permitLayout, countLayout;
+    core::registerLayout(permit, [&]() -> core::NamedLayout& { return permitLayout; });
+    core::registerLayout(count, [&]() -> core::NamedLayout& { return countLayout; });
+    struct Unregister {
+        ~Unregister() { core::unregisterLayout(QStringLiteral("arMojavez")); core::unregisterLayout(QStringLiteral("arShomareshHa")); }
+    } unregister;
+
+    controls::ScopedSeam<controls::ScriptedMessageBox> box;
+    demo::DemoWindow w(std::make_unique<demo::DemoHost>(settings(1)));
+    w.show();
+    auto* names = child<QListWidget>(w, "lstReportNames");
+    auto* text = w.findChild<QPlainTextEdit*>(QStringLiteral("txtCommandText"));
+    ASSERT_TRUE(text);
+
+    // The SQL text as the user leaves it.
+    names->setCurrentRow(1); // MojavezKoroojAsAnbar
+    text->setPlainText(text->toPlainText() + QStringLiteral("\n-- ويرايش شده"));
+    QTest::mouseClick(child<QPushButton>(w, "cmdShowReport"), Qt::LeftButton);
+    EXPECT_TRUE(box->shown().isEmpty()) << box->shown().value(0).request.prompt.toStdString();
+    EXPECT_EQ(permitLayout.runs, 1);
+    EXPECT_EQ(permitLayout.source, text->toPlainText());
+
+    // The count list of the chosen period: second count, on fan-fold paper.
+    names->setCurrentRow(4); // ShomareshHa
+    auto* periods = child<QComboBox>(w, "cmbDoreh");
+    ASSERT_GT(periods->count(), 1);
+    periods->setCurrentIndex(1);
+    child<QComboBox>(w, "cmbShomaresh")->setCurrentIndex(1);
+    w.findChild<QCheckBox*>(QStringLiteral("chkFanFold"))->setChecked(true);
+    QTest::mouseClick(child<QPushButton>(w, "cmdShowReport"), Qt::LeftButton);
+    EXPECT_TRUE(box->shown().isEmpty()) << box->shown().value(0).request.prompt.toStdString();
+    ASSERT_EQ(countLayout.runs, 1);
+    const demo::Period p = w.host().periods()[1];
+    EXPECT_EQ(countLayout.source, demo::sampleSql(QStringLiteral("ShomareshHa"), p.key));
+    EXPECT_EQ(countLayout.controls.value(QStringLiteral("lblNomber.Caption")).toString(), QStringLiteral("شمارش دوم"));
+    EXPECT_EQ(countLayout.controls.value(QStringLiteral("fldDoreh.Text")).toString(), p.code);
+    EXPECT_EQ(countLayout.controls.value(QStringLiteral("fldDorehDsc.Text")).toString(), p.name);
+    EXPECT_EQ(countLayout.controls.value(QStringLiteral("fldAnbar.Text")).toString(), p.warehouseName);
+    EXPECT_EQ(countLayout.controls.value(QStringLiteral("fldNoeAnbar.Text")).toString(), p.warehouseTypeName);
+    EXPECT_EQ(countLayout.controls.value(QStringLiteral("fldDate.Text")).toString(), p.date);
+    EXPECT_EQ(countLayout.controls.value(QStringLiteral("lblSubject.Caption")).toString(), QStringLiteral("  ") + p.warehouseName);
 }
