@@ -410,6 +410,7 @@ void DemoWindow::closeEvent(QCloseEvent* event)
 {
     guarded([&] { host_->done(); });
     event->accept();
+    Q_EMIT closed();
 }
 
 std::unique_ptr<DemoWindow> openDemoWindow(const HostSettings& settings)

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QComboBox>
 #include <QTableWidget>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -228,7 +229,9 @@ TEST_F(DemoWindowTest, ClosingTheWindowCallsDone)
     ASSERT_TRUE(manager);
     ASSERT_FALSE(manager->isDone());
     ASSERT_TRUE(core::shared().gSystem && core::shared().gLookupConn);
+    QSignalSpy closed(&w, &demo::DemoWindow::closed);
     QTest::mouseClick(child<QPushButton>(w, "cmdExit"), Qt::LeftButton);
+    EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(manager->isDone());
     EXPECT_FALSE(core::shared().gLookupConn);
