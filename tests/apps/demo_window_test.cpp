@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -303,4 +304,27 @@ TEST_F(DemoWindowTest, TheInputOfANameReachesItsLayout)
     EXPECT_EQ(countLayout.controls.value(QStringLiteral("fldNoeAnbar.Text")).toString(), p.warehouseTypeName);
     EXPECT_EQ(countLayout.controls.value(QStringLiteral("fldDate.Text")).toString(), p.date);
     EXPECT_EQ(countLayout.controls.value(QStringLiteral("lblSubject.Caption")).toString(), QStringLiteral("  ") + p.warehouseName);
+}
+
+TEST_F(DemoWindowTest, ADocumentChosenInTheListPrintsInAPreview)
+{
+    if (!core::isLayoutRegistered(QStringLiteral("arResid")))
+        GTEST_SKIP() << "the document layout is not part of this build";
+    controls::ScopedSeam<controls::ScriptedMessageBox> box;
+    demo::DemoWindow w(std::make_unique<demo::DemoHost>(settings(1)));
+    w.show();
+    const QWidgetList before = QApplication::topLevelWidgets();
+    child<QListWidget>(w, "lstReportNames")->setCurrentRow(0); // ResidOrHavaleh
+    auto* asnad = child<QTableWidget>(w, "lstAsnad");
+    ASSERT_GT(asnad->rowCount(), 2);
+    asnad->setCurrentCell(2, 0);
+    QTest::mouseClick(child<QPushButton>(w, "cmdShowReport"), Qt::LeftButton);
+    EXPECT_TRUE(box->shown().isEmpty()) << box->shown().value(0).request.prompt.toStdString();
+    QWidgetList previews;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->isVisible() && t != &w && !before.contains(t))
+            previews << t;
+    EXPECT_EQ(previews.size(), 1);
+    for (QWidget* p : previews)
+        p->close();
 }
