@@ -328,3 +328,17 @@ TEST_F(DemoWindowTest, ADocumentChosenInTheListPrintsInAPreview)
     for (QWidget* p : previews)
         p->close();
 }
+
+TEST_F(DemoWindowTest, AUserWithoutWarehousesIsToldSoAndTheWindowStillOpens)
+{
+    // User 4 of the sample data has no warehouse rights at all.
+    controls::ScopedSeam<controls::ScriptedMessageBox> box;
+    demo::DemoWindow w(std::make_unique<demo::DemoHost>(settings(4)));
+    w.show();
+    ASSERT_EQ(box->shown().size(), 1);
+    EXPECT_EQ(box->shown().first().request.prompt, QStringLiteral("دسترسي به انبار براي كاربر 4 تعريف نشده است."));
+    EXPECT_EQ(core::shared().gUserID, 4);
+    EXPECT_EQ(core::shared().gAnbarSN, com::Currency());
+    EXPECT_EQ(child<QComboBox>(w, "cmbAnbar")->count(), 0);
+    EXPECT_EQ(child<QTableWidget>(w, "lstAsnad")->rowCount(), 0);
+}
