@@ -5,6 +5,7 @@
 #include "platform/inhouse/connection.h"
 #include "platform/inhouse/date_ctrl.h"
 #include "platform/inhouse/shamsi.h"
+#include "platform/inhouse/viewer.h"
 
 #include <QWidget>
 
@@ -102,6 +103,7 @@ void registerClasses()
 {
     com::Registry::registerClass(QString::fromLatin1(CSystem::ProgId),
                                  [] { return std::make_shared<CSystem>(); });
+    registerGridComponents();
 }
 
 } // namespace zt::inhouse
