@@ -282,9 +282,14 @@ TEST_F(SampleDb, StatusesCorrectionsAndNullQuantities)
     // but a null row alone sums to NULL.
     EXPECT_EQ(one(c(), QStringLiteral("SELECT SUM(MeghdareVaredeh) FROM aRadifeSanad WHERE MeghdareVaredeh IS NULL")),
               QStringLiteral("\\N"));
-    EXPECT_EQ(one(c(), QStringLiteral("SELECT COALESCE(SUM(MeghdareVaredeh), 0) FROM aRadifeSanad "
+    EXPECT_EQ(one(c(), QStringLiteral("SELECT ISNULL(SUM(MeghdareVaredeh), 0) FROM aRadifeSanad "
                                       "WHERE MeghdareVaredeh IS NULL")),
               QStringLiteral("0"));
+    // Received minus issued over every row equals the sum of the wrapped quantities row by row.
+    EXPECT_EQ(money(one(c(), QStringLiteral("SELECT SUM(ISNULL(MeghdareVaredeh, 0)) - SUM(ISNULL(MeghdareSadereh, 0)) "
+                                            "FROM aRadifeSanad"))),
+              money(one(c(), QStringLiteral("SELECT SUM(ISNULL(MeghdareVaredeh, 0) - ISNULL(MeghdareSadereh, 0)) "
+                                            "FROM aRadifeSanad"))));
     // Receipts carry rial values received, issues rial values issued.
     EXPECT_EQ(count(c(), QStringLiteral(
         "SELECT COUNT(*) FROM aRialeSanad v JOIN aRadifeSanad r ON r.RadifeSanadSN = v.RadifeSanadID "

@@ -1,7 +1,7 @@
 #include "platform/db/pg/pg_connection.h"
 
 #include "platform/db/pg/pg_text.h"
-#include "platform/db/pg/pg_translate.h"
+#include "platform/db/tsql/bridge.h"
 #include "platform/db/recordset_data.h"
 
 #include <QCoreApplication>
@@ -190,11 +190,12 @@ void PgConnection::applyCommandTimeout(const QString& statement)
 Recordset PgConnection::execute(const QString& sql, long* rowsAffected)
 {
     requireOpen(sql);
-    Translated t = translate(sql);
+    tsql::Translation t = tsql::translate(sql);
     Query q;
     q.sql = t.sql.toUtf8();
     q.statement = sql;
     q.identifiers = std::move(t.identifiers);
+    q.resultNames = std::move(t.resultNames);
     return run(q, rowsAffected);
 }
 
@@ -210,7 +211,7 @@ Recordset PgConnection::executeNative(const QString& sql, long* rowsAffected)
 Recordset PgConnection::executeParams(const QString& sql, const QList<Param>& params, long* rowsAffected)
 {
     requireOpen(sql);
-    Translated t = translate(sql);
+    tsql::Translation t = tsql::translate(sql);
     int count = 0;
     const QString numbered = numberPlaceholders(t.sql, &count);
     if (count != params.size())
@@ -224,6 +225,7 @@ Recordset PgConnection::executeParams(const QString& sql, const QList<Param>& pa
     q.statement = sql;
     q.withParams = true;
     q.identifiers = std::move(t.identifiers);
+    q.resultNames = std::move(t.resultNames);
     for (const Param& p : params) {
         if (com::isMissing(p.value))
             throw DbError(DbError::Kind::Usage, Engine::PostgreSQL,
@@ -348,7 +350,7 @@ void PgConnection::loadDictionary()
         dictionary_.insert(names.valueAt(r, 0).toString(), names.valueAt(r, 1).toString());
 }
 
-void PgConnection::respell(RecordsetBuilder& b, const QStringList& identifiers)
+void PgConnection::respell(RecordsetBuilder& b, const QStringList& identifiers, const QStringList& resultNames)
 {
     for (const QString& id : identifiers) {
         if (!isAsciiLowerName(id) && id != foldAscii(id))
@@ -356,7 +358,7 @@ void PgConnection::respell(RecordsetBuilder& b, const QStringList& identifiers)
     }
     for (int c = 0; c < b.columnCount(); ++c) {
         const QString& n = b.name(c);
-        if (!isAsciiLowerName(n))
+        if (!isAsciiLowerName(n) || resultNames.contains(n))
             continue;
         auto it = spelling_.constFind(n);
         if (it != spelling_.constEnd()) {
@@ -593,7 +595,7 @@ Recordset PgConnection::run(const Query& q, long* rowsAffected)
         throw DbError(DbError::Kind::Statement, Engine::PostgreSQL, badValueText, q.statement);
     if (!builder || (!captured && !capturing))
         return Recordset();
-    respell(*builder, q.identifiers);
+    respell(*builder, q.identifiers, q.resultNames);
     return Recordset(builder->finish());
 }
 
