@@ -59,10 +59,9 @@ Host::Host()
     reportManager->put(QStringLiteral("rpUserName"), QStringLiteral("مدير انبار"));
 }
 
-db::pg::PgConnection& Host::reportSession()
-{
-    return dynamic_cast<RecordingConnection&>(documents::reportDatabase()).pg();
-}
+RecordingConnection& Host::reportConnection() { return dynamic_cast<RecordingConnection&>(documents::reportDatabase()); }
+
+db::pg::PgConnection& Host::reportSession() { return reportConnection().pg(); }
 
 void Host::setWarehouse(const QString& anbarSN)
 {
