@@ -101,3 +101,21 @@ TEST_F(ResidRows, SignaturePreferencesAreReadOncePerRun)
         EXPECT_EQ(queries.removeDuplicates(), 0);
     }
 }
+
+// The row counter holds 32767 rows of one document; the next one ends the run with an
+// overflow error rather than a wrong number.
+TEST_F(ResidRows, RowCounterOverflowIsAnError)
+{
+    auto t = std::make_shared<engine::RowTable>(kColumns);
+    for (int i = 0; i < 32768; ++i)
+        t->addRow(row(1, 1, com::null(), cur("1")));
+    documents::arResid& r = engine::Report::shared<documents::arResid>();
+    r.dataControl().setDataSource(t);
+    try {
+        r.run();
+        ADD_FAILURE() << "no overflow";
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.code(), com::Error::Overflow);
+    }
+    EXPECT_EQ(r.rowNumber(), 32767);
+}
