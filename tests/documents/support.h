@@ -94,6 +94,10 @@ QStringList allTexts(const engine::Document& doc);
 // The texts whose box starts at `left` twips from the page's left edge, in page order.
 QStringList columnTexts(const engine::Document& doc, double left);
 
+// Saves page `index` of the document as a PNG under $ZT_BINARY_DIR/screenshots (when the
+// build folder is known), for a person to look at.
+void saveScreenshot(const engine::Document& doc, int index, const QString& name);
+
 // A session temporary table "preferences" in front of the shared one, with these rows
 // (each "(id, 'key', int1, int2, 'text')"); dropPreferences removes it.
 void hidePreferences(db::pg::PgConnection& session, const QStringList& rows);
