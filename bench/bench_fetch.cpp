@@ -234,11 +234,14 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     long long rows = 1000000;
     int repeat = 5;
+    const char* only = nullptr;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--rows") == 0)
             rows = std::atoll(argv[i + 1]);
         else if (std::strcmp(argv[i], "--repeat") == 0)
             repeat = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--only") == 0)
+            only = argv[i + 1];
     }
     if (qEnvironmentVariableIsEmpty("ZT_PGHOST") || qEnvironmentVariableIsEmpty("ZT_PGDATABASE")) {
         std::fprintf(stderr, "set ZT_PGHOST, ZT_PGPORT and ZT_PGDATABASE (see bench/README.md)\n");
@@ -249,6 +252,16 @@ int main(int argc, char** argv)
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "cannot prepare the rows: %s\n", qPrintable(e.serverMessage()));
         return 1;
+    }
+
+    if (only) {
+        // One phase in this process, for a profiler.
+        Sample (*f)(long long) = std::strcmp(only, "recordset") == 0 ? recordset
+                                 : std::strcmp(only, "whole") == 0   ? rawWhole
+                                                                     : rawSingleRow;
+        const Sample s = f(rows);
+        std::printf("%s: %.3f s, peak %.1f MB, %lld rows\n", only, s.seconds, s.peakKb / 1024.0, s.rows);
+        return 0;
     }
 
     Sample single, whole, rs;

@@ -20,6 +20,39 @@ namespace textform {
 
 bool parseCurrency(std::string_view s, std::int64_t& raw)
 {
+    // Fast path: at most 14 whole digits and 4 fraction digits cannot overflow.
+    {
+        const char* p = s.data();
+        const char* e = p + s.size();
+        bool neg = false;
+        if (p < e && (*p == '-' || *p == '+')) {
+            neg = *p == '-';
+            ++p;
+        }
+        const char* wholeStart = p;
+        std::int64_t acc = 0;
+        while (p < e && unsigned(*p - '0') < 10u)
+            acc = acc * 10 + (*p++ - '0');
+        const std::ptrdiff_t wholeDigits = p - wholeStart;
+        int frac = 0;
+        bool fast = wholeDigits <= 14;
+        if (fast && p < e && *p == '.') {
+            ++p;
+            while (p < e && unsigned(*p - '0') < 10u && frac < 4) {
+                acc = acc * 10 + (*p++ - '0');
+                ++frac;
+            }
+            while (p < e && *p == '0')
+                ++p;
+        }
+        if (fast && p == e && (wholeDigits > 0 || frac > 0)) {
+            static constexpr std::int64_t pow10[] = {10000, 1000, 100, 10, 1};
+            acc *= pow10[frac];
+            raw = neg ? -acc : acc;
+            return true;
+        }
+    }
+
     std::size_t i = 0;
     const std::size_t n = s.size();
     bool negative = false;
@@ -64,6 +97,25 @@ bool parseCurrency(std::string_view s, std::int64_t& raw)
 
 bool parseInt(std::string_view s, std::int64_t& v)
 {
+    // Fast path: up to 18 digits cannot overflow.
+    if (!s.empty() && s.size() <= 18) {
+        const char* p = s.data();
+        const char* e = p + s.size();
+        const bool neg = *p == '-';
+        if (neg || *p == '+')
+            ++p;
+        if (p < e) {
+            std::int64_t acc = 0;
+            while (p < e && unsigned(*p - '0') < 10u)
+                acc = acc * 10 + (*p++ - '0');
+            if (p == e) {
+                v = neg ? -acc : acc;
+                return true;
+            }
+            return false;
+        }
+        return false;
+    }
     std::size_t i = 0;
     const std::size_t n = s.size();
     bool negative = false;

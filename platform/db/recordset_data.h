@@ -108,7 +108,7 @@ public:
     std::shared_ptr<const RecordsetData> finish();
 
 private:
-    static void markNull(RecordsetData::Column& c, bool null)
+    [[gnu::always_inline]] static void markNull(RecordsetData::Column& c, bool null)
     {
         const std::size_t row = c.count;
         if ((row & 63) == 0)
@@ -117,7 +117,7 @@ private:
             c.nulls.back() |= std::uint64_t(1) << (row & 63);
     }
     void newBlock(RecordsetData::Column& c, std::size_t hint); // the block of row c.count
-    void ensureBlock(RecordsetData::Column& c, std::size_t hint)
+    [[gnu::always_inline]] void ensureBlock(RecordsetData::Column& c, std::size_t hint)
     {
         if ((c.count & RecordsetData::BlockMask) == 0)
             newBlock(c, hint);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
@@ -128,10 +129,16 @@ void scaleToTwips(QPainter& p, double dpiX, double dpiY)
 
 namespace {
 
-QPageSize pageSizeOf(const Page& page)
+// A page's paper as printers know it: the portrait size and the orientation.
+QPageLayout pageLayoutOf(const Page& page)
 {
-    const QSizeF s = page.size.isValid() && !page.size.isEmpty() ? page.size : QSizeF(11906, 16838);
-    return QPageSize(QSizeF(s.width() / 20.0, s.height() / 20.0), QPageSize::Point, QString(), QPageSize::ExactMatch);
+    QSizeF s = page.size.isValid() && !page.size.isEmpty() ? page.size : QSizeF(11906, 16838);
+    const bool landscape = s.width() > s.height();
+    if (landscape)
+        s.transpose();
+    return QPageLayout(QPageSize(QSizeF(s.width() / 20.0, s.height() / 20.0), QPageSize::Point, QString(),
+                                 QPageSize::FuzzyOrientationMatch),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
 } // namespace
@@ -145,14 +152,13 @@ void printDocument(const Document& doc, QPrinter& printer, int fromPage, int toP
     const int last = toPage < 0 ? count : qBound(first, toPage, count);
     printer.setFullPage(true);
     printer.setDocName(doc.title);
-    printer.setPageSize(pageSizeOf(doc.pages[size_t(first - 1)]));
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    printer.setPageLayout(pageLayoutOf(doc.pages[size_t(first - 1)]));
     QPainter p;
     if (!p.begin(&printer))
         throw com::Error(com::Error::Failed, QStringLiteral("Zentrove.Report"), QStringLiteral("چاپگر آماده چاپ نيست"));
     for (int n = first; n <= last; ++n) {
         if (n > first) {
-            printer.setPageSize(pageSizeOf(doc.pages[size_t(n - 1)]));
+            printer.setPageLayout(pageLayoutOf(doc.pages[size_t(n - 1)]));
             printer.newPage();
         }
         p.save();
@@ -177,16 +183,17 @@ void exportPdf(const Document& doc, const QString& path)
     w.setResolution(1440);
     w.setTitle(doc.title);
     w.setCreator(QStringLiteral("Zentrove"));
-    w.setPageMargins(QMarginsF(0, 0, 0, 0));
     if (!doc.pages.empty())
-        w.setPageSize(pageSizeOf(doc.pages.front()));
+        w.setPageLayout(pageLayoutOf(doc.pages.front()));
+    else
+        w.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter p;
     if (!p.begin(&w))
         throw com::Error(com::Error::Failed, QStringLiteral("Zentrove.Report"), failed);
     const int count = qMax(1, int(doc.pages.size()));
     for (int i = 0; i < count; ++i) {
         if (i > 0) {
-            w.setPageSize(pageSizeOf(doc.pages[size_t(i)]));
+            w.setPageLayout(pageLayoutOf(doc.pages[size_t(i)]));
             w.newPage();
         }
         p.save();

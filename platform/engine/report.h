@@ -193,7 +193,7 @@ struct PageSettings {
 class DataControl {
 public:
     QString source;                   // SQL text
-    int connectionTimeout = 15;       // seconds
+    int connectionTimeout = 15;       // seconds; kept (the data control runs on an open connection)
     int commandTimeout = 30;          // seconds; used for the source's command
     QString name = QStringLiteral("DataControl1");
 

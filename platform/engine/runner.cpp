@@ -55,8 +55,13 @@ private:
     QVariant summaryValue(const Control& c) const;
 
     void printSection(Section* s, bool body = true);
-    double measure(Section& s);
-    void render(Section& s, double y, double h);
+    // A section's height as it will print, and each control's (can-grow) height.
+    struct Measured {
+        double height = 0;
+        std::vector<double> heights;
+    };
+    Measured measure(const Section& s) const;
+    void render(const Section& s, double y, const Measured& m);
     void openPage(bool deferHeader = false);
     void printPageHeader();
     void closePage();
@@ -74,7 +79,6 @@ private:
     std::vector<Group> groups_;
     std::vector<Control*> summaries_;
     std::vector<int> summaryGroup_;   // group index per summary, -1 whole report
-    std::vector<double> grown_;       // per control of the section being printed
 
     bool pageOpen_ = false;
     bool bodyHasContent_ = false;
@@ -213,28 +217,31 @@ void Runner::resetSummaries(int groupIndex)
     }
 }
 
-double Runner::measure(Section& s)
+Runner::Measured Runner::measure(const Section& s) const
 {
-    grown_.assign(s.controls.size(), 0);
+    Measured m;
+    m.heights.assign(s.controls.size(), 0);
     double h = s.height;
     for (size_t i = 0; i < s.controls.size(); ++i) {
-        Control& c = *s.controls[i];
-        grown_[i] = c.height;
+        const Control& c = *s.controls[i];
+        m.heights[i] = c.height;
         if (!c.visible || !c.canGrow || (c.kind != ControlKind::Label && c.kind != ControlKind::Field))
             continue;
         const QString& t = c.kind == ControlKind::Label ? c.caption : c.text;
         const double need = measureTextHeight(c.font, t, c.width, c.wordWrap || c.multiLine, c.rightToLeft);
         if (need > c.height) {
-            grown_[i] = need;
+            m.heights[i] = need;
             if (s.canGrow)
                 h = qMax(h, c.top + need);
         }
     }
-    return h;
+    m.height = h;
+    return m;
 }
 
-void Runner::render(Section& s, double y, double h)
+void Runner::render(const Section& s, double y, const Measured& m)
 {
+    const double h = m.height;
     auto& items = doc_.pages.back().items;
     const double grownBy = h - s.height;
     for (size_t i = 0; i < s.controls.size(); ++i) {
@@ -253,7 +260,7 @@ void Runner::render(Section& s, double y, double h)
             if (t.isEmpty() && c.backColor < 0)
                 break;
             TextItem ti;
-            ti.rect = QRectF(x, top, c.width, grown_[i]);
+            ti.rect = QRectF(x, top, c.width, m.heights[i]);
             ti.text = t;
             ti.font = doc_.fontIndex(c.font);
             ti.foreColor = c.foreColor;
@@ -377,14 +384,14 @@ void Runner::printPageHeader()
         return;
     raise(ph->onBeforePrint);
     if (ph->visible) {
-        const double h = measure(*ph);
+        const Measured m = measure(*ph);
         phBegin_ = doc_.pages.back().items.size();
-        render(*ph, y_, h);
+        render(*ph, y_, m);
         phEnd_ = doc_.pages.back().items.size();
         phY_ = y_;
-        phH_ = h;
+        phH_ = m.height;
         phPrinted_ = true;
-        y_ += h;
+        y_ += m.height;
     }
     raise(ph->onAfterPrint);
     repeatHeaders();
@@ -396,9 +403,9 @@ void Runner::repeatHeaders()
         Section& h = *g.header;
         if (!g.open || !g.headerPrinted || !h.visible || !(h.repeatOnEachPage || h.pageFlow == 1))
             continue;
-        const double height = measure(h);
-        render(h, y_, height);
-        y_ += height;
+        const Measured m = measure(h);
+        render(h, y_, m);
+        y_ += m.height;
     }
 }
 
@@ -408,30 +415,33 @@ void Runner::closePage()
     Section* ph = r_.pageHeader_.get();
     if (pf) {
         // What the footer's handlers give the page header shows on this page's header.
-        struct Snap { bool visible; QString text, caption; };
+        struct Snap {
+            bool visible; QString text, caption; double left, width; std::uint32_t color;
+            bool operator==(const Snap&) const = default;
+        };
+        auto snap = [](const Control& c) { return Snap{c.visible, c.text, c.caption, c.left, c.width, c.foreColor}; };
         std::vector<Snap> before;
         if (ph && phPrinted_)
             for (auto& c : ph->controls)
-                before.push_back({c->visible, c->text, c->caption});
+                before.push_back(snap(*c));
         bind(*pf);
         fillSummaries(*pf);
         raise(pf->onFormat);
         raise(pf->onBeforePrint);
         if (pf->visible) {
-            const double h = measure(*pf);
-            render(*pf, pageHeight_ - r_.page_.bottomMargin - pf->height, h);
+            render(*pf, pageHeight_ - r_.page_.bottomMargin - pf->height, measure(*pf));
         }
         raise(pf->onAfterPrint);
         if (ph && phPrinted_) {
             bool changed = false;
-            for (size_t i = 0; i < ph->controls.size() && !changed; ++i) {
-                const Control& c = *ph->controls[i];
-                changed = c.visible != before[i].visible || c.text != before[i].text || c.caption != before[i].caption;
-            }
+            for (size_t i = 0; i < ph->controls.size() && !changed; ++i)
+                changed = !(snap(*ph->controls[i]) == before[i]);
             if (changed) {
                 auto& items = doc_.pages.back().items;
                 items.erase(items.begin() + std::ptrdiff_t(phBegin_), items.begin() + std::ptrdiff_t(phEnd_));
-                render(*ph, phY_, phH_);
+                Measured m = measure(*ph);
+                m.height = phH_; // the room it was given at the top of the page
+                render(*ph, phY_, m);
             }
         }
     }
@@ -466,7 +476,6 @@ void Runner::printSection(Section* s, bool body)
     if (!s)
         return;
     bind(*s);
-    fillSummaries(*s);
     // The page a section prints on is open before it formats, so that its handlers see that
     // page's number; placing again after Format catches what the handlers changed (a new
     // page asked for, the section shown). Placing twice breaks no page twice.
@@ -487,17 +496,23 @@ void Runner::printSection(Section* s, bool body)
         }
     };
     place();
+    // A row counts in the summaries once its page is known, so that a page footer's running
+    // total holds the rows of its own page and those before.
+    if (s->kind == SectionKind::Detail)
+        accumulate();
+    fillSummaries(*s);
     raise(s->onFormat);
     place();
     raise(s->onBeforePrint);
     if (s->visible) {
         ensurePage();
-        double h = measure(*s);
+        const Measured m = measure(*s);
+        const double h = m.height;
         if (y_ + h > bodyBottom_ && bodyHasContent_) {
             breakPage();
             ensurePage();
         }
-        render(*s, y_, h);
+        render(*s, y_, m);
         y_ += h;
         if (body && h > 0)
             bodyHasContent_ = true;
@@ -561,9 +576,9 @@ void Runner::go()
         if (rh) {
             raise(rh->onBeforePrint);
             if (rh->visible) {
-                const double h = measure(*rh);
-                render(*rh, y_, h);
-                y_ += h;
+                const Measured m = measure(*rh);
+                render(*rh, y_, m);
+                y_ += m.height;
             }
             raise(rh->onAfterPrint);
         }
@@ -612,8 +627,10 @@ void Runner::go()
         }
         if (stopped())
             break;
-        accumulate();
-        printSection(r_.detail_.get());
+        if (r_.detail_)
+            printSection(r_.detail_.get());
+        else
+            accumulate();
     }
     if (rows > 0 && !stopped()) {
         data_.row_ = rows - 1;

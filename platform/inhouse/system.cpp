@@ -31,11 +31,8 @@ QString CSystem::shamsiDate(const QDate& date, int format) const
 {
     if (!date.isValid())
         args::fail(com::Error::InvalidArgument, Source, QStringLiteral("تاريخ داده شده معتبر نيست"));
-    const shamsi::SolarDate s = shamsi::fromGregorian(date);
-    switch (format) {
-    case 0: return shamsi::sixDigits(s);
-    case 2: return shamsi::printed(s);
-    }
+    if (format == 0 || format == 2)
+        return com::solar::dateText(shamsi::fromGregorian(date), format);
     args::fail(com::Error::InvalidArgument, Source, QStringLiteral("قالب تاريخ %1 شناخته نيست").arg(format));
 }
 

@@ -106,38 +106,37 @@ QMap<QString, QPair<int, QByteArray>> digest(db::Connection& c)
 
 } // namespace
 
-// Generating the test scale a second time gives the same rows in every table.
+// Generating the test scale twice gives the same rows in every table, and the same counts as
+// the test database itself. (Two fresh databases, so that tests writing to the test database
+// at the same time cannot disturb the comparison.)
 TEST_F(SampleDb, DataIsDeterministic)
 {
     const QString source = qEnvironmentVariable("ZT_SOURCE_DIR");
     const QString socket = qEnvironmentVariable("ZT_PGHOST");
     ASSERT_FALSE(source.isEmpty());
     const QString dir = QFileInfo(socket).dir().absolutePath(); // the socket lives in DIR/socket
-    const QString repeat = QStringLiteral("zentrove_test_repeat");
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("bash"), {source + QStringLiteral("/sampledb/cluster"), QStringLiteral("create"),
-                                     QStringLiteral("--dir"), dir, QStringLiteral("--port"),
-                                     qEnvironmentVariable("ZT_PGPORT"), QStringLiteral("--db"), repeat,
-                                     QStringLiteral("--scale"), QStringLiteral("test")});
-    ASSERT_TRUE(p.waitForFinished(300000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
-
-    db::ConnectionParams params = test::testDatabaseParams();
-    params.database = repeat;
-    auto second = db::createConnection(params.engine);
-    second->open(params);
-
-    const auto a = digest(c());
-    const auto b = digest(*second);
-    ASSERT_EQ(a.keys(), b.keys());
-    for (auto it = a.begin(); it != a.end(); ++it) {
-        if (it.key() == QLatin1String("dbo.aprint_asnad") || it.key() == QLatin1String("dbo.aprint_asnad_temp"))
-            continue; // the print log is written by other tests while this one runs
-        EXPECT_EQ(it.value(), b.value(it.key())) << it.key().toStdString();
+    QList<QMap<QString, QPair<int, QByteArray>>> digests;
+    for (const QString& repeat : {QStringLiteral("zentrove_test_repeat_a"), QStringLiteral("zentrove_test_repeat_b")}) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("bash"), {source + QStringLiteral("/sampledb/cluster"), QStringLiteral("create"),
+                                         QStringLiteral("--dir"), dir, QStringLiteral("--port"),
+                                         qEnvironmentVariable("ZT_PGPORT"), QStringLiteral("--db"), repeat,
+                                         QStringLiteral("--scale"), QStringLiteral("test")});
+        ASSERT_TRUE(p.waitForFinished(300000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+        db::ConnectionParams params = test::testDatabaseParams();
+        params.database = repeat;
+        auto conn = db::createConnection(params.engine);
+        conn->open(params);
+        digests.append(digest(*conn));
+        conn->close();
     }
-    EXPECT_GE(a.value(QStringLiteral("dbo.aradifesanad")).first, 300);
-    second->close();
+    EXPECT_EQ(digests[0], digests[1]);
+    const auto mine = digest(c());
+    for (const char* table : {"dbo.aradifesanad", "dbo.asanad", "dbo.akala", "dbo.arialesanad", "pos.invoiced"})
+        EXPECT_EQ(mine.value(QLatin1String(table)).first, digests[0].value(QLatin1String(table)).first) << table;
+    EXPECT_EQ(digests[0].value(QStringLiteral("dbo.aradifesanad")).first, 600);
 }
 
 // Keys are exact decimals with a fractional part, written back as plain decimal text.
@@ -283,9 +282,14 @@ TEST_F(SampleDb, StatusesCorrectionsAndNullQuantities)
     // but a null row alone sums to NULL.
     EXPECT_EQ(one(c(), QStringLiteral("SELECT SUM(MeghdareVaredeh) FROM aRadifeSanad WHERE MeghdareVaredeh IS NULL")),
               QStringLiteral("\\N"));
-    EXPECT_EQ(one(c(), QStringLiteral("SELECT COALESCE(SUM(MeghdareVaredeh), 0) FROM aRadifeSanad "
+    EXPECT_EQ(one(c(), QStringLiteral("SELECT ISNULL(SUM(MeghdareVaredeh), 0) FROM aRadifeSanad "
                                       "WHERE MeghdareVaredeh IS NULL")),
               QStringLiteral("0"));
+    // Received minus issued over every row equals the sum of the wrapped quantities row by row.
+    EXPECT_EQ(money(one(c(), QStringLiteral("SELECT SUM(ISNULL(MeghdareVaredeh, 0)) - SUM(ISNULL(MeghdareSadereh, 0)) "
+                                            "FROM aRadifeSanad"))),
+              money(one(c(), QStringLiteral("SELECT SUM(ISNULL(MeghdareVaredeh, 0) - ISNULL(MeghdareSadereh, 0)) "
+                                            "FROM aRadifeSanad"))));
     // Receipts carry rial values received, issues rial values issued.
     EXPECT_EQ(count(c(), QStringLiteral(
         "SELECT COUNT(*) FROM aRialeSanad v JOIN aRadifeSanad r ON r.RadifeSanadSN = v.RadifeSanadID "

@@ -1,7 +1,7 @@
 #include "platform/db/pg/pg_connection.h"
 
 #include "platform/db/pg/pg_text.h"
-#include "platform/db/pg/pg_translate.h"
+#include "platform/db/tsql/bridge.h"
 #include "platform/db/recordset_data.h"
 
 #include <QCoreApplication>
@@ -118,6 +118,7 @@ void PgConnection::open(const ConnectionParams& params)
     }
     PQsetNoticeProcessor(c, discardNotice, nullptr);
     conn_ = c;
+    appliedTimeout_ = commandTimeout_; // set at connect through the options
     spelling_.clear();
     dictionary_.clear();
     dictionaryLoaded_ = false;
@@ -161,22 +162,40 @@ void PgConnection::raiseConnectionError(const QString& statement, const char* fa
                   statement);
 }
 
+// Changing the time-out never talks to the server (callers restore it from destructors):
+// the next command brings the session's statement_timeout up to date first.
 void PgConnection::setCommandTimeout(int seconds)
 {
-    seconds = qMax(0, seconds);
-    if (conn_ && PQstatus(conn_) == CONNECTION_OK)
-        executeNative(QStringLiteral("SET statement_timeout = %1").arg(qint64(seconds) * 1000));
-    commandTimeout_ = seconds;
+    commandTimeout_ = qMax(0, seconds);
+}
+
+void PgConnection::applyCommandTimeout(const QString& statement)
+{
+    if (appliedTimeout_ == commandTimeout_)
+        return;
+    const QByteArray sql = "SET statement_timeout = " + QByteArray::number(qint64(commandTimeout_) * 1000);
+    PGresult* r = PQexec(conn_, sql.constData());
+    const bool done = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+    const QString message = trimmed(r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr);
+    if (r)
+        PQclear(r);
+    if (!done) {
+        if (PQstatus(conn_) != CONNECTION_OK || message.isEmpty())
+            raiseConnectionError(statement, "The command time-out could not be set.");
+        throw DbError(DbError::Kind::Statement, Engine::PostgreSQL, message, statement);
+    }
+    appliedTimeout_ = commandTimeout_;
 }
 
 Recordset PgConnection::execute(const QString& sql, long* rowsAffected)
 {
     requireOpen(sql);
-    Translated t = translate(sql);
+    tsql::Translation t = tsql::translate(sql);
     Query q;
     q.sql = t.sql.toUtf8();
     q.statement = sql;
     q.identifiers = std::move(t.identifiers);
+    q.resultNames = std::move(t.resultNames);
     return run(q, rowsAffected);
 }
 
@@ -192,7 +211,7 @@ Recordset PgConnection::executeNative(const QString& sql, long* rowsAffected)
 Recordset PgConnection::executeParams(const QString& sql, const QList<Param>& params, long* rowsAffected)
 {
     requireOpen(sql);
-    Translated t = translate(sql);
+    tsql::Translation t = tsql::translate(sql);
     int count = 0;
     const QString numbered = numberPlaceholders(t.sql, &count);
     if (count != params.size())
@@ -206,6 +225,7 @@ Recordset PgConnection::executeParams(const QString& sql, const QList<Param>& pa
     q.statement = sql;
     q.withParams = true;
     q.identifiers = std::move(t.identifiers);
+    q.resultNames = std::move(t.resultNames);
     for (const Param& p : params) {
         if (com::isMissing(p.value))
             throw DbError(DbError::Kind::Usage, Engine::PostgreSQL,
@@ -330,7 +350,7 @@ void PgConnection::loadDictionary()
         dictionary_.insert(names.valueAt(r, 0).toString(), names.valueAt(r, 1).toString());
 }
 
-void PgConnection::respell(RecordsetBuilder& b, const QStringList& identifiers)
+void PgConnection::respell(RecordsetBuilder& b, const QStringList& identifiers, const QStringList& resultNames)
 {
     for (const QString& id : identifiers) {
         if (!isAsciiLowerName(id) && id != foldAscii(id))
@@ -338,7 +358,7 @@ void PgConnection::respell(RecordsetBuilder& b, const QStringList& identifiers)
     }
     for (int c = 0; c < b.columnCount(); ++c) {
         const QString& n = b.name(c);
-        if (!isAsciiLowerName(n))
+        if (!isAsciiLowerName(n) || resultNames.contains(n))
             continue;
         auto it = spelling_.constFind(n);
         if (it != spelling_.constEnd()) {
@@ -363,6 +383,7 @@ Recordset PgConnection::run(const Query& q, long* rowsAffected)
 {
     if (rowsAffected)
         *rowsAffected = -1;
+    applyCommandTimeout(q.statement);
     int sent;
     if (q.withParams) {
         std::vector<const char*> values(q.values.size());
@@ -574,7 +595,7 @@ Recordset PgConnection::run(const Query& q, long* rowsAffected)
         throw DbError(DbError::Kind::Statement, Engine::PostgreSQL, badValueText, q.statement);
     if (!builder || (!captured && !capturing))
         return Recordset();
-    respell(*builder, q.identifiers);
+    respell(*builder, q.identifiers, q.resultNames);
     return Recordset(builder->finish());
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The PostgreSQL engine over libpq. T-SQL text goes through the bridge (pg_translate.h);
+// The PostgreSQL engine over libpq. T-SQL text goes through the bridge (platform/db/tsql);
 // results arrive row by row (single-row mode) straight into the recordset's storage.
 //
 // Session: client_encoding UTF8; application_name from the parameters; the custom
@@ -59,17 +59,20 @@ private:
         std::vector<unsigned> types;
         bool withParams = false;
         QStringList identifiers;
+        QStringList resultNames; // spelled by the statement itself: kept as they come
     };
     Recordset run(const Query& q, long* rowsAffected);
     void requireOpen(const QString& statement) const;
     [[noreturn]] void raiseConnectionError(const QString& statement, const char* fallback);
-    void respell(RecordsetBuilder& b, const QStringList& identifiers);
+    void respell(RecordsetBuilder& b, const QStringList& identifiers, const QStringList& resultNames);
     void loadDictionary();
+    void applyCommandTimeout(const QString& statement);
 
     PGconn* conn_ = nullptr;
     QHash<QString, QString> spelling_;   // lower case -> spelling, from statements run
     QHash<QString, QString> dictionary_; // from dbo.sys_column_names
     bool dictionaryLoaded_ = false;
+    int appliedTimeout_ = -1; // the session's statement_timeout, in seconds
 };
 
 } // namespace zt::db::pg

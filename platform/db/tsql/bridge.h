@@ -28,6 +28,8 @@ namespace zt::db::tsql {
 struct Translation {
     QString sql;             // PostgreSQL text; several statements separated by ";"
     QStringList identifiers; // every unquoted/bracketed identifier as the T-SQL spelled it
+    QStringList resultNames; // the result column names the statements spelled themselves
+                             // (aliases and bare column references of result select lists)
 };
 
 Translation translate(const QString& tsql);

@@ -26,6 +26,7 @@ struct Ctx {
     int textDepth = 0;
     QStringList identifiers;
     QSet<QString> seen;
+    QStringList resultNames;
 };
 
 [[noreturn]] void refuse(const Ctx& ctx, const QString& construct)
@@ -636,6 +637,7 @@ Seq emitSelect(Select& sel, bool outer, Ctx& ctx)
             e.append(rawNode(QStringLiteral("AS")));
             if (outer) {
                 e.append(rawNode(quoteName(alias.tok.text)));
+                ctx.resultNames.append(alias.tok.text);
             } else if (isWord(alias)) {
                 Node a = alias;
                 a.tok.spaceBefore = true;
@@ -1324,6 +1326,7 @@ Translation translateText(const QString& tsql, int textDepth)
     Translation t;
     t.sql = statements.join(QStringLiteral("; "));
     t.identifiers = std::move(ctx.identifiers);
+    t.resultNames = std::move(ctx.resultNames);
     return t;
 }
 

@@ -3,7 +3,6 @@
 // Statements in the server's own syntax go through executeNative (past the T-SQL bridge).
 
 #include "platform/db/pg/pg_connection.h"
-#include "platform/db/pg/pg_translate.h"
 #include "tests/support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -125,15 +124,13 @@ TEST_F(PgEngine, SeveralStatementsReturnTheFirstResultWithColumns)
     Recordset rest = conn->execute(QStringLiteral("SELECT count(*) AS n FROM zt_multi"));
     EXPECT_EQ(rest.value(0).toLongLong(), 1) << "the temp table lives on in the session";
 
-    if (pg::bridgeAvailable()) {
-        // The same through the bridge, with a T-SQL temp table.
-        Recordset t = conn->execute(QStringLiteral(
-            "SELECT 1.101 AS KalaSN, N'كالا' AS [نام كالا] INTO #zt_multi_t; SELECT * FROM #zt_multi_t"));
-        ASSERT_TRUE(t.isOpen());
-        EXPECT_EQ(t.RecordCount(), 1);
-        EXPECT_EQ(t.value(QStringLiteral("kalasn")).value<com::Currency>().raw(), 11010);
-        EXPECT_EQ(t.value(QStringLiteral("نام كالا")).toString(), QStringLiteral("كالا"));
-    }
+    // The same through the bridge, with a T-SQL temp table.
+    Recordset t = conn->execute(QStringLiteral(
+        "SELECT 1.101 AS KalaSN, N'كالا' AS [نام كالا] INTO #zt_multi_t; SELECT * FROM #zt_multi_t"));
+    ASSERT_TRUE(t.isOpen());
+    EXPECT_EQ(t.RecordCount(), 1);
+    EXPECT_EQ(t.value(QStringLiteral("kalasn")).value<com::Currency>().raw(), 11010);
+    EXPECT_EQ(t.value(QStringLiteral("نام كالا")).toString(), QStringLiteral("كالا"));
 
     Recordset empty = conn->execute(QStringLiteral("SELECT k FROM zt_multi WHERE k > 100"));
     EXPECT_TRUE(empty.isOpen());
@@ -313,6 +310,9 @@ TEST_F(PgEngine, DroppedConnectionIsReportedAsLost)
             EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost) << e.serverMessage().toStdString();
             EXPECT_FALSE(conn->isOpen());
             EXPECT_EQ(kindOf([&] { conn->execute(QStringLiteral("SELECT 1")); }), DbError::Kind::ConnectionLost);
+            // Time-outs are restored from destructors: changing one never throws.
+            EXPECT_NO_THROW(conn->setCommandTimeout(7));
+            EXPECT_EQ(conn->commandTimeout(), 7);
             // The lost connection opens again.
             conn->open(test::testDatabaseParams());
             EXPECT_EQ(conn->execute(QStringLiteral("SELECT 5")).value(0).toInt(), 5);
@@ -368,14 +368,16 @@ TEST_F(PgEngine, LowerCaseNamesAreRespelledFromTheDictionary)
     EXPECT_EQ(rs.field(0).name, QStringLiteral("ZtRespellTest"));
     EXPECT_EQ(rs.field(1).name, QStringLiteral("zt_unknown"));
     EXPECT_EQ(rs.field(2).name, QStringLiteral("نام"));
-    // With the bridge, an unquoted alias comes back folded and takes the spelling the
-    // statement wrote; later statements keep it.
-    if (pg::bridgeAvailable()) {
-        EXPECT_EQ(fresh->execute(QStringLiteral("SELECT 1 AS ZtAliasSpelling")).field(0).name,
-                  QStringLiteral("ZtAliasSpelling"));
-        EXPECT_EQ(p->executeNative(QStringLiteral("SELECT 2 AS ztaliasspelling")).field(0).name,
-                  QStringLiteral("ZtAliasSpelling"));
-    }
+    // Through the bridge an alias keeps the spelling the statement wrote; a later native
+    // statement's folded name takes the spelling seen before, but a T-SQL statement that
+    // spells its alias in lower case keeps it so.
+    EXPECT_EQ(fresh->execute(QStringLiteral("SELECT 1 AS ZtAliasSpelling")).field(0).name,
+              QStringLiteral("ZtAliasSpelling"));
+    EXPECT_EQ(p->executeNative(QStringLiteral("SELECT 2 AS ztaliasspelling")).field(0).name,
+              QStringLiteral("ZtAliasSpelling"));
+    Recordset own = fresh->execute(QStringLiteral("SELECT 3 AS ztaliasspelling, ZtAliasSpelling FROM (SELECT 4 AS ZtAliasSpelling) x"));
+    EXPECT_EQ(own.field(0).name, QStringLiteral("ztaliasspelling"));
+    EXPECT_EQ(own.field(1).name, QStringLiteral("ZtAliasSpelling"));
     if (had)
         pg->executeNative(QStringLiteral("DELETE FROM dbo.sys_column_names WHERE name_lower = 'ztrespelltest'"));
     else

@@ -214,12 +214,37 @@ TEST(TextForm, CurrencyParsesExactlyOrNotAtAll)
         {"1e5", false, 0},
         {"NaN", false, 0},
         {".5", true, 5000},
+        {"1.", true, 10000},
+        {"+7.25", true, 72500},
+        {"1.1010000x", false, 0},
+        {"00000000000000000000001.5", true, 15000},
+        {"99999999999999.9999", true, 999999999999999999LL},
     };
     for (const Case& c : cases) {
         std::int64_t raw = -1;
         EXPECT_EQ(textform::parseCurrency(c.text, raw), c.ok) << c.text;
         if (c.ok) {
             EXPECT_EQ(raw, c.raw) << c.text;
+        }
+    }
+}
+
+TEST(TextForm, IntegersParseWholeOrNotAtAll)
+{
+    struct Case { const char* text; bool ok; std::int64_t v; };
+    const std::vector<Case> cases = {
+        {"0", true, 0}, {"-42", true, -42}, {"+7", true, 7},
+        {"999999999999999999", true, 999999999999999999LL},
+        {"9223372036854775807", true, 9223372036854775807LL},
+        {"-9223372036854775808", true, -9223372036854775807LL - 1},
+        {"9223372036854775808", false, 0},
+        {"", false, 0}, {"-", false, 0}, {"1.5", false, 0}, {"12a", false, 0},
+    };
+    for (const Case& c : cases) {
+        std::int64_t v = -1;
+        EXPECT_EQ(textform::parseInt(c.text, v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.v) << c.text;
         }
     }
 }

@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -276,10 +277,29 @@ TEST(EngineDocument, PdfCarriesPersianTextAndEveryPage)
     EXPECT_TRUE(text.contains(QStringLiteral("120,000")));
     // The fonts are embedded.
     const QString fonts = run("pdffonts", {path});
-    for (const QString& line : fonts.split('\n').mid(2))
-        if (!line.trimmed().isEmpty())
+    for (const QString& line : fonts.split('\n').mid(2)) {
+        if (!line.trimmed().isEmpty()) {
             EXPECT_TRUE(line.contains(" yes ")) << line.toStdString();
+        }
+    }
     EXPECT_THROW(exportPdf(r.pages(), dir.filePath("no/such/dir/x.pdf")), zt::com::Error);
+
+    // Paper and orientation reach the file: A4 landscape, user size 20400 by 15874 twips.
+    struct Paper { int code; int orientation; const char* size; };
+    for (const Paper& p : {Paper{9, 2, "842 x 595 pts"}, Paper{256, 1, "1020 x 794 pts"}}) {
+        SampleLayout l;
+        l.page().paperSize = p.code;
+        l.page().orientation = p.orientation;
+        l.page().paperWidth = 20400;
+        l.page().paperHeight = 15874;
+        l.load();
+        l.dataControl().setDataSource(sampleRows(5));
+        l.run();
+        const QString out = dir.filePath(QStringLiteral("paper%1.pdf").arg(p.code));
+        exportPdf(l.pages(), out);
+        const QString info = run("pdfinfo", {out});
+        EXPECT_TRUE(info.contains(QString::fromLatin1(p.size))) << info.toStdString();
+    }
 }
 
 TEST(EngineDocument, PrintingReportsEachPageSentToThePrinter)
@@ -433,5 +453,25 @@ TEST(EnginePreview, ClosingThePreviewKeepsTheLayoutAndShowingAgainReopensIt)
     r.show();
     ASSERT_NE(r.previewWindow(), nullptr);
     EXPECT_EQ(r.previewWindow()->pageCount(), 1);
+    r.unload();
+}
+
+TEST(EnginePreview, OwnedAndModalPreviews)
+{
+    QWidget owner;
+    SampleLayout r;
+    r.load();
+    r.dataControl().setDataSource(sampleRows(3));
+    r.show(&owner);
+    ASSERT_NE(r.previewWindow(), nullptr);
+    EXPECT_EQ(r.previewWindow()->parentWidget(), &owner);
+    EXPECT_TRUE(r.previewWindow()->isWindow());
+    r.previewWindow()->close();
+
+    // Modal: show returns when the window has closed.
+    QTimer::singleShot(0, [&r] { r.previewWindow()->close(); });
+    r.show(nullptr, true);
+    EXPECT_EQ(r.previewWindow(), nullptr);
+    EXPECT_TRUE(r.isLoaded());
     r.unload();
 }

@@ -248,7 +248,7 @@ public:
         auto& rh = addReportHeader(400);
         rh.label("lblTitle", 0, 0, 4000, 400, "design title");
         auto& ph = addPageHeader(400);
-        ph.field("txtPageNo", 0, 0, 1000, 400);
+        ph.field("txtPageNo", 0, 0, 1000, 300);
         ph.onFormat = [this] { ctl(u"lblTitle").caption = QStringLiteral("عنوان گزارش"); };
         addDetail(1000).field("txtV", 0, 0, 3000, 1000, "V");
         sectionNamed(u"Detail").onFormat = [this] { pageOfRow << pageNumber(); };
@@ -297,8 +297,13 @@ TEST(EngineRun, PageHeaderShowsItsOwnPageNumberSetInThePageFooter)
         EXPECT_GE(pageOf(d, QStringLiteral("r%1").arg(i)), 0);
     for (int p = 0; p < int(d.pages.size()); ++p)
         for (const Item& it : d.pages[size_t(p)].items)
-            if (auto* t = std::get_if<TextItem>(&it); t && t->text.startsWith('r'))
+            if (auto* t = std::get_if<TextItem>(&it); t && t->text.startsWith('r')) {
                 EXPECT_LE(t->rect.bottom(), 16838 - 720 - 400);
+                EXPECT_DOUBLE_EQ(t->rect.height(), 1000) << t->text.toStdString(); // also after a break
+            }
+    // The page header printed again for its page number keeps its own geometry.
+    for (int p = 0; p < int(d.pages.size()); ++p)
+        EXPECT_DOUBLE_EQ(findText(d, p, QString::number(p + 1))->rect.height(), 300) << p;
 }
 
 TEST(EngineRun, NewPageBeforeAndAfterAndRepeatedHeaders)
@@ -763,4 +768,77 @@ TEST(EngineRun, LayoutFontNamesAreSubstituted)
     FontSpec persian;
     persian.family = QStringLiteral("Titr");
     EXPECT_TRUE(QFontInfo(fontFor(persian)).family().startsWith(QStringLiteral("Noto")));
+}
+
+TEST(EngineRun, ADocumentLayoutNumbersRowsAndReadsItsInnerHeaderAsAGroupStarts)
+{
+    // Documents one after the other: the outer header reads a field of the keyless inner
+    // header (bound before either formats), rows are numbered per document, and the footer
+    // blanks a zero total.
+    struct L : Report {
+        qint16 intRowNo = 0;
+        QStringList totalsShown;
+        L()
+        {
+            auto [gh1, gf1] = addGroup("GroupHeader1", "SanadSN", 600, "GroupFooter1", 0);
+            auto [gh2, gf2] = addGroup("GroupHeader2", "", 300, "GroupFooter2", 300);
+            gh2->field("txtNoeAnbar", 0, 0, 2000, 300, "NoeAnbar");
+            auto& d = addDetail(300);
+            d.field("txtNo", 0, 0, 500, 300);
+            d.field("txtKala", 500, 0, 2000, 300, "Kala");
+            gf2->label("lblJam", 0, 0, 1000, 300, QStringLiteral("مجموع "));
+            gf2->field("txtJam", 1000, 0, 1000, 300).sum("Meghdar", "GroupHeader1");
+            gh1->onFormat = [this] {
+                const bool product = ctl(u"txtNoeAnbar").text == QStringLiteral("محصول");
+                ctl(u"txtJam").visible = ctl(u"lblJam").visible = product;
+            };
+            d.onFormat = [this] { ctl(u"txtNo").setText(QString::number(++intRowNo)); };
+            gf2->onFormat = [this] {
+                if (ctl(u"txtJam").text == "0")
+                    ctl(u"txtJam").setText(QString());
+                totalsShown << (ctl(u"txtJam").visible ? ctl(u"txtJam").text : QStringLiteral("-"));
+            };
+            gf1->onAfterPrint = [this] { intRowNo = 0; };
+        }
+    } r;
+    r.load();
+    const QString product = QStringLiteral("محصول"), other = QStringLiteral("مواد");
+    r.dataControl().setDataSource(table({"SanadSN", "NoeAnbar", "Kala", "Meghdar"},
+                                        {{1.101, product, "k1", 10}, {1.101, product, "k2", 30},
+                                         {1.101, product, "k3", zt::com::null()}, {1.101, product, "k4", 0},
+                                         {2.101, other, "k5", 5}, {2.101, other, "k6", 6},
+                                         {3.101, product, "k7", 0}}));
+    r.run();
+    EXPECT_EQ(r.totalsShown, (QStringList{"40", "-", ""}));
+    QStringList numbers;
+    for (const QString& t : allTexts(r.pages()))
+        if (t.size() == 1 && t[0].isDigit())
+            numbers << t;
+    EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4", "1", "2", "1"}));
+}
+
+TEST(EngineRun, APageFooterRunningTotalHoldsTheRowsUpToItsPage)
+{
+    struct L : Report {
+        L()
+        {
+            page().paperSize = 256;
+            page().paperWidth = 10000;
+            page().paperHeight = 3000;
+            page().topMargin = page().bottomMargin = 0;
+            auto& d = addDetail(1000);
+            d.field("txtQ", 0, 0, 1000, 1000, "Q");
+            d.field("txtRun", 2000, 0, 1000, 1000).sum("Q");
+            addPageFooter(1000).field("txtCarried", 0, 0, 2000, 1000).sum("Q");
+        }
+    } r;
+    r.load();
+    // Two rows a page: 1+2, 3+4, 5.
+    r.dataControl().setDataSource(table({"Q"}, {{1}, {2}, {3}, {4}, {5}}));
+    r.run();
+    const Document& d = r.pages();
+    ASSERT_EQ(d.pages.size(), 3u);
+    EXPECT_EQ(pageTexts(d, 0), (QStringList{"1", "1", "2", "3", "3"}));
+    EXPECT_EQ(pageTexts(d, 1), (QStringList{"3", "6", "4", "10", "10"}));
+    EXPECT_EQ(pageTexts(d, 2), (QStringList{"5", "15", "15"}));
 }
