@@ -332,8 +332,9 @@ TEST_P(TypeLists, FillTheirListFromTheirQuery)
         EXPECT_EQ(d->itemTypeCodes().size(), expected) << "the key table grows with the list";
         EXPECT_TRUE(list->List(0).startsWith(d->itemTypeCodes().first() + QStringLiteral(" - ")));
     }
-    if (k.variant == FrameVariant::TypeList::TransactionsB)
+    if (k.variant == FrameVariant::TypeList::TransactionsB) {
         EXPECT_GT(list->ItemData(0), 0) << "the key in the item's data word";
+    }
     d->unload();
 }
 
