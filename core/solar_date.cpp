@@ -1,35 +1,17 @@
 #include "core/solar_date.h"
 
 #include "platform/com/error.h"
+#include "platform/com/solar_calendar.h"
 
-#include <cmath>
 #include <limits>
-#include <mutex>
 
 namespace zt::core::date {
+
+namespace solar = com::solar;
 
 namespace {
 
 const QString kSource = QStringLiteral("Date_Module");
-
-// Month lengths by month (1..12) and leap flag (0, 1).
-int gMiladiMonthDays[13][2];
-int gShamsiMonthDays[13][2];
-std::once_flag gTablesOnce;
-
-void fillTables()
-{
-    static constexpr int miladi[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    for (int m = 1; m <= 12; ++m) {
-        gMiladiMonthDays[m][0] = miladi[m];
-        gMiladiMonthDays[m][1] = miladi[m] + (m == 2 ? 1 : 0);
-        const int shamsi = m <= 6 ? 31 : m <= 11 ? 30 : 29;
-        gShamsiMonthDays[m][0] = shamsi;
-        gShamsiMonthDays[m][1] = shamsi + (m == 12 ? 1 : 0);
-    }
-}
-
-void ensureTables() { std::call_once(gTablesOnce, fillTables); }
 
 [[noreturn]] void overflow()
 {
@@ -47,32 +29,6 @@ std::int32_t checked(std::int64_t v)
     if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
         overflow();
     return std::int32_t(v);
-}
-
-std::int64_t floorDiv(std::int64_t a, std::int64_t b)
-{
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
-
-int monthLength(const int (&table)[13][2], std::int64_t month, int leap)
-{
-    if (month < 1 || month > 12)
-        monthOutOfRange(month);
-    return table[month][leap];
-}
-
-std::int64_t dayOfYear(const int (&table)[13][2], int leap, std::int32_t month, std::int32_t day)
-{
-    ensureTables();
-    if (month > 12)
-        monthOutOfRange(month); // there is no 13th month, not even an empty one
-    std::int64_t n = day;
-    for (std::int64_t m = 1; m <= std::int64_t(month) - 1; ++m)
-        n += monthLength(table, m, leap);
-    return n;
 }
 
 // Mid$(text, start, length) of the host language: 1-based, shorter when the text ends.
@@ -102,87 +58,55 @@ QString twoDigits(std::int32_t v)
 
 void InitDateTables()
 {
-    // The tables are constant: filled once, whoever asks first; later calls find them filled.
-    ensureTables();
+    // The month lengths are constants of the calendar (platform/com/solar_calendar): there is
+    // nothing left to fill, and no conversion can run before them.
 }
 
-std::int32_t IsMiladiLeapYear(std::int32_t y) { return ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0) ? 1 : 0; }
-
-std::int32_t IsShamsiLeapYear(std::int32_t y)
-{
-    switch (int(((std::int64_t(y) % 33) + 33) % 33)) {
-    case 1: case 5: case 9: case 13: case 17: case 22: case 26: case 30:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-std::int32_t ShamsiLeapYears(std::int32_t y)
-{
-    const std::int64_t q = floorDiv(y, 33);
-    const std::int64_t r = std::int64_t(y) - 33 * q;
-    std::int64_t count = 8 * q;
-    for (int k : {1, 5, 9, 13, 17, 22, 26, 30})
-        if (k <= r)
-            ++count;
-    return checked(count);
-}
+std::int32_t IsMiladiLeapYear(std::int32_t y) { return solar::isGregorianLeapYear(y) ? 1 : 0; }
+std::int32_t IsShamsiLeapYear(std::int32_t y) { return solar::isLeapYear(y) ? 1 : 0; }
+std::int32_t ShamsiLeapYears(std::int32_t y) { return checked(solar::leapYearsUpTo(y)); }
 
 std::int32_t MiladiDayOfYear(std::int32_t y, std::int32_t m, std::int32_t d)
 {
-    return checked(dayOfYear(gMiladiMonthDays, IsMiladiLeapYear(y), m, d));
+    if (m > 12)
+        monthOutOfRange(m); // there is no 13th month, not even an empty one
+    return checked(solar::gregorianDayOfYear(y, m, d));
 }
 
 std::int32_t ShamsiDayOfYear(std::int32_t y, std::int32_t m, std::int32_t d)
 {
-    return checked(dayOfYear(gShamsiMonthDays, IsShamsiLeapYear(y), m, d));
+    if (m > 12)
+        monthOutOfRange(m);
+    return checked(solar::dayOfYear(y, m, d));
 }
 
 std::int32_t MiladiDayNumber(std::int32_t y, std::int32_t m, std::int32_t d)
 {
-    const std::int64_t p = std::int64_t(y) - 1;
-    return checked(365 * p + floorDiv(p, 4) - floorDiv(p, 100) + floorDiv(p, 400) + MiladiDayOfYear(y, m, d));
+    return checked(solar::gregorianDayNumber(y, 1, MiladiDayOfYear(y, m, d)));
 }
 
 std::int32_t ShamsiDayNumber(std::int32_t y, std::int32_t m, std::int32_t d)
 {
-    const std::int64_t p = std::int64_t(y) - 1;
-    return checked(365 * p + ShamsiLeapYears(checked(p)) + ShamsiDayOfYear(y, m, d));
+    return checked(solar::dayNumber(y, 1, ShamsiDayOfYear(y, m, d)));
 }
 
 void ShamsiMonthDay(std::int32_t year, std::int32_t dayOfYear, std::int32_t& month, std::int32_t& day)
 {
-    ensureTables();
-    const int leap = IsShamsiLeapYear(year);
-    std::int64_t m = 1, rest = dayOfYear;
-    while (rest > monthLength(gShamsiMonthDays, m, leap)) {
-        rest -= monthLength(gShamsiMonthDays, m, leap);
-        ++m;
-    }
-    month = std::int32_t(m);
+    int m = 0;
+    std::int64_t rest = 0;
+    solar::monthDayOf(year, dayOfYear, m, rest);
+    if (m > 12)
+        monthOutOfRange(m); // a day beyond the year's end
+    month = m;
     day = std::int32_t(rest);
 }
 
 void DayNumberToShamsi(std::int32_t n, std::int32_t& year, std::int32_t& month, std::int32_t& day)
 {
-    const std::int32_t s = checked(std::int64_t(n) - SolarEpochOffset);
-    const std::int64_t y0 = std::int64_t(std::floor(double(s) / (365.25 - 0.25 / 33.0)));
-    const std::int64_t r = std::int64_t(s) - (365 * y0 + ShamsiLeapYears(checked(y0)));
-    std::int64_t y, doy;
-    if (r == 0) {
-        y = y0;
-        doy = IsShamsiLeapYear(checked(y0)) ? 366 : 365;
-    } else {
-        y = y0 + 1;
-        doy = r;
-        if (r == 366 && !IsShamsiLeapYear(checked(y))) {
-            y = y0 + 2;
-            doy = 1;
-        }
-    }
-    year = checked(y);
-    ShamsiMonthDay(year, checked(doy), month, day);
+    checked(std::int64_t(n) - SolarEpochOffset); // the solar day number is a 32-bit number too
+    const solar::YearDay yd = solar::yearDayOf(n);
+    year = checked(yd.year);
+    ShamsiMonthDay(year, checked(yd.dayOfYear), month, day);
 }
 
 std::int32_t YearPart(const QString& t) { return readNumber(t.size() == 8 ? mid(t, 1, 4) : mid(t, 1, 2), t); }
@@ -233,18 +157,12 @@ void ShamsiOf(const QDate& date, std::int32_t& year, std::int32_t& month, std::i
 
 QString ShamsiDateText(const QDate& date, int format)
 {
-    std::int32_t y, m, d;
-    switch (format) {
-    case 0:
-        ShamsiOf(date, y, m, d);
-        return FormatShamsi(y, m, d, QString());
-    case 2:
-        ShamsiOf(date, y, m, d);
-        return QString::number(y) + QLatin1Char('/') + twoDigits(m) + QLatin1Char('/') + twoDigits(d);
-    default:
+    if (format != 0 && format != 2)
         throw com::Error(com::Error::InvalidArgument, kSource,
                          QStringLiteral("قالب تاريخ %1 شناخته نيست").arg(format));
-    }
+    std::int32_t y, m, d;
+    ShamsiOf(date, y, m, d);
+    return solar::dateText({y, m, d}, format);
 }
 
 QString FormatDateSlash(const QString& text)

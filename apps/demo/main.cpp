@@ -1,69 +1,129 @@
-// zentrove-demo: the demo host. It plays the warehouse application's part: it opens the
-// warehouse database and reports what it finds there (every table with its row count).
+// zentrove-demo: the demo host. It plays the warehouse application's part: it signs in to the
+// warehouse database, hands the report manager its system object, connection, user and
+// warehouse, and offers every report name and report key in a right-to-left window.
 //
-//   zentrove-demo [--engine postgresql|sqlserver] [--host H] [--port P] [--database D] [--user U]
+//   zentrove-demo [--host H] [--port P] [--database D] [--user U] [--user-id N]
+//   zentrove-demo ... --screenshot PATH      renders the window into a PNG file and ends
+//   zentrove-demo ... --list-tables [--engine postgresql|sqlserver]
+//                                            prints every table with its row count
 //
 // Defaults come from the environment (ZT_PGHOST, ZT_PGPORT, ZT_PGDATABASE, ZT_PGUSER) and
 // otherwise name the demo's own sample cluster (/tmp/zentrove-demo-pg, port 54330, database
 // zentrove_demo, user zentrove). A password, where the server wants one, is read from
 // ZT_DB_PASSWORD only, never from the command line.
 
-#include "platform/db/connection.h"
-#include "platform/db/error.h"
+#include "apps/demo/demo_host.h"
+#include "apps/demo/demo_window.h"
+#include "apps/demo/table_listing.h"
+#include "platform/controls/message_box.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QRegularExpression>
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
 #include <QTextStream>
 
-#include <cstdio>
+#include <cstring>
+#include <memory>
 
 using namespace zt;
 
 namespace {
 
-QString envOr(const char* name, const QString& fallback)
+bool hasArgument(int argc, char** argv, const char* name)
 {
-    const QString v = qEnvironmentVariable(name);
-    return v.isEmpty() ? fallback : v;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return true;
+    return false;
 }
 
-struct Table {
-    QString schema, name;
-    qint64 rows = 0;
+struct Options {
+    QCommandLineOption engine{QStringLiteral("engine"), QStringLiteral("With --list-tables: postgresql (default) or sqlserver."),
+                              QStringLiteral("engine"), QStringLiteral("postgresql")};
+    QCommandLineOption host{QStringLiteral("host"), QStringLiteral("Server, or socket directory of PostgreSQL."),
+                            QStringLiteral("host")};
+    QCommandLineOption port{QStringLiteral("port"), QStringLiteral("Port number."), QStringLiteral("port")};
+    QCommandLineOption database{QStringLiteral("database"), QStringLiteral("Database name."), QStringLiteral("name")};
+    QCommandLineOption user{QStringLiteral("user"), QStringLiteral("Database user name."), QStringLiteral("user")};
+    QCommandLineOption userId{QStringLiteral("user-id"), QStringLiteral("The warehouse user who signs in (default 1)."),
+                              QStringLiteral("id"), QStringLiteral("1")};
+    QCommandLineOption screenshot{QStringLiteral("screenshot"),
+                                  QStringLiteral("Render the main window into a PNG file and end."), QStringLiteral("path")};
+    QCommandLineOption listTables{QStringLiteral("list-tables"),
+                                  QStringLiteral("Print every table of the database with its row count and end.")};
+
+    void addTo(QCommandLineParser& cli) const
+    {
+        cli.setApplicationDescription(QStringLiteral("Zentrove demo host: the warehouse application's report window."));
+        cli.addHelpOption();
+        cli.addVersionOption();
+        cli.addOptions({host, port, database, user, userId, screenshot, listTables, engine});
+    }
 };
 
-} // namespace
-
-int main(int argc, char** argv)
+void setIdentity()
 {
-    QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zentrove-demo"));
     QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3").arg(ZT_VERSION_MAJOR)
                                                 .arg(ZT_VERSION_MINOR).arg(ZT_VERSION_PATCH));
+}
 
+// The login from the command line over the environment; false with a message on `err` for
+// a value that is not valid.
+bool readSettings(const QCommandLineParser& cli, const Options& o, demo::HostSettings& s, QTextStream& err)
+{
+    s = demo::settingsFromEnvironment();
+    if (cli.isSet(o.host))
+        s.server = cli.value(o.host);
+    if (cli.isSet(o.database))
+        s.database = cli.value(o.database);
+    if (cli.isSet(o.user))
+        s.user = cli.value(o.user);
+    bool ok = true;
+    const QString port = cli.isSet(o.port) ? cli.value(o.port) : qEnvironmentVariable("ZT_PGPORT", QString::number(s.port));
+    s.port = port.toInt(&ok);
+    if (!ok || s.port < 0 || s.port > 65535) {
+        err << "zentrove-demo: --port must be a number\n";
+        return false;
+    }
+    s.userId = cli.value(o.userId).toInt(&ok);
+    if (!ok) {
+        err << "zentrove-demo: --user-id must be a number\n";
+        return false;
+    }
+    return true;
+}
+
+// Without anyone to answer a box (the screenshot mode), messages go to the error stream.
+class StreamMessageBox : public controls::MessageBox {
+public:
+    int show(const controls::MsgBoxRequest& request) override
+    {
+        QTextStream err(stderr);
+        err << "zentrove-demo: " << request.title << ": " << request.prompt << "\n";
+        return controls::decodeMsgBoxFlags(request.flags).defaultButton;
+    }
+};
+
+int listTablesMode(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    setIdentity();
     QCommandLineParser cli;
-    cli.setApplicationDescription(QStringLiteral("Zentrove demo host: opens the warehouse database and lists its tables."));
-    cli.addHelpOption();
-    cli.addVersionOption();
-    const QCommandLineOption engineOpt(QStringLiteral("engine"), QStringLiteral("postgresql (default) or sqlserver."),
-                                       QStringLiteral("engine"), QStringLiteral("postgresql"));
-    const QCommandLineOption hostOpt(QStringLiteral("host"), QStringLiteral("Server, or socket directory of PostgreSQL."),
-                                     QStringLiteral("host"), envOr("ZT_PGHOST", QStringLiteral("/tmp/zentrove-demo-pg/socket")));
-    const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("Port number."), QStringLiteral("port"),
-                                     envOr("ZT_PGPORT", QStringLiteral("54330")));
-    const QCommandLineOption dbOpt(QStringLiteral("database"), QStringLiteral("Database name."), QStringLiteral("name"),
-                                   envOr("ZT_PGDATABASE", QStringLiteral("zentrove_demo")));
-    const QCommandLineOption userOpt(QStringLiteral("user"), QStringLiteral("User name."), QStringLiteral("user"),
-                                     envOr("ZT_PGUSER", QStringLiteral("zentrove")));
-    cli.addOptions({engineOpt, hostOpt, portOpt, dbOpt, userOpt});
+    Options o;
+    o.addTo(cli);
     cli.process(app);
-
     QTextStream out(stdout);
     QTextStream err(stderr);
 
+    demo::HostSettings s;
+    if (!readSettings(cli, o, s, err))
+        return 2;
     db::ConnectionParams p;
-    const QString engine = cli.value(engineOpt).toLower();
+    const QString engine = cli.value(o.engine).toLower();
     if (engine == QLatin1String("postgresql") || engine == QLatin1String("pg")) {
         p.engine = db::Engine::PostgreSQL;
     } else if (engine == QLatin1String("sqlserver") || engine == QLatin1String("mssql")) {
@@ -72,59 +132,57 @@ int main(int argc, char** argv)
         err << "zentrove-demo: unknown engine '" << engine << "' (postgresql or sqlserver)\n";
         return 2;
     }
-    bool portOk = false;
-    p.server = cli.value(hostOpt);
-    p.port = cli.value(portOpt).toInt(&portOk);
-    if (!portOk || p.port < 0 || p.port > 65535) {
-        err << "zentrove-demo: --port must be a number\n";
-        return 2;
-    }
-    p.database = cli.value(dbOpt);
-    p.user = cli.value(userOpt);
-    p.password = qEnvironmentVariable("ZT_DB_PASSWORD");
+    p.server = s.server;
+    p.port = s.port;
+    p.database = s.database;
+    p.user = s.user;
+    p.password = s.password;
     p.applicationName = QStringLiteral("zentrove-demo");
+    return demo::listTables(p, out, err);
+}
 
-    try {
-        auto conn = db::createConnection(p.engine);
-        conn->open(p);
-        out << "zentrove-demo: connected to " << db::engineName(p.engine) << " database " << p.database
-            << " on " << p.server << " port " << p.port << "\n";
+} // namespace
 
-        QList<Table> tables;
-        db::Recordset rs = conn->execute(QStringLiteral(
-            "SELECT table_schema, table_name FROM information_schema.tables "
-            "WHERE table_type = 'BASE TABLE' AND table_schema NOT IN ('pg_catalog', 'information_schema', 'sys') "
-            "ORDER BY table_schema, table_name"));
-        for (; !rs.isEOF(); rs.MoveNext())
-            tables.append({rs.value(0).toString(), rs.value(1).toString(), 0});
+int main(int argc, char** argv)
+{
+    if (hasArgument(argc, argv, "--list-tables"))
+        return listTablesMode(argc, argv);
+    const bool screenshot = hasArgument(argc, argv, "--screenshot");
+    if (screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 
-        qint64 total = 0;
-        int width = 0;
-        for (const Table& t : tables)
-            width = qMax(width, int(t.schema.size() + 1 + t.name.size()));
-        for (Table& t : tables) {
-            // The names come from the server's own catalog; a name that is not a plain identifier
-            // goes in brackets, any closing bracket doubled.
-            static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-            auto quoted = [](QString s) {
-                if (plain.match(s).hasMatch())
-                    return s;
-                return QLatin1Char('[') + s.replace(QLatin1Char(']'), QLatin1String("]]")) + QLatin1Char(']');
-            };
-            db::Recordset n = conn->execute(QStringLiteral("SELECT COUNT(*) FROM %1.%2").arg(quoted(t.schema), quoted(t.name)));
-            t.rows = n.isEOF() ? 0 : n.value(0).toLongLong();
-            total += t.rows;
-            out << "  " << (t.schema + QLatin1Char('.') + t.name).leftJustified(width) << "  "
-                << QString::number(t.rows).rightJustified(10) << "\n";
+    QApplication app(argc, argv);
+    setIdentity();
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    QCommandLineParser cli;
+    Options o;
+    o.addTo(cli);
+    cli.process(app);
+    QTextStream err(stderr);
+
+    demo::HostSettings s;
+    if (!readSettings(cli, o, s, err))
+        return 2;
+    if (screenshot)
+        controls::Seam<controls::MessageBox>::install(std::make_shared<StreamMessageBox>());
+    std::unique_ptr<demo::DemoWindow> window = demo::openDemoWindow(s);
+    if (!window)
+        return 1;
+
+    if (screenshot) {
+        const QString path = cli.value(o.screenshot);
+        window->show();
+        QApplication::processEvents();
+        const QFileInfo info(path);
+        QDir().mkpath(info.absolutePath());
+        const bool saved = window->grab().save(path, "PNG");
+        window->close();
+        if (!saved) {
+            err << "zentrove-demo: could not write " << path << "\n";
+            return 1;
         }
-        out << tables.size() << " tables, " << total << " rows\n";
-        conn->close();
-    } catch (const db::DbError& e) {
-        err << "zentrove-demo: " << e.serverMessage() << "\n";
-        return 1;
-    } catch (const com::Error& e) {
-        err << "zentrove-demo: " << e.description() << "\n";
-        return 1;
+        return 0;
     }
-    return 0;
+    window->show();
+    return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "platform/com/variant.h"
 
 #include "platform/com/error.h"
+#include "platform/com/vb_runtime.h"
 
 #include <QLocale>
 
@@ -13,14 +14,20 @@ namespace {
 
 const QString kSource = QStringLiteral("Variant");
 
+} // namespace
+
+void raiseOverflow()
+{
+    throw Error(Error::Overflow, kSource, QStringLiteral("سرريز عددي (Overflow)"));
+}
+
+namespace {
+
+[[noreturn]] void overflowError() { raiseOverflow(); }
+
 [[noreturn]] void conversionError()
 {
     throw Error(Error::ConversionFailed, kSource, QStringLiteral("مقدار به نوع خواسته شده تبديل نمي شود (Type mismatch)"));
-}
-
-[[noreturn]] void overflowError()
-{
-    throw Error(Error::Overflow, kSource, QStringLiteral("سرريز عددي (Overflow)"));
 }
 
 [[noreturn]] void nullError()
@@ -194,12 +201,10 @@ QString toText(const QVariant& v)
     if (isCurrency(v))
         return v.value<Currency>().toString();
     switch (v.metaType().id()) {
-    case QMetaType::Double: case QMetaType::Float: {
-        const double d = v.toDouble();
-        if (d == std::floor(d) && std::fabs(d) < 1e15)
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', 15);
-    }
+    case QMetaType::Double:
+        return CStr(v.toDouble());
+    case QMetaType::Float: // a Single: seven significant digits
+        return QString::number(double(v.toFloat()), 'G', 7);
     default:
         break;
     }

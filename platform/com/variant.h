@@ -68,13 +68,17 @@ qint16 toInt16(const QVariant& v);
 qint32 toInt32(const QVariant& v);
 double toDouble(const QVariant& v);
 Currency toCurrency(const QVariant& v);
-// The text of a value: "True"/"False", plain decimal digits with "." as the point.
+// The text of a value (CStr): "True"/"False", decimal digits with "." as the point, a Double
+// with up to 15 significant digits and in E notation below 0.0001 or from 1E+15 on.
 QString toText(const QVariant& v);
 
 // v = number, as the host language compares a variant with a numeric literal: Empty reads
 // as 0, a Boolean as -1 or 0, a text as the number it reads as (ConversionFailed when it
 // reads as none); Null is never equal.
 bool equalsNumber(const QVariant& v, double number);
+
+// The Overflow error (6) of the conversions, for helpers that compute like them.
+[[noreturn]] void raiseOverflow();
 // v = True / v = False (True being -1).
 inline bool equalsBoolean(const QVariant& v, bool b) { return equalsNumber(v, b ? -1.0 : 0.0); }
 

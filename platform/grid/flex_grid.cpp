@@ -2,8 +2,8 @@
 
 #include "platform/com/currency.h"
 #include "platform/com/error.h"
+#include "platform/com/vb_format.h"
 #include "platform/grid/flex_grid_view.h"
-#include "platform/grid/number_format.h"
 
 #include <QCollator>
 #include <QFontMetrics>
@@ -180,10 +180,7 @@ void FlexGrid::setTextMatrix(int r, int c, const QString& text)
 
 double FlexGrid::ValueMatrix(int r, int c) const
 {
-    double v = 0;
-    if (!parseNumber(TextMatrix(r, c), &v))
-        return 0;
-    return v;
+    return com::numberOfText(TextMatrix(r, c)).value_or(0);
 }
 
 QString FlexGrid::TextDisplay(int r, int c) const
@@ -192,7 +189,7 @@ QString FlexGrid::TextDisplay(int r, int c) const
     const QString& format = cols_[std::size_t(c)].format;
     if (format.isEmpty() || r < fixedRows_ || c < fixedCols_)
         return text;
-    return applyNumberFormat(text, format);
+    return com::formatValue(text, format);
 }
 
 const FlexGrid::Style* FlexGrid::styleOf(int r, int c) const
@@ -563,7 +560,7 @@ int FlexGrid::effectiveAlignment(int r, int c) const
     const int type = cols_[std::size_t(c)].dataType;
     if (type == TypeBoolean)
         return AlignCenterCenter;
-    if (r >= fixedRows_ && type != TypeDate && parseNumber(TextMatrix(r, c)))
+    if (r >= fixedRows_ && type != TypeDate && com::numberOfText(TextMatrix(r, c)))
         return AlignRightCenter;
     return AlignLeftCenter;
 }
@@ -744,8 +741,9 @@ void FlexGrid::Sort(int col, bool ascending)
     auto less = [&](const RowData& a, const RowData& b) {
         const QString& x = a.cells[std::size_t(col)].text;
         const QString& y = b.cells[std::size_t(col)].text;
-        double dx = 0, dy = 0;
-        const bool nx = parseNumber(x, &dx), ny = parseNumber(y, &dy);
+        const std::optional<double> px = com::numberOfText(x), py = com::numberOfText(y);
+        const bool nx = px.has_value(), ny = py.has_value();
+        const double dx = px.value_or(0), dy = py.value_or(0);
         int cmp;
         if (nx && ny)
             cmp = dx < dy ? -1 : dx > dy ? 1 : 0;
@@ -817,9 +815,10 @@ double FlexGrid::aggregate(AggregateKind kind, int r1, int c1, int r2, int c2, b
             continue;
         for (int c = c1; c <= c2; ++c) {
             const QString& text = rows_[std::size_t(r)].cells[std::size_t(c)].text;
-            double v = 0;
-            if (!parseNumber(text, &v))
+            const std::optional<double> number = com::numberOfText(text);
+            if (!number)
                 continue;
+            const double v = *number;
             if (exact) {
                 QString plain = text.trimmed();
                 plain.remove(u',');

@@ -15,8 +15,6 @@ namespace {
 
 const QString Source = QStringLiteral("CDateCtrl");
 
-QString two(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
-
 int currentSolarYear() { return shamsi::fromGregorian(QDate::currentDate()).year; }
 
 } // namespace
@@ -56,7 +54,7 @@ QString CDateCtrl::parse(const QString& input, bool* ok)
         return {};
     if (ok)
         *ok = true;
-    return two(year % 100) + two(month) + two(day);
+    return shamsi::sixDigits({year, month, day});
 }
 
 void CDateCtrl::setTextBox(QLineEdit* box)

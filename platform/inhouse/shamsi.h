@@ -1,31 +1,22 @@
 #pragma once
 // The solar calendar as the in-house library needs it: today's solar date for its texts and
-// the check of a typed date. The leap rule is the 33-year cycle (a year y is leap when
-// y mod 33 is 1, 5, 9, 13, 17, 22, 26 or 30); the conversion goes through day numbers, with
-// 1 Farvardin of year 1 on Gregorian 622-03-21.
+// the check of a typed date. The calendar itself is the runtime's (platform/com/solar_calendar.h);
+// the in-house library adds the reading of two-digit years.
 
-#include <QDate>
-#include <QString>
+#include "platform/com/solar_calendar.h"
 
 namespace zt::inhouse::shamsi {
 
-struct SolarDate {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    bool operator==(const SolarDate&) const = default;
-};
-
-bool isLeapYear(int year);
-int monthLength(int year, int month); // 0 for a month outside 1..12
-bool isValid(int year, int month, int day);
-
-SolarDate fromGregorian(const QDate& date);
-QDate toGregorian(const SolarDate& date); // an invalid QDate for an invalid solar date
+using com::solar::fromGregorian;
+using com::solar::isLeapYear;
+using com::solar::isValid;
+using com::solar::monthLength;
+using com::solar::SolarDate;
+using com::solar::toGregorian;
 
 // yymmdd ("030101") and yyyy/mm/dd ("1403/01/01").
-QString sixDigits(const SolarDate& date);
-QString printed(const SolarDate& date);
+inline QString sixDigits(const SolarDate& date) { return com::solar::dateText(date, 0); }
+inline QString printed(const SolarDate& date) { return com::solar::dateText(date, 2); }
 
 // The full year of a two-digit year: the one in the century of today's solar year, moved a
 // century back or forth when that lies more than 50 years from today.

@@ -5,6 +5,7 @@
 #include "platform/inhouse/connection.h"
 #include "platform/inhouse/date_ctrl.h"
 #include "platform/inhouse/shamsi.h"
+#include "platform/inhouse/viewer.h"
 
 #include <QWidget>
 
@@ -30,11 +31,8 @@ QString CSystem::shamsiDate(const QDate& date, int format) const
 {
     if (!date.isValid())
         args::fail(com::Error::InvalidArgument, Source, QStringLiteral("تاريخ داده شده معتبر نيست"));
-    const shamsi::SolarDate s = shamsi::fromGregorian(date);
-    switch (format) {
-    case 0: return shamsi::sixDigits(s);
-    case 2: return shamsi::printed(s);
-    }
+    if (format == 0 || format == 2)
+        return com::solar::dateText(shamsi::fromGregorian(date), format);
     args::fail(com::Error::InvalidArgument, Source, QStringLiteral("قالب تاريخ %1 شناخته نيست").arg(format));
 }
 
@@ -105,6 +103,7 @@ void registerClasses()
 {
     com::Registry::registerClass(QString::fromLatin1(CSystem::ProgId),
                                  [] { return std::make_shared<CSystem>(); });
+    registerGridComponents();
 }
 
 } // namespace zt::inhouse

@@ -59,7 +59,8 @@ private:
     mutable QList<com::Member> members_;
 };
 
-// Registers the in-house classes that are created by ProgID ("Kestrum.CSystem").
+// Registers the in-house classes that are created by ProgID ("Kestrum.CSystem",
+// "Kestrum.CViewer", "Kestrum.CDataView").
 void registerClasses();
 
 } // namespace zt::inhouse

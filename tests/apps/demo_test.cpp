@@ -1,8 +1,12 @@
-// zentrove-demo against the test database: it lists the warehouse tables with their row
-// counts, and a connection that fails is a clear error and a non-zero exit, not a crash.
+// zentrove-demo against the test database, run as a program: it lists the warehouse tables
+// with their row counts, renders its window into a PNG file, and a connection that fails is
+// a clear error and a non-zero exit, never a crash or a box waiting for an answer.
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -30,7 +34,7 @@ DemoRun runDemo(const QStringList& args)
 
 TEST(Demo, ListsTheTablesOfTheTestDatabase)
 {
-    const DemoRun r = runDemo({QStringLiteral("--host"), qEnvironmentVariable("ZT_PGHOST"), QStringLiteral("--port"),
+    const DemoRun r = runDemo({QStringLiteral("--list-tables"), QStringLiteral("--host"), qEnvironmentVariable("ZT_PGHOST"), QStringLiteral("--port"),
                            qEnvironmentVariable("ZT_PGPORT"), QStringLiteral("--database"),
                            qEnvironmentVariable("ZT_PGDATABASE")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -52,12 +56,35 @@ TEST(Demo, ListsTheTablesOfTheTestDatabase)
 
 TEST(Demo, ReportsAFailedConnection)
 {
-    const DemoRun bad = runDemo({QStringLiteral("--host"), QStringLiteral("/nonexistent-zentrove"), QStringLiteral("--port"),
+    const DemoRun bad = runDemo({QStringLiteral("--list-tables"), QStringLiteral("--host"), QStringLiteral("/nonexistent-zentrove"), QStringLiteral("--port"),
                              QStringLiteral("1")});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_TRUE(bad.err.startsWith(QLatin1String("zentrove-demo: "))) << bad.err.toStdString();
     EXPECT_TRUE(bad.out.isEmpty());
 
-    const DemoRun port = runDemo({QStringLiteral("--port"), QStringLiteral("x")});
+    const DemoRun port = runDemo({QStringLiteral("--list-tables"), QStringLiteral("--port"), QStringLiteral("x")});
     EXPECT_EQ(port.exitCode, 2);
+}
+
+TEST(Demo, RendersItsWindowIntoAPngFile)
+{
+    const QString dir = qEnvironmentVariable("ZT_BINARY_DIR") + QStringLiteral("/screenshots");
+    const QString path = dir + QStringLiteral("/demo-window.png");
+    QFile::remove(path);
+    const DemoRun r = runDemo({QStringLiteral("--host"), qEnvironmentVariable("ZT_PGHOST"), QStringLiteral("--port"),
+                               qEnvironmentVariable("ZT_PGPORT"), QStringLiteral("--database"),
+                               qEnvironmentVariable("ZT_PGDATABASE"), QStringLiteral("--screenshot"), path});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QImage image(path);
+    ASSERT_FALSE(image.isNull()) << path.toStdString();
+    EXPECT_GE(image.width(), 900);
+    EXPECT_GE(image.height(), 500);
+}
+
+TEST(Demo, ScreenshotWithAFailedConnectionEndsWithTheReason)
+{
+    const DemoRun r = runDemo({QStringLiteral("--host"), QStringLiteral("/nonexistent-zentrove"), QStringLiteral("--port"),
+                               QStringLiteral("1"), QStringLiteral("--screenshot"), QDir::tempPath() + QStringLiteral("/never.png")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("اتصال به پايگاه داده انبار برقرار نشد"))) << r.err.toStdString();
 }

@@ -3,7 +3,6 @@
 
 #include "platform/com/error.h"
 #include "platform/grid/flex_grid.h"
-#include "platform/grid/number_format.h"
 #include "qt_print.h"
 
 #include <gtest/gtest.h>
@@ -140,9 +139,13 @@ TEST(FlexGridModel, ColumnFormats)
         {"1e3", "###,###", "1,000"},
         {"1,234", "###,###", "1,234"},
     };
-    for (const auto& nc : cases)
-        EXPECT_EQ(applyNumberFormat(QString::fromUtf8(nc.text), QString::fromUtf8(nc.format)), QString::fromUtf8(nc.shown))
-            << nc.text << " in " << nc.format;
+    FlexGrid shown;
+    fill(shown, {"name", "qty"}, {"a\t0"});
+    for (const auto& nc : cases) {
+        shown.setColFormat(1, QString::fromUtf8(nc.format));
+        shown.setTextMatrix(1, 1, QString::fromUtf8(nc.text));
+        EXPECT_EQ(shown.TextDisplay(1, 1), QString::fromUtf8(nc.shown)) << nc.text << " in " << nc.format;
+    }
 
     FlexGrid g;
     fill(g, {"name", "qty"}, {"a\t1234567"});

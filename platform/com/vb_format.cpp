@@ -1,4 +1,4 @@
-#include "platform/engine/format/vbformat.h"
+#include "platform/com/vb_format.h"
 
 #include "platform/com/variant.h"
 
@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace zt::engine {
+namespace zt::com {
 namespace {
 
 // ---------------------------------------------------------------------------------------------
@@ -145,7 +145,7 @@ std::optional<Decimal> fromDouble(double v)
 }
 
 // A numeric text: blanks around, an optional sign, digits in groups of three separated by ","
-// or plain, an optional "." and fraction digits. Only ASCII digits count.
+// or plain, an optional "." and fraction digits, an optional exponent. Only ASCII digits count.
 std::optional<Decimal> fromText(const QString& text)
 {
     const QString t = text.trimmed();
@@ -179,10 +179,27 @@ std::optional<Decimal> fromText(const QString& text)
         for (++i; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i)
             fracDigits.append(char(t[i].unicode()));
     }
-    if (i != t.size() || (intDigits.isEmpty() && fracDigits.isEmpty()))
+    if (intDigits.isEmpty() && fracDigits.isEmpty())
+        return std::nullopt;
+    // An exponent: "1e3", "2.5E-2", "1D3".
+    int exponent = 0;
+    if (i < t.size() && QStringView(u"eEdD").contains(t[i])) {
+        const qsizetype start = ++i;
+        if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+            ++i;
+        const qsizetype digitsFrom = i;
+        while (i < t.size() && t[i] >= u'0' && t[i] <= u'9')
+            ++i;
+        bool ok = false;
+        exponent = QStringView(t).mid(start, i - start).toInt(&ok);
+        // Beyond the range of a double the text is no number.
+        if (i == digitsFrom || !ok || exponent > 400 || exponent < -400)
+            return std::nullopt;
+    }
+    if (i != t.size())
         return std::nullopt;
     d.digits = intDigits + fracDigits;
-    d.intDigits = intDigits.size();
+    d.intDigits = intDigits.size() + exponent;
     d.normalise();
     return d;
 }
@@ -199,8 +216,8 @@ bool isDigitText(const QString& s)
 
 std::optional<Decimal> toDecimal(const QVariant& v)
 {
-    using zt::com::Currency;
-    if (zt::com::isCurrency(v))
+
+    if (isCurrency(v))
         return fromSigned(v.value<Currency>().raw(), 4);
     switch (v.metaType().id()) {
     case QMetaType::Bool:
@@ -239,7 +256,7 @@ bool isDateTime(const QVariant& v)
 // The text of a value without a format: numbers as plain decimals, Booleans as True/False.
 QString generalText(const QVariant& v)
 {
-    if (zt::com::isEmpty(v) || zt::com::isNull(v) || zt::com::isMissing(v))
+    if (isEmpty(v) || isNull(v) || isMissing(v))
         return {};
     switch (v.metaType().id()) {
     case QMetaType::QString:
@@ -255,10 +272,8 @@ QString generalText(const QVariant& v)
     default:
         break;
     }
-    if (auto d = toDecimal(v))
-        return d->plain();
-    if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
-        return QString::number(v.toDouble());
+    if (isNumeric(v))
+        return toText(v);   // CStr: 15 significant digits of a Double, E notation at the ends
     return v.toString();
 }
 
@@ -493,7 +508,7 @@ QString formatNumber(const QVariant& v, const QStringList& rawSections)
     std::vector<Section> secs;
     for (const QString& s : rawSections)
         secs.push_back(tokenize(s));
-    if (zt::com::isNull(v))
+    if (isNull(v))
         return secs.size() >= 4 ? literalsOf(secs[3]) : QString();
     std::optional<Decimal> d = toDecimal(v);
     if (!d)
@@ -533,10 +548,10 @@ QString formatText(const QVariant& v, const QStringList& rawSections)
 {
     QString src = generalText(v);
     Section sec = tokenize(rawSections[0]);
-    if ((zt::com::isNull(v) || zt::com::isEmpty(v) || src.isEmpty())) {
+    if ((isNull(v) || isEmpty(v) || src.isEmpty())) {
         if (rawSections.size() >= 2)
             return literalsOf(tokenize(rawSections[1]));
-        if (zt::com::isNull(v) || zt::com::isEmpty(v))
+        if (isNull(v) || isEmpty(v))
             return {};
     }
     bool fromLeft = false;
@@ -721,15 +736,23 @@ QString namedFormat(const QString& f)
 
 } // namespace
 
+std::optional<double> numberOfText(const QString& text)
+{
+    const std::optional<Decimal> d = fromText(text);
+    if (!d)
+        return std::nullopt;
+    return d->plain().toDouble();
+}
+
 QString formatValue(const QVariant& value, const QString& format)
 {
-    if (zt::com::isMissing(value))
+    if (isMissing(value))
         return {};
     if (format.isEmpty())
         return generalText(value);
     if (format.trimmed().compare(u"General Number", Qt::CaseInsensitive) == 0) {
-        if (const auto d = toDecimal(value); d && !isDateTime(value))
-            return d->plain();   // numeric texts too: "1,234" shows as 1234
+        if (const auto d = toDecimal(value); d && isString(value))
+            return d->plain();   // a numeric text by its digits: "1,234" shows as 1234
         return generalText(value);
     }
     QString f = format;
@@ -752,9 +775,9 @@ QString formatValue(const QVariant& value, const QString& format)
                                 && hasKind(first, {Tok::Lower, Tok::Upper, Tok::Bang}));
     if (textFormat)
         return formatText(value, sections);
-    if (zt::com::isEmpty(value))
+    if (isEmpty(value))
         return {};
     return formatNumber(value, sections);
 }
 
-} // namespace zt::engine
+} // namespace zt::com

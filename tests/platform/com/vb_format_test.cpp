@@ -1,6 +1,6 @@
 // Output formats: value x format -> text, against the classic Format function's behaviour.
 
-#include "platform/engine/format/vbformat.h"
+#include "platform/com/vb_format.h"
 
 #include "platform/com/variant.h"
 
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using zt::com::Currency;
-using zt::engine::formatValue;
+using zt::com::formatValue;
 
 namespace {
 

@@ -1,0 +1,40 @@
+#pragma once
+// The report names the demo host offers, and the sample SQL texts it passes for the names
+// whose data the host supplies as complete SQL text. Each text returns the columns that the
+// named layout binds, from the sample warehouse database.
+
+#include "platform/com/currency.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+
+namespace zt::demo {
+
+// What a ShowReport name needs from the host.
+enum class NameInput {
+    Document,    // a document key and its transaction type (aParams(0), aParams(1))
+    SqlText,     // complete SQL text in aCommandText
+    CountList,   // SQL text and the header values of a count list (aParams(0) to aParams(9))
+    CountTags,   // a procedure argument in aCommandText and the tag texts (aParams(0) to aParams(3))
+    Argument,    // a procedure argument in aCommandText
+    Nothing,     // no input
+};
+
+struct NameInfo {
+    const char* name;
+    const char* caption; // Persian, for the list
+    NameInput input;
+};
+
+// The ten names, in the order the report manager compares them.
+extern const std::array<NameInfo, 10> kNames;
+
+// Persian captions of the 23 report keys, in the report manager's order.
+extern const std::array<const char*, 23> kKeyCaptions;
+
+// Sample SQL texts. Keys enter the text as the decimal text of a fixed-point value only.
+QString sampleSql(const QString& name, com::Currency period);
+
+} // namespace zt::demo

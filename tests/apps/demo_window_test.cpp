@@ -1,0 +1,235 @@
+// The demo host's window in this process, on the offscreen platform, against the test
+// database: it signs in and hands the report manager the user and the warehouse, offers the
+// ten names and 23 keys in the report manager's order, shows the report manager's "not
+// available" error in a message box, and calls Done when it closes.
+
+#include "apps/demo/demo_host.h"
+#include "apps/demo/demo_window.h"
+#include "apps/demo/sample_queries.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "core/report_manager.h"
+#include "core/report_registry.h"
+#include "core/shared_state.h"
+#include "platform/controls/message_box.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QComboBox>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace zt;
+
+namespace {
+
+// The layout each ShowReport name prints (the fan-fold count list for "ShomareshHa").
+const std::pair<const char*, const char*> kLayoutOf[] = {
+    {"ResidOrHavaleh", "arResid"},        {"MojavezKoroojAsAnbar", "arMojavez"},
+    {"MojavezKoroojAnbar", "arMojavez"},  {"Barnameh", "arAzmayesh"},
+    {"ShomareshHa", "arShomareshHa_A4"},  {"ShomAnbarGardani", "arShomAnbarGardani"},
+    {"BargShomKala", "arBargShomKala"},   {"BargShomKala_A4", "arBargShomKala_A4"},
+    {"ListKala_2", "arListKala_2"},       {"Ersal", "arErsal"},
+};
+
+class DemoWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        core::resetSharedStateForTesting();
+        core::resetManagerServices();
+    }
+    void TearDown() override { core::resetSharedStateForTesting(); }
+
+    static demo::HostSettings settings(int userId)
+    {
+        demo::HostSettings s = demo::settingsFromEnvironment();
+        s.userId = userId;
+        return s;
+    }
+
+    static QStringList keysOf(QListWidget* list)
+    {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->data(Qt::UserRole).toString();
+        return out;
+    }
+
+    template <class W>
+    static W* child(QWidget& w, const char* name)
+    {
+        W* c = w.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_TRUE(c) << name;
+        return c;
+    }
+};
+
+} // namespace
+
+TEST_F(DemoWindowTest, SignsInAndHandsTheUserAndWarehouseToTheReportManager)
+{
+    // User 2 may use warehouses 1, 2, 3 and 5 of the sample data.
+    demo::DemoWindow w(std::make_unique<demo::DemoHost>(settings(2)));
+    w.show();
+    const core::SharedState& s = core::shared();
+    EXPECT_EQ(s.gUserID, 2);
+    EXPECT_TRUE(s.gRepAccess);
+    EXPECT_EQ(s.gCompanyName, demo::DemoHost::companyName());
+    EXPECT_EQ(s.gSysYear, 1403);
+    EXPECT_EQ(s.gAnbarSN, com::Currency::fromRaw(11010));
+    ASSERT_TRUE(s.gReportConn && s.gLookupConn);
+    EXPECT_EQ(w.host().reportManager()->get(QStringLiteral("rpUserName")).toString(), QStringLiteral("كاربر 2"));
+    EXPECT_EQ(w.layoutDirection(), Qt::RightToLeft);
+
+    auto* anbar = child<QComboBox>(w, "cmbAnbar");
+    ASSERT_EQ(anbar->count(), 4);
+    QStringList codes;
+    for (const demo::Warehouse& h : w.host().warehouses())
+        codes << h.code;
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5")}));
+    // Another current warehouse goes to InitBaseData, and the documents follow it.
+    anbar->setCurrentIndex(3);
+    EXPECT_EQ(s.gAnbarSN, w.host().warehouses()[3].key);
+    auto* asnad = child<QTableWidget>(w, "lstAsnad");
+    ASSERT_GT(asnad->rowCount(), 0);
+    for (const demo::Document& d : w.host().documents())
+        EXPECT_EQ(d.warehouseName, w.host().warehouses()[3].name);
+}
+
+TEST_F(DemoWindowTest, OffersTheTenNamesAndThe23KeysInTheReportManagersOrder)
+{
+    demo::DemoWindow w(std::make_unique<demo::DemoHost>(settings(1)));
+    QStringList names, keys;
+    for (const char* n : core::kShowReportNames)
+        names << QString::fromLatin1(n);
+    for (const core::ReportKey& k : core::kReportKeys)
+        keys << QString::fromLatin1(k.key);
+    EXPECT_EQ(keysOf(child<QListWidget>(w, "lstReportNames")), names);
+    EXPECT_EQ(keysOf(child<QListWidget>(w, "lstReportKeys")), keys);
+}
+
+TEST_F(DemoWindowTest, AReportNotBuiltYetIsTheReportManagersErrorInAMessageBox)
+{
+    controls::ScopedSeam<controls::ScriptedMessageBox> box;
+    demo::DemoWindow w(std::make_unique<demo::DemoHost>(settings(1)));
+    w.show();
+    ASSERT_TRUE(box->shown().isEmpty());
+    int checked = 0;
+
+    // A key whose dialog is not built, opened by double-click and by the button.
+    auto* keys = child<QListWidget>(w, "lstReportKeys");
+    for (int i = 0; i < int(core::kReportKeys.size()); ++i) {
+        if (core::isDialogRegistered(QString::fromLatin1(core::kReportKeys[i].dialogClass)))
+            continue;
+        keys->setCurrentRow(i);
+        QTest::mouseClick(child<QPushButton>(w, "cmdGetReport"), Qt::LeftButton);
+        ASSERT_EQ(box->shown().size(), 1);
+        const controls::MsgBoxRequest& r = box->shown().last().request;
+        EXPECT_TRUE(r.prompt.contains(QLatin1String(core::kReportKeys[i].key))) << r.prompt.toStdString();
+        EXPECT_TRUE(r.prompt.contains(QStringLiteral("موجود نيست"))) << r.prompt.toStdString();
+        EXPECT_TRUE(box->shown().last().layout.rightToLeft);
+        EXPECT_EQ(r.parent, &w);
+        const QRect cell = keys->visualItemRect(keys->item(i));
+        QTest::mouseClick(keys->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(keys->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_EQ(box->shown().size(), 2);
+        box->clear();
+        ++checked;
+        break;
+    }
+
+    // A name whose layout is not built.
+    auto* names = child<QListWidget>(w, "lstReportNames");
+    for (int i = 0; i < int(std::size(kLayoutOf)); ++i) {
+        if (core::isLayoutRegistered(QString::fromLatin1(kLayoutOf[i].second)))
+            continue;
+        names->setCurrentRow(i);
+        QTest::mouseClick(child<QPushButton>(w, "cmdShowReport"), Qt::LeftButton);
+        ASSERT_EQ(box->shown().size(), 1) << kLayoutOf[i].first;
+        const QString prompt = box->shown().last().request.prompt;
+        EXPECT_TRUE(prompt.contains(QLatin1String(kLayoutOf[i].first))) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(QStringLiteral("موجود نيست"))) << prompt.toStdString();
+        box->clear();
+        ++checked;
+        break;
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "every report of this build is available";
+}
+
+TEST_F(DemoWindowTest, EveryNameHasItsInputPrefilled)
+{
+    demo::DemoWindow w(std::make_unique<demo::DemoHost>(settings(1)));
+    w.show();
+    auto* names = child<QListWidget>(w, "lstReportNames");
+    auto* text = w.findChild<QWidget*>(QStringLiteral("txtCommandText"));
+    auto* argument = w.findChild<QLineEdit*>(QStringLiteral("txtArgument"));
+    ASSERT_TRUE(text && argument);
+    auto* asnad = child<QTableWidget>(w, "lstAsnad");
+    for (int i = 0; i < names->count(); ++i) {
+        names->setCurrentRow(i);
+        const QString name = names->item(i)->data(Qt::UserRole).toString();
+        const bool document = name == QLatin1String("ResidOrHavaleh");
+        const bool none = name == QLatin1String("ListKala_2");
+        const bool procedure = name.startsWith(QLatin1String("BargShomKala")) || name == QLatin1String("Ersal");
+        EXPECT_EQ(asnad->isVisible(), document) << name.toStdString();
+        EXPECT_EQ(text->isVisible(), !document && !none && !procedure) << name.toStdString();
+        EXPECT_EQ(argument->isVisible(), procedure) << name.toStdString();
+        if (procedure)
+            EXPECT_FALSE(argument->text().isEmpty()) << name.toStdString();
+        // Each page as the user sees it, for a look at its right-to-left layout.
+        const QString dir = qEnvironmentVariable("ZT_BINARY_DIR") + QStringLiteral("/screenshots");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(w.grab().save(dir + QStringLiteral("/demo-window-%1.png").arg(name), "PNG"));
+    }
+    EXPECT_GT(asnad->rowCount(), 0);
+}
+
+TEST_F(DemoWindowTest, TheSampleQueriesReturnTheColumnsTheirLayoutsBind)
+{
+    demo::DemoHost host(settings(1));
+    const QList<demo::Period> periods = host.periods();
+    ASSERT_FALSE(periods.isEmpty());
+    auto database = core::shared().gReportConn->get(QStringLiteral("Connection")).value<std::shared_ptr<db::Connection>>();
+    const std::pair<const char*, QStringList> cases[] = {
+        {"MojavezKoroojAsAnbar", {"SanadSN", "Shomareh", "Date", "AnbarDsc", "SanadShomareh", "Maghsad", "TimeKhorooj",
+                                  "NameRanandeh", "ShomarehGovahinameh", "ShomarehMashin", "BongaheBarbari", "Tozih",
+                                  "Vaziyat", "KalaCode", "Dsc", "VahedeSanjesh", "Meghdar"}},
+        {"MojavezKoroojAnbar", {"SanadSN", "FactoryDsc", "SanadShomareh", "Vaziyat", "KalaCode", "Meghdar"}},
+        {"Barnameh", {"SanadSN", "Shomareh", "aBarnamehDate", "asanad_Shomareh", "KalaCode", "KalaDsc",
+                      "aTarafeSanadDsc", "MeghdareVaredeh", "VahedeSanjeshDsc", "Date2", "TimeVorood"}},
+        {"ShomAnbarGardani", {"AnbarGardaniCode", "aAnbarGardaniDsc", "aAnbarDsc", "aNoeAnbarDsc", "Date", "VaziyatHa",
+                              "ShomarehBarg", "KalaCode", "aKalaDsc", "aVahedeSanjeshDsc"}},
+        {"ShomareshHa", {"ShomarehBarg", "KalaCode", "aKalaDsc", "aVahedeSanjeshDsc", "ShomareshHa", "VaziyatHa"}},
+    };
+    for (const auto& [name, columns] : cases) {
+        db::Recordset rs = database->execute(demo::sampleSql(QString::fromLatin1(name), periods.first().key));
+        EXPECT_GT(rs.RecordCount(), 0) << name;
+        QStringList got;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            got << rs.field(i).name;
+        for (const QString& c : columns)
+            EXPECT_TRUE(got.contains(c)) << name << ": " << c.toStdString() << " in " << got.join(u',').toStdString();
+    }
+}
+
+TEST_F(DemoWindowTest, ClosingTheWindowCallsDone)
+{
+    demo::DemoWindow w(std::make_unique<demo::DemoHost>(settings(1)));
+    w.show();
+    auto manager = std::dynamic_pointer_cast<core::CReportMan>(w.host().reportManager());
+    ASSERT_TRUE(manager);
+    ASSERT_FALSE(manager->isDone());
+    ASSERT_TRUE(core::shared().gSystem && core::shared().gLookupConn);
+    QTest::mouseClick(child<QPushButton>(w, "cmdExit"), Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(manager->isDone());
+    EXPECT_FALSE(core::shared().gLookupConn);
+    EXPECT_FALSE(core::shared().gSystem);
+    EXPECT_TRUE(core::shared().gReportConn); // the report connection stays, as Done leaves it
+}

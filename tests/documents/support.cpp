@@ -1,0 +1,162 @@
+#include "tests/documents/support.h"
+
+#include "core/report_manager.h"
+#include "core/report_registry.h"
+#include "platform/com/currency.h"
+#include "platform/com/variant.h"
+#include "platform/inhouse/connection.h"
+#include "platform/inhouse/system.h"
+#include "tests/support/testdb.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace zt::test {
+
+Host& Host::instance()
+{
+    static Host* host = new Host; // lives as long as the program
+    return *host;
+}
+
+Host::Host()
+{
+    core::resetSharedStateForTesting();
+    core::resetManagerServices();
+    inhouse::registerClasses();
+    auto calls = this->calls;
+    inhouse::CConnection::setFactory([calls](db::Engine engine) -> std::unique_ptr<db::Connection> {
+        return std::make_unique<RecordingConnection>(db::createConnection(engine), calls);
+    });
+    const db::ConnectionParams params = testDatabaseParams();
+    const QString ini = dir_.filePath(QStringLiteral("anbar.ini"));
+    QFile f(ini);
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the host's settings file");
+    f.write(QStringLiteral("[Database]\nEngine=PostgreSQL\nPort=%1\n").arg(params.port).toUtf8());
+    f.close();
+
+    hostSystem_ = com::Registry::create(QStringLiteral("Kestrum.CSystem"));
+    hostSystem_->put(QStringLiteral("LogFileName"), dir_.filePath(QStringLiteral("anbar.log")));
+    hostSystem_->put(QStringLiteral("SetFileName"), ini);
+    hostSystem_->put(QStringLiteral("DateFormat"), 2);
+    hostConn_ = com::toObject(hostSystem_->call(QStringLiteral("NewConnection"),
+                                                {params.server, params.database, params.user, params.password}));
+    hostConn_->put(QStringLiteral("IniFileName"), ini);
+    hostConn_->put(QStringLiteral("IniFileSectionHasDBName"), false);
+    hostConn_->call(QStringLiteral("OpenConnection"));
+
+    reportManager = com::Registry::create(QStringLiteral("Zentrove.CReportMan"));
+    reportManager->putRef(QStringLiteral("Template"), com::toVariant(hostSystem_));
+    reportManager->call(QStringLiteral("DefineConnection"), {com::toVariant(hostConn_)});
+    reportManager->call(QStringLiteral("SetUserID"),
+                        {1, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()});
+    reportManager->call(QStringLiteral("InitBaseData"), {com::int16(1403), com::currency(com::Currency::fromInt(1))});
+    reportManager->put(QStringLiteral("rpUserName"), QStringLiteral("مدير انبار"));
+}
+
+db::pg::PgConnection& Host::reportSession()
+{
+    return dynamic_cast<RecordingConnection&>(documents::reportDatabase()).pg();
+}
+
+void Host::setWarehouse(const QString& anbarSN)
+{
+    reportManager->call(QStringLiteral("InitBaseData"), {com::int16(1403), com::currency(*com::Currency::parse(anbarSN))});
+}
+
+documents::arResid* loadedResid() { return engine::Report::sharedIfLoaded<documents::arResid>(); }
+
+void unloadResid()
+{
+    if (auto* r = loadedResid())
+        r->unload();
+    QCoreApplication::processEvents(); // the discarded instance is deleted from the event loop
+}
+
+namespace {
+
+struct Placed {
+    int page;
+    double top;
+    double right;
+    double left;
+    QString text;
+    bool image;
+};
+
+std::vector<Placed> placedItems(const engine::Document& doc)
+{
+    std::vector<Placed> out;
+    for (size_t p = 0; p < doc.pages.size(); ++p) {
+        for (const engine::Item& item : doc.pages[p].items) {
+            if (const auto* t = std::get_if<engine::TextItem>(&item)) {
+                if (!t->text.isEmpty())
+                    out.push_back({int(p), t->rect.top(), t->rect.right(), t->rect.left(), t->text, false});
+            } else if (const auto* i = std::get_if<engine::ImageItem>(&item)) {
+                out.push_back({int(p), i->rect.top(), i->rect.right(), i->rect.left(), QString(), true});
+            }
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Placed& a, const Placed& b) {
+        if (a.page != b.page)
+            return a.page < b.page;
+        if (std::abs(a.top - b.top) > 1)
+            return a.top < b.top;
+        if (a.image != b.image)
+            return a.image; // a title block's logo opens its line
+        return a.right > b.right;
+    });
+    return out;
+}
+
+} // namespace
+
+std::vector<QStringList> documentTexts(const engine::Document& doc)
+{
+    std::vector<QStringList> out;
+    for (const Placed& p : placedItems(doc)) {
+        if (p.image)
+            out.emplace_back();
+        else if (!out.empty())
+            out.back() << p.text;
+    }
+    return out;
+}
+
+QStringList allTexts(const engine::Document& doc)
+{
+    QStringList out;
+    for (const Placed& p : placedItems(doc))
+        if (!p.image)
+            out << p.text;
+    return out;
+}
+
+QStringList columnTexts(const engine::Document& doc, double left)
+{
+    QStringList out;
+    for (const Placed& p : placedItems(doc))
+        if (!p.image && std::abs(p.left - left) < 1)
+            out << p.text;
+    return out;
+}
+
+void hidePreferences(db::pg::PgConnection& session, const QStringList& rows)
+{
+    dropPreferences(session);
+    session.executeNative(QStringLiteral("create temp table preferences (like dbo.preferences)"));
+    if (!rows.isEmpty())
+        session.executeNative(QStringLiteral("insert into pg_temp.preferences values ") + rows.join(QStringLiteral(", ")));
+}
+
+void dropPreferences(db::pg::PgConnection& session)
+{
+    session.executeNative(QStringLiteral("drop table if exists pg_temp.preferences"));
+}
+
+} // namespace zt::test

@@ -1,0 +1,95 @@
+#pragma once
+// A warehouse host on the sample database, as the host application starts one: its own
+// in-house system and connection objects, a CReportMan bound late, the user, the company and
+// the warehouse. The connections the library opens are recorded (procedure calls) and reach
+// the real PostgreSQL sessions underneath.
+
+#include "core/shared_state.h"
+#include "documents/resid_layout.h"
+#include "platform/com/object.h"
+#include "platform/db/connection.h"
+#include "platform/db/pg/pg_connection.h"
+#include "platform/engine/document.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace zt::test {
+
+struct ProcedureCall {
+    QString name;
+    QVariantList args;
+};
+
+// A database connection that records its procedure calls and passes everything on.
+class RecordingConnection final : public db::Connection {
+public:
+    RecordingConnection(std::unique_ptr<db::Connection> inner, std::shared_ptr<std::vector<ProcedureCall>> calls)
+        : inner_(std::move(inner)), calls_(std::move(calls)) {}
+
+    db::Engine engine() const override { return inner_->engine(); }
+    void open(const db::ConnectionParams& p) override { inner_->open(p); }
+    void close() override { inner_->close(); }
+    bool isOpen() const override { return inner_->isOpen(); }
+    db::Recordset execute(const QString& sql, long* n = nullptr) override { return inner_->execute(sql, n); }
+    db::Recordset executeParams(const QString& sql, const QList<db::Param>& p, long* n = nullptr) override
+    {
+        return inner_->executeParams(sql, p, n);
+    }
+    db::Recordset callProcedure(const QString& name, const QVariantList& args) override
+    {
+        calls_->push_back({name, args});
+        return inner_->callProcedure(name, args);
+    }
+    QList<db::ProcParam> procedureParameters(const QString& name) override { return inner_->procedureParameters(name); }
+    void setConnectionTimeout(int s) override { inner_->setConnectionTimeout(s); Connection::setConnectionTimeout(s); }
+    void setCommandTimeout(int s) override { inner_->setCommandTimeout(s); Connection::setCommandTimeout(s); }
+
+    db::pg::PgConnection& pg() { return dynamic_cast<db::pg::PgConnection&>(*inner_); }
+
+private:
+    std::unique_ptr<db::Connection> inner_;
+    std::shared_ptr<std::vector<ProcedureCall>> calls_;
+};
+
+class Host {
+public:
+    static Host& instance(); // started on first use, kept for the test program's life
+
+    com::ObjectPtr reportManager;
+    std::shared_ptr<std::vector<ProcedureCall>> calls = std::make_shared<std::vector<ProcedureCall>>();
+
+    // The report connection's session (temporary tables made here hide the shared ones for
+    // the library's statements).
+    db::pg::PgConnection& reportSession();
+    // The current warehouse (InitBaseData).
+    void setWarehouse(const QString& anbarSN);
+
+private:
+    Host();
+    QTemporaryDir dir_;
+    com::ObjectPtr hostSystem_, hostConn_;
+};
+
+// The shared arResid, loaded (nullptr when it is not).
+documents::arResid* loadedResid();
+// Unloads the shared arResid when it is loaded (its end runs: print-log clean-up).
+void unloadResid();
+
+// The texts of a rendered document, one list per printed document (split at each title
+// block's logo), in page order, top to bottom, right to left.
+std::vector<QStringList> documentTexts(const engine::Document& doc);
+// Every text of the document.
+QStringList allTexts(const engine::Document& doc);
+// The texts whose box starts at `left` twips from the page's left edge, in page order.
+QStringList columnTexts(const engine::Document& doc, double left);
+
+// A session temporary table "preferences" in front of the shared one, with these rows
+// (each "(id, 'key', int1, int2, 'text')"); dropPreferences removes it.
+void hidePreferences(db::pg::PgConnection& session, const QStringList& rows);
+void dropPreferences(db::pg::PgConnection& session);
+
+} // namespace zt::test
