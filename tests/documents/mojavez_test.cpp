@@ -115,3 +115,18 @@ TEST_F(PermitTest, StatusReadAsItsLeadingNumber)
         EXPECT_TRUE(all.contains(QStringLiteral("03/01/01"))) << joined(all).toStdString();
     }
 }
+
+TEST_F(PermitTest, PermitsListHeadingCarriesTheCompanyAndPrintsOnA4)
+{
+    auto* list = new documents::Rpt_MojavezPrint;
+    list->load();
+    EXPECT_EQ(list->ctl(u"lblReportDate").caption, QStringLiteral("گزارش مجوزها \r\n شركت شركت نمونه"));
+    EXPECT_TRUE(list->ctl(u"lblDateTime").caption.contains(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d - \\d\\d:\\d\\d$"))))
+        << list->ctl(u"lblDateTime").caption.toStdString();
+    EXPECT_EQ(list->ctl(u"lblReporter").caption, QStringLiteral("مدير انبار"));
+    EXPECT_FALSE(list->ctl(u"lblAdamTasvib").visible);
+    EXPECT_EQ(list->page().paperSize, 9);
+    EXPECT_EQ(list->caption, QStringLiteral("گزارش مجوزها"));
+    list->unload();
+    delete list;
+}
