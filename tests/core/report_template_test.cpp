@@ -739,14 +739,14 @@ TEST(ScreenshotTool, WritesThePreviewRightToLeft)
     p.start(QStringLiteral(ZT_SCREENSHOT_TOOL), {dir});
     ASSERT_TRUE(p.waitForFinished(120000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    for (const char* name : {"preview.png", "toolbar.png", "toolbar-noaccess.png", "page1.png"}) {
+    for (const char* name : {"report_preview.png", "report_toolbar.png", "report_toolbar_noaccess.png", "report_page1.png"}) {
         SCOPED_TRACE(name);
         const QImage img(dir + QLatin1Char('/') + QLatin1String(name));
         ASSERT_FALSE(img.isNull());
     }
     // The toolbar starts at the right edge; without the right it holds fewer tools.
-    const QImage bar(dir + QStringLiteral("/toolbar.png"));
-    const QImage narrow(dir + QStringLiteral("/toolbar-noaccess.png"));
+    const QImage bar(dir + QStringLiteral("/report_toolbar.png"));
+    const QImage narrow(dir + QStringLiteral("/report_toolbar_noaccess.png"));
     const auto [barFirst, barLast] = inkColumns(bar);
     const auto [narrowFirst, narrowLast] = inkColumns(narrow);
     EXPECT_GT(barLast, bar.width() - 60);
@@ -754,7 +754,7 @@ TEST(ScreenshotTool, WritesThePreviewRightToLeft)
     EXPECT_GT(narrowLast, narrow.width() - 60);
     EXPECT_GT(narrowFirst, barFirst);
     // The page at print resolution has the A4 proportions.
-    const QImage page(dir + QStringLiteral("/page1.png"));
+    const QImage page(dir + QStringLiteral("/report_page1.png"));
     EXPECT_NEAR(double(page.height()) / page.width(), 16838.0 / 11906.0, 0.01);
 }
 

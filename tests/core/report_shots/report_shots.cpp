@@ -90,14 +90,14 @@ int main(int argc, char** argv)
     {
         auto r = shownProof(true);
         engine::PreviewWindow* w = r->previewWindow();
-        ok &= save(w->grab().toImage(), dir, QStringLiteral("preview.png"));
-        ok &= save(w->toolbar()->grab().toImage(), dir, QStringLiteral("toolbar.png"));
-        ok &= save(pageImage(r->pages(), 0, 110), dir, QStringLiteral("page1.png"));
+        ok &= save(w->grab().toImage(), dir, QStringLiteral("report_preview.png"));
+        ok &= save(w->toolbar()->grab().toImage(), dir, QStringLiteral("report_toolbar.png"));
+        ok &= save(pageImage(r->pages(), 0, 110), dir, QStringLiteral("report_page1.png"));
         r->unload();
     }
     {
         auto r = shownProof(false);
-        ok &= save(r->previewWindow()->toolbar()->grab().toImage(), dir, QStringLiteral("toolbar-noaccess.png"));
+        ok &= save(r->previewWindow()->toolbar()->grab().toImage(), dir, QStringLiteral("report_toolbar_noaccess.png"));
         r->unload();
     }
     return ok ? 0 : 1;
