@@ -1,0 +1,24 @@
+#pragma once
+// The incoming-items inspection form (arAzmayesh, "Barnameh"): for every received item of a
+// document its particulars and a blank inspection form; each document of a run numbered
+// 1, 2, 3 ... beside ":رديف".
+
+#include "platform/engine/report.h"
+
+namespace zt::documents {
+
+class arAzmayesh : public engine::Report {
+public:
+    arAzmayesh();
+
+    void initialize() override;
+    void reportStart() override;
+    void toolbarClick(engine::Tool& tool) override;
+
+private:
+    void GroupHeader1_Format();
+
+    qint16 documentNo_ = 0;
+};
+
+} // namespace zt::documents

@@ -1,0 +1,21 @@
+#pragma once
+// The documents dispatch list (arErsal, "Ersal"): for every dispatch its header, the
+// documents sent numbered from 1, and the signature captions. Fed the recordset of spr_Ersal.
+
+#include "platform/engine/report.h"
+
+namespace zt::documents {
+
+class arErsal : public engine::Report {
+public:
+    arErsal();
+
+    void initialize() override;
+    void reportStart() override;
+    void toolbarClick(engine::Tool& tool) override;
+
+private:
+    qint16 rowNo_ = 0;
+};
+
+} // namespace zt::documents

@@ -1,0 +1,28 @@
+#pragma once
+// The layout template as the single-document forms use it: one place per call, so that every
+// form sets itself up, fills its header furniture and handles its toolbar the same way.
+
+#include "platform/engine/report.h"
+
+#include <QStringList>
+
+namespace zt::documents::forms {
+
+// Report title refresh (unless refreshTitle is false), then the template's set-up (preview
+// position, DataControl1 on the report connection, the Persian toolbar).
+void setUpForm(engine::Report& rpt, bool refreshTitle = true);
+
+// lblDate, lblTime, lblTitle and lblReporter, on those of them the form has.
+void fillHeaderFurniture(engine::Report& rpt);
+
+// The template's toolbar dispatch.
+void toolbarClick(engine::Report& rpt, const engine::Tool& tool);
+
+// Centres the named title controls on the print width.
+void centerTitles(engine::Report& rpt, const QStringList& controls);
+
+// The decimal text of a 16-bit row counter raised by one; past 32767 it wraps to -32768 as a
+// 16-bit counter does, so numbering never stops a run.
+QString nextNumber(qint16& counter);
+
+} // namespace zt::documents::forms

@@ -1,0 +1,125 @@
+#include "tests/documents/forms_support.h"
+
+#include "core/shared_state.h"
+#include "platform/com/safearray.h"
+#include "platform/com/variant.h"
+#include "platform/db/pg/pg_connection.h"
+#include "platform/inhouse/system.h"
+#include "tests/support/testdb.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace zt::test::forms {
+
+namespace {
+
+QString sourceFile(const QString& relative)
+{
+    QFile f(qEnvironmentVariable("ZT_SOURCE_DIR") + QLatin1Char('/') + relative);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + relative.toStdString());
+    return QString::fromUtf8(f.readAll());
+}
+
+struct Host {
+    QTemporaryDir dir;
+    com::ObjectPtr hostSystem, hostConn, rm;
+
+    Host()
+    {
+        inhouse::registerClasses();
+        const db::ConnectionParams params = testDatabaseParams();
+        const QString ini = dir.filePath(QStringLiteral("anbar.ini"));
+        {
+            QFile f(ini);
+            f.open(QIODevice::WriteOnly);
+            f.write(QStringLiteral("[Database]\nEngine=PostgreSQL\nPort=%1\n").arg(params.port).toUtf8());
+        }
+        hostSystem = com::Registry::create(QStringLiteral("Kestrum.CSystem"));
+        hostSystem->put(QStringLiteral("SetFileName"), ini);
+        hostSystem->put(QStringLiteral("DateFormat"), 2);
+        hostConn = com::toObject(hostSystem->call(QStringLiteral("NewConnection"),
+                                                  {params.server, params.database, params.user, params.password}));
+        hostConn->put(QStringLiteral("IniFileName"), ini);
+        hostConn->put(QStringLiteral("IniFileSectionHasDBName"), false);
+        hostConn->call(QStringLiteral("OpenConnection"));
+
+        // The sample permits and dispatches.
+        auto seed = openTestDatabase();
+        dynamic_cast<db::pg::PgConnection&>(*seed).executeNative(sourceFile(QStringLiteral("sampledb/host_queries/forms_sample.sql")));
+
+        rm = com::Registry::create(QStringLiteral("Zentrove.CReportMan"));
+        rm->putRef(QStringLiteral("Template"), com::toVariant(hostSystem));
+        rm->call(QStringLiteral("DefineConnection"), {com::toVariant(hostConn)});
+        rm->call(QStringLiteral("SetUserID"), {1, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()});
+        rm->call(QStringLiteral("InitBaseData"), {com::int16(1403), com::currency(com::Currency::fromRaw(11010))});
+        rm->put(QStringLiteral("rpUserName"), QStringLiteral("مدير انبار"));
+    }
+};
+
+} // namespace
+
+com::ObjectPtr reportManager()
+{
+    static Host* host = new Host; // kept for the test program's life
+    return host->rm;
+}
+
+void showReport(const QString& name, const QString& commandText)
+{
+    reportManager()->call(QStringLiteral("ShowReport"), {name, commandText, QVariantList{}});
+}
+
+QString hostQuery(const QString& name, const QString& keys)
+{
+    QString sql = sourceFile(QStringLiteral("sampledb/host_queries/%1.sql").arg(name));
+    sql.replace(QStringLiteral("@Keys"), keys);
+    return sql;
+}
+
+QVariant scalar(const QString& sql)
+{
+    auto c = openTestDatabase();
+    db::Recordset rs = c->execute(sql);
+    return rs.isEOF() ? QVariant() : rs.value(0);
+}
+
+std::vector<PlacedText> placedTexts(const engine::Document& doc)
+{
+    std::vector<PlacedText> out;
+    for (size_t p = 0; p < doc.pages.size(); ++p) {
+        std::vector<PlacedText> page;
+        for (const auto& item : doc.pages[p].items)
+            if (const auto* t = std::get_if<engine::TextItem>(&item))
+                page.push_back({int(p), t->rect.left(), t->rect.top(), t->text});
+        std::stable_sort(page.begin(), page.end(), [](const PlacedText& a, const PlacedText& b) {
+            return a.top < b.top - 1 || (std::abs(a.top - b.top) <= 1 && a.left > b.left);
+        });
+        out.insert(out.end(), page.begin(), page.end());
+    }
+    return out;
+}
+
+QStringList allTexts(const engine::Document& doc)
+{
+    QStringList out;
+    for (const PlacedText& t : placedTexts(doc))
+        out << t.text;
+    return out;
+}
+
+QStringList columnTexts(const engine::Document& doc, double left)
+{
+    QStringList out;
+    for (const PlacedText& t : placedTexts(doc))
+        if (std::abs(t.left - left) < 1)
+            out << t.text;
+    return out;
+}
+
+} // namespace zt::test::forms
