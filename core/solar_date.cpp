@@ -184,6 +184,24 @@ struct Parts {
 
 Parts readParts(const QString& text, std::int64_t century)
 {
+    const qsizetype n = text.size();
+    if (n == 8 || n == 6) {
+        // yyyymmdd or yymmdd of plain digits, the texts the system writes: read in one pass.
+        int v[8];
+        bool digits = true;
+        for (qsizetype i = 0; i < n && digits; ++i) {
+            v[i] = text[i].unicode() - u'0';
+            digits = v[i] >= 0 && v[i] <= 9;
+        }
+        if (digits) {
+            const int yearDigits = int(n) - 4;
+            std::int32_t year = 0;
+            for (int i = 0; i < yearDigits; ++i)
+                year = year * 10 + v[i];
+            return {year + std::int32_t(n == 6 ? century : 0), v[yearDigits] * 10 + v[yearDigits + 1],
+                    v[yearDigits + 2] * 10 + v[yearDigits + 3]};
+        }
+    }
     std::int64_t y = YearPart(text);
     if (text.size() == 6)
         y += century;

@@ -68,15 +68,9 @@ double numericValue(const QVariant& v)
             conversionError();
         return d;
     }
-    switch (v.metaType().id()) {
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Int: case QMetaType::UInt:
-    case QMetaType::Long: case QMetaType::ULong: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
-    case QMetaType::Double: case QMetaType::Float:
+    if (isNumeric(v)) // the integers of every width, Double and Single
         return v.toDouble();
-    default:
-        conversionError();
-    }
+    conversionError();
 }
 
 template <typename T>

@@ -5,6 +5,7 @@
 #include "platform/controls/message_box.h"
 #include "tests/core/fakes.h"
 #include "tests/core/qt_print.h"
+#include "tests/support/error_code.h"
 
 #include <gtest/gtest.h>
 
@@ -140,15 +141,7 @@ protected:
 
 SafeArray params(QVariantList values, int lowerBound = 0) { return SafeArray(std::move(values), lowerBound); }
 
-long errorCode(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.code();
-    }
-    return 0;
-}
+using zt::test::errorCode;
 
 } // namespace
 

@@ -65,8 +65,9 @@ TEST(SolarDateIcu, EveryDayOf1900To2100AgreesWithIcu)
         ASSERT_EQ(ShamsiDateText(g, 2), expected.left(4) + u'/' + expected.mid(4, 2) + u'/' + expected.right(2))
             << miladi.toStdString();
         // Solar to day number and back: the next day of yesterday's solar text is today's.
-        if (!previous.isEmpty())
+        if (!previous.isEmpty()) {
             ASSERT_EQ(ShamsiAddDays(previous, 1, longWord), expected) << miladi.toStdString();
+        }
         previous = expected;
     }
     EXPECT_EQ(days, 73414); // 201 years, 49 of them leap (2000 is, 1900 and 2100 are not)

@@ -3,24 +3,12 @@
 #include "platform/com/vb_runtime.h"
 
 #include "platform/com/error.h"
+#include "tests/support/error_code.h"
 
 #include <gtest/gtest.h>
 
 using namespace zt::com;
-
-namespace {
-
-long errorCode(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.code();
-    }
-    return 0;
-}
-
-} // namespace
+using zt::test::errorCode;
 
 TEST(VbRuntime, ValReadsTheLeadingNumber)
 {
