@@ -2,7 +2,7 @@
 // per user and station; nothing for pages only previewed or exported; two stations of one
 // user apart; a second run of one instance never logging the first run's documents.
 
-#include "core/form_services.h"
+#include "core/solar_date.h"
 #include "platform/com/currency.h"
 #include "platform/com/variant.h"
 #include "platform/engine/data_source.h"
@@ -90,7 +90,7 @@ protected:
                                                "delete from dbo.aprint_asnad_temp where sanadid between 970000 and 979999"));
     }
     static db::pg::PgConnection& session() { return Host::instance().reportSession(); }
-    static QString today() { return core::ShamsiDateText(QDate::currentDate(), 2); }
+    static QString today() { return core::date::ShamsiDateText(QDate::currentDate(), 2); }
 };
 
 } // namespace
