@@ -4,6 +4,7 @@
 #include "platform/inhouse/system.h"
 
 #include <QAbstractItemView>
+#include <QTableView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -165,7 +166,8 @@ void SetFormFonts(QWidget* form, const QString& formFont, const QString& textFon
                 continue;
             if (qobject_cast<QRadioButton*>(c)) {
                 applyFont(c, tahoma, false);
-            } else if (auto* grid = qobject_cast<QAbstractItemView*>(c)) {
+            } else if (auto* grid = qobject_cast<QTableView*>(c)) {
+                // Grids only: a list box is none of the dressed control types.
                 applyFont(grid, tahoma, false);
                 QPalette p = grid->palette();
                 p.setColor(QPalette::Base, QColor(255, 255, 255));

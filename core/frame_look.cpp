@@ -61,6 +61,9 @@ private:
     QPointer<QLabel> label_;
 };
 
+// The frame's own title while its caption is shown by the tuning label.
+constexpr const char* SavedTitleProperty = "zt_frameTitle";
+
 bool isTuningControl(const QWidget* w)
 {
     return w->objectName().startsWith(ClsManiFest::PicPrefix) || w->objectName().startsWith(ClsManiFest::LabelPrefix);
@@ -122,6 +125,13 @@ void ClsManiFest::RollbackTuning(QWidget* frm)
             ChangeContainer(frm, ctl, container);
         delete ctl.data();
     }
+    for (QGroupBox* frame : frm->findChildren<QGroupBox*>()) {
+        const QVariant title = frame->property(SavedTitleProperty);
+        if (title.isValid()) {
+            frame->setTitle(title.toString());
+            frame->setProperty(SavedTitleProperty, QVariant());
+        }
+    }
 }
 
 void ClsManiFest::FrameTuning(QWidget* frm, QGroupBox* fra, int n, bool blnBorder)
@@ -139,9 +149,14 @@ void ClsManiFest::FrameTuning(QWidget* frm, QGroupBox* fra, int n, bool blnBorde
     pic->setPalette(pal);
     pic->setAutoFillBackground(true);
 
-    // A frame drawn without a border (a flat group box) shows no caption.
+    // A frame drawn without a border (a flat group box) shows no caption. The caption moves
+    // to the label: the frame's own title is kept aside so it is not drawn twice.
+    const QVariant saved = fra->property(SavedTitleProperty);
     if (!fra->isFlat())
-        lbl->setText(fra->title());
+        lbl->setText(saved.isValid() ? saved.toString() : fra->title());
+    if (!saved.isValid())
+        fra->setProperty(SavedTitleProperty, fra->title());
+    fra->setTitle(QString());
     lbl->setAutoFillBackground(false);
 
     pic->setGeometry(fra->rect());

@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -217,6 +218,8 @@ TEST(SetFormFonts, SetsFontsByControlTypeAndLeavesOthersAlone)
     auto* frame = new QGroupBox("frame", &form);
     auto* pic = new QFrame(&form);
     pic->setFont(QFont("DejaVu Serif", 13));
+    auto* lst = new QListWidget(&form);
+    lst->setFont(QFont("DejaVu Serif", 11));
     SetFormFonts(&form, "FormFont", "TextFont", "LabelFont");
 
     EXPECT_EQ(form.font().family(), QStringLiteral("FormFont"));
@@ -234,6 +237,9 @@ TEST(SetFormFonts, SetsFontsByControlTypeAndLeavesOthersAlone)
     // The picture box keeps its own font.
     EXPECT_EQ(pic->font().family(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(pic->font().pointSize(), 13);
+    // So does a list box, with no alternate row colours.
+    EXPECT_EQ(lst->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_FALSE(lst->alternatingRowColors());
 
     // A form without controls, and no form at all, are no error.
     QWidget empty;

@@ -134,6 +134,7 @@ TEST(FrameLook, TunesFramesWithOptionButtonsInOrder)
     EXPECT_EQ(lbl->geometry().right() + 1, pic->width() - inset);
     EXPECT_EQ(lbl->layoutDirection(), Qt::RightToLeft);
     EXPECT_FALSE(d.opt0->font().underline()); // only the caption is underlined
+    EXPECT_TRUE(d.kind->title().isEmpty()) << "the caption must not be drawn twice";
 
     // A frame without a border shows no caption.
     EXPECT_TRUE(d.dlg.findChild<QLabel*>("FrameTuning_lbl2")->text().isEmpty());
@@ -153,12 +154,14 @@ TEST(FrameLook, TuningTwiceLeavesOneSetAndRollbackRestores)
     m.ChangeCtlContainer(&d.dlg, false);
     QApplication::processEvents();
     EXPECT_EQ(tuningNames(&d.dlg), once);
+    EXPECT_EQ(d.dlg.findChild<QLabel*>("FrameTuning_lbl1")->text(), QString::fromUtf8("نوع گزارش"));
     EXPECT_EQ(d.dlg.findChild<QFrame*>("FrameTuning_pic1")->frameShape(), QFrame::NoFrame);
     EXPECT_EQ(d.opt0->parentWidget()->objectName(), "FrameTuning_pic1");
 
     m.RollbackTuning(&d.dlg);
     QApplication::processEvents();
     EXPECT_TRUE(tuningNames(&d.dlg).isEmpty());
+    EXPECT_EQ(d.kind->title(), QString::fromUtf8("نوع گزارش"));
     for (QWidget* w : std::initializer_list<QWidget*>{d.opt0, d.opt1, d.opt2, d.chk, d.txt})
         EXPECT_EQ(w->parentWidget(), d.kind);
     EXPECT_EQ(d.flat0->parentWidget(), d.flat);
