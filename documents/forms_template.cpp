@@ -84,9 +84,9 @@ void fillHeaderFurniture(engine::Report& rpt)
 
 void toolbarClick(engine::Report& rpt, const engine::Tool& tool)
 {
-    if (tool.caption == QLatin1String("بازگشت"))
+    if (tool.caption == QStringLiteral("بازگشت"))
         rpt.unload();
-    else if (tool.caption == QLatin1String("توقف"))
+    else if (tool.caption == QStringLiteral("توقف"))
         rpt.stop();
 }
 

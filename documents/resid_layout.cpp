@@ -1,6 +1,6 @@
 #include "documents/resid_layout.h"
 
-#include "core/form_services.h"
+#include "documents/forms_template.h"
 #include "core/layout_adapter.h"
 #include "core/shared_state.h"
 #include "platform/com/error.h"
@@ -8,9 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/engine/value_text.h"
 
-#include <QDate>
 #include <QFile>
-#include <QTime>
 
 #include <limits>
 #include <memory>
@@ -261,20 +259,11 @@ void arResid::setPublicMember(const QString& name, const QVariant& value)
 
 void arResid::templateSetup()
 {
-    // Window position of a preview that is not an MDI child, and the data control on the
-    // report connection.
-    preview().left = 15;
-    preview().top = 60;
-    dataControl().setConnection(&reportDatabase());
+    // Report title, preview position, DataControl1 on the report connection, the toolbar.
+    forms::setUpForm(*this, true);
 }
 
-void arResid::templateToolbarClick(engine::Tool& tool)
-{
-    if (tool.caption == QLatin1String("بازگشت"))
-        unload();
-    else if (tool.caption == QLatin1String("توقف"))
-        stop();
-}
+void arResid::templateToolbarClick(engine::Tool& tool) { forms::toolbarClick(*this, tool); }
 
 // ---- report events ----------------------------------------------------------------------
 
@@ -289,7 +278,6 @@ void arResid::initialize()
         }
     };
     attempt([this] { page().paperSize = 1; });
-    attempt([] { core::setReportTitle(); });
     attempt([this] { templateSetup(); });
     // The document layouts' further engine setting.
     attempt([this] { options.insert(QStringLiteral("DocumentLayout"), true); });
@@ -326,21 +314,14 @@ void arResid::toolbarClick(engine::Tool& tool) { templateToolbarClick(tool); }
 
 void arResid::CenterReportTitle()
 {
-    for (const char16_t* name : {u"lblTitle2", u"lblSubject"}) {
-        Control& c = ctl(name);
-        c.left = float((float(effectivePrintWidth()) - float(c.width)) / 2);
-    }
+    forms::centerTitles(*this, {QStringLiteral("lblTitle2"), QStringLiteral("lblSubject")});
 }
 
 // ---- sections ---------------------------------------------------------------------------
 
 void arResid::GroupHeader1_Format()
 {
-    const core::SharedState& s = core::shared();
-    ctl(u"lblDate").caption = core::ShamsiDateText(QDate::currentDate(), 2);
-    ctl(u"lblTime").caption = QTime::currentTime().toString(QStringLiteral("HH:mm"));
-    ctl(u"lblTitle").caption = s.gReportTitle;
-    ctl(u"lblReporter").caption = s.gReportUserName;
+    forms::fillHeaderFurniture(*this); // lblDate, lblTime, lblTitle, lblReporter
     // Only the warehouse type "محصول" prints a total (the header field holds this document's
     // value already: the engine binds every header that starts before the first formats).
     const bool totals = ctl(u"txtNoeAnbar").text == QStringLiteral("محصول");

@@ -2,7 +2,7 @@
 // per user and station; nothing for pages only previewed or exported; two stations of one
 // user apart; a second run of one instance never logging the first run's documents.
 
-#include "core/form_services.h"
+#include "core/solar_date.h"
 #include "platform/com/currency.h"
 #include "platform/com/variant.h"
 #include "platform/engine/data_source.h"
@@ -54,9 +54,12 @@ QStringList history(db::pg::PgConnection& c)
     return out;
 }
 
-int workingRows(db::pg::PgConnection& c, const QString& station)
+// The working rows of one station (workstation name and process); other test programs
+// share the workstation name.
+int workingRows(db::pg::PgConnection& c, const QString& station, const QString& host)
 {
-    return native(c, QStringLiteral("select count(*) from dbo.aprint_asnad_temp where stationid = '%1'").arg(station))
+    return native(c, QStringLiteral("select count(*) from dbo.aprint_asnad_temp where stationid = '%1' and hostid = '%2'")
+                         .arg(station, host))
         .value(0)
         .toInt();
 }
@@ -90,7 +93,7 @@ protected:
                                                "delete from dbo.aprint_asnad_temp where sanadid between 970000 and 979999"));
     }
     static db::pg::PgConnection& session() { return Host::instance().reportSession(); }
-    static QString today() { return core::ShamsiDateText(QDate::currentDate(), 2); }
+    static QString today() { return core::date::ShamsiDateText(QDate::currentDate(), 2); }
 };
 
 } // namespace
@@ -100,6 +103,7 @@ TEST_F(PrintLogTest, PagesPrintedRecordTheDocumentsBeginningOnThem)
     documents::arResid& r = engine::Report::shared<documents::arResid>();
     ASSERT_TRUE(r.printLog().blnPrintNum()); // the sample's 'PrintNUm' is 1
     const QString station = r.printLog().strStationID();
+    const QString host = r.printLog().strHostID();
     EXPECT_EQ(station, native(session(), QStringLiteral("select host_name()")).value(0).toString());
     EXPECT_EQ(r.printLog().strHostID(), native(session(), QStringLiteral("select host_id()::text")).value(0).toString());
 
@@ -109,7 +113,7 @@ TEST_F(PrintLogTest, PagesPrintedRecordTheDocumentsBeginningOnThem)
     ASSERT_EQ(r.pages().pages.size(), 3u);
     EXPECT_EQ(documentTexts(r.pages()).size(), 3u);
     EXPECT_EQ(native(session(), QStringLiteral("select string_agg(sanadid::text || ':' || pageno, ' ' order by sanadid) "
-                                               "from dbo.aprint_asnad_temp where stationid = '%1'").arg(station))
+                                               "from dbo.aprint_asnad_temp where stationid = '%1' and hostid = '%2'").arg(station, host))
                   .value(0)
                   .toString(),
               QStringLiteral("970001.101:1 970002.101:1 970003.101:2"));
@@ -128,24 +132,25 @@ TEST_F(PrintLogTest, PagesPrintedRecordTheDocumentsBeginningOnThem)
 
     // The end removes this station's working rows.
     unloadResid();
-    EXPECT_EQ(workingRows(session(), station), 0);
+    EXPECT_EQ(workingRows(session(), station, host), 0);
 }
 
 TEST_F(PrintLogTest, ASecondRunOfTheInstanceLogsOnlyItsOwnDocuments)
 {
     documents::arResid& r = engine::Report::shared<documents::arResid>();
     const QString station = r.printLog().strStationID();
+    const QString host = r.printLog().strHostID();
     r.dataControl().setDataSource(documentsOf({1, 1}, 1));
     r.run();
     // The same open instance gets other documents: they begin on page 1 as well.
     r.dataControl().setDataSource(documentsOf({1}, 5));
     r.run();
-    EXPECT_EQ(workingRows(session(), station), 1);
+    EXPECT_EQ(workingRows(session(), station, host), 1);
     printPages(r, 1, 1);
     EXPECT_EQ(history(session()), QStringList{key(5) + ' ' + today()});
     // A rerun of a document just logged writes its working row again.
     r.run();
-    EXPECT_EQ(workingRows(session(), station), 1);
+    EXPECT_EQ(workingRows(session(), station, host), 1);
 }
 
 TEST_F(PrintLogTest, OffWithoutTheSwitch)
@@ -194,16 +199,16 @@ TEST_F(PrintLogTest, TwoStationsOfOneUserKeepApart)
     logA.documentRow(k1, 1, 7);
     logA.documentRow(k1, 1, 7); // the same document's next row: no second working row
     logB.documentRow(k2, 1, 7);
-    EXPECT_EQ(workingRows(session(), QStringLiteral("zt-station-a")), 1);
+    EXPECT_EQ(workingRows(session(), QStringLiteral("zt-station-a"), logA.strHostID()), 1);
     // A's next start and its end leave B's rows alone.
     logA.start(7);
-    EXPECT_EQ(workingRows(session(), QStringLiteral("zt-station-a")), 0);
-    EXPECT_EQ(workingRows(session(), QStringLiteral("zt-station-b")), 1);
+    EXPECT_EQ(workingRows(session(), QStringLiteral("zt-station-a"), logA.strHostID()), 0);
+    EXPECT_EQ(workingRows(session(), QStringLiteral("zt-station-b"), logB.strHostID()), 1);
     logA.documentRow(k1, 1, 7);
     logA.end(7);
-    EXPECT_EQ(workingRows(session(), QStringLiteral("zt-station-b")), 1);
+    EXPECT_EQ(workingRows(session(), QStringLiteral("zt-station-b"), logB.strHostID()), 1);
     logB.pagePrinted(1, QStringLiteral("1405/01/02"), 7);
     EXPECT_EQ(history(session()), QStringList{key(2) + QStringLiteral(" 1405/01/02")});
     logB.end(7);
-    EXPECT_EQ(workingRows(session(), QStringLiteral("zt-station-b")), 0);
+    EXPECT_EQ(workingRows(session(), QStringLiteral("zt-station-b"), logB.strHostID()), 0);
 }

@@ -8,6 +8,8 @@
 #include "tests/documents/support.h"
 #include "tests/support/testdb.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 using namespace zt;
@@ -182,6 +184,26 @@ TEST_F(ResidRoad, ShowReportPrintsOneReceiptFromTheProcedure)
     EXPECT_TRUE(again.contains(total)) << total.toStdString();
     // Rows numbered from 1 again.
     EXPECT_EQ(columnTexts(r->pages(), kRowNumberColumn), numbers(1, s.rows));
+
+    // "بازگشت" on the preview's toolbar closes it and discards the instance; the print log's
+    // working rows of this station go with it.
+    const QString station = r->printLog().strStationID();
+    const QString hostId = r->printLog().strHostID();
+    auto working = [&] {
+        return Host::instance().reportSession().executeNative(QStringLiteral(
+            "select count(*) from dbo.aprint_asnad_temp where stationid = '%1' and hostid = '%2'").arg(station, hostId))
+            .value(0).toInt();
+    };
+    EXPECT_EQ(working(), 1);
+    int close = -1;
+    for (int i = 0; i < r->preview().toolCount(); ++i)
+        if (r->preview().tool(i).caption == QStringLiteral("بازگشت"))
+            close = i;
+    ASSERT_GE(close, 0);
+    r->raiseToolbarClick(close);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loadedResid(), nullptr);
+    EXPECT_EQ(working(), 0);
 }
 
 // The sales code in place of the weight column: only for an issue to another warehouse (105)
