@@ -5,6 +5,7 @@
 #include "documents/ersal_layout.h"
 #include "platform/com/error.h"
 #include "platform/com/variant.h"
+#include "platform/engine/data_source.h"
 #include "tests/documents/forms_support.h"
 
 #include <gtest/gtest.h>
@@ -89,4 +90,25 @@ TEST_F(FormsTest, InspectionFormNumbersEachDocumentOfARunFromOne)
         EXPECT_FALSE(all.contains(QStringLiteral(":شماره رسيد انبار"))); // the receipt number never prints
         EXPECT_FALSE(all.contains(QStringLiteral("مدير انبار")));        // nor the reporter
     }
+}
+
+// A dispatch of more than 32767 documents ends the run with an overflow error rather than a
+// wrong number; the next run numbers from 1 again.
+TEST_F(FormsTest, RowCounterPast32767IsAnErrorAndTheNextRunStartsAgain)
+{
+    const QStringList columns{"SanadSN", "Shomareh"};
+    auto big = std::make_shared<engine::RowTable>(columns);
+    for (int i = 0; i < 32768; ++i)
+        big->addRow({1, i});
+    auto& layout = engine::Report::shared<documents::arErsal>();
+    layout.dataControl().setDataSource(big);
+    try {
+        layout.run();
+        ADD_FAILURE() << "no overflow";
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.code(), com::Error::Overflow);
+    }
+    layout.dataControl().setDataSource(std::make_shared<engine::RowTable>(columns, std::vector<QVariantList>{{1, 5}, {1, 6}}));
+    layout.run();
+    EXPECT_EQ(numbers(columnTexts(layout.pages(), kMargin + 9080)), (QStringList{"1", "2"}));
 }
