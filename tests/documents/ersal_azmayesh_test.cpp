@@ -48,6 +48,7 @@ TEST_F(FormsTest, DispatchListNumbersTheDocumentsOfEachDispatchFromOne)
         auto& layout = loaded<documents::arErsal>();
         const engine::Document& doc = layout.pages();
         EXPECT_EQ(doc.title, QStringLiteral("ارسال اسناد "));
+        saveScreenshot(doc, 0, QStringLiteral("ersal.png"));
         ASSERT_FALSE(doc.pages.empty());
         EXPECT_EQ(doc.pages[0].size, QSizeF(12240, 15840)); // Letter
         const QStringList all = allTexts(doc);
@@ -81,6 +82,7 @@ TEST_F(FormsTest, InspectionFormNumbersEachDocumentOfARunFromOne)
         auto& layout = loaded<documents::arAzmayesh>();
         const engine::Document& doc = layout.pages();
         EXPECT_EQ(doc.title, QStringLiteral("آزمايشگاه"));
+        saveScreenshot(doc, 0, QStringLiteral("azmayesh.png"));
         const QStringList all = allTexts(doc);
         EXPECT_EQ(numbers(columnTexts(doc, kMargin + 0)).mid(0, 2), (QStringList{"1", "2"})) << all.join(u'|').toStdString();
         EXPECT_EQ(all.count(QStringLiteral(":رديف")), 2);
