@@ -518,7 +518,9 @@ bool ReportDialogFrame::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && variant_.enter == FrameVariant::Enter::KeyPreview && loaded_ && !unloaded_) {
         auto* w = qobject_cast<QWidget*>(watched);
         // Once per key: at the control that receives it first (the focused one).
-        QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        QWidget* first = QApplication::focusWidget();
+        if (!first || first->window() != this)
+            first = focusWidget() ? focusWidget() : this;
         if (w && w == first && w->window() == this) {
             auto* key = static_cast<QKeyEvent*>(event);
             int code = 0;

@@ -3,6 +3,8 @@
 #include "platform/com/error.h"
 #include "platform/com/solar_calendar.h"
 
+#include <algorithm>
+#include <charconv>
 #include <limits>
 
 namespace zt::core::date {
@@ -32,10 +34,24 @@ std::int32_t checked(std::int64_t v)
 }
 
 // Mid$(text, start, length) of the host language: 1-based, shorter when the text ends.
-QString mid(const QString& text, int start, int length) { return text.mid(start - 1, length); }
+QStringView mid(const QString& text, int start, int length) { return QStringView(text).mid(start - 1, length); }
 
-std::int32_t readNumber(const QString& part, const QString& text)
+std::int32_t readNumber(QStringView part, const QString& text)
 {
+    // The common case, plain digits, read directly; anything else as the general reader does.
+    if (!part.isEmpty() && part.size() <= 9) {
+        std::int32_t v = 0;
+        bool digits = true;
+        for (QChar c : part) {
+            if (c < u'0' || c > u'9') {
+                digits = false;
+                break;
+            }
+            v = v * 10 + (c.unicode() - '0');
+        }
+        if (digits)
+            return v;
+    }
     bool ok = false;
     const int v = part.trimmed().toInt(&ok);
     if (!ok)
@@ -44,14 +60,29 @@ std::int32_t readNumber(const QString& part, const QString& text)
     return v;
 }
 
-bool isLong(const QString& word) { return word.toUpper() == QLatin1String("LONG"); }
-
-QString twoDigits(std::int32_t v)
+// UCase(word) = "LONG". No character outside ASCII has L, O, N or G as its upper case, so the
+// test is on the four ASCII letters in either case.
+bool isLong(const QString& word)
 {
-    QString t = QString::number(v);
-    if (t.size() != 2)
-        t.prepend(QLatin1Char('0'));
-    return t;
+    if (word.size() != 4)
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        const char16_t c = word[i].unicode();
+        if (c != char16_t("LONG"[i]) && c != char16_t("long"[i]))
+            return false;
+    }
+    return true;
+}
+
+// The decimal text of v after `out`; with `twoDigits`, a text that is not two characters long
+// gets a "0" in front.
+char* appendNumber(char* out, std::int32_t v, bool twoDigits)
+{
+    char digits[16];
+    char* const end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    if (twoDigits && end - digits != 2)
+        *out++ = '0';
+    return std::copy(digits, end, out);
 }
 
 } // namespace
@@ -111,23 +142,61 @@ void DayNumberToShamsi(std::int32_t n, std::int32_t& year, std::int32_t& month, 
 
 std::int32_t YearPart(const QString& t) { return readNumber(t.size() == 8 ? mid(t, 1, 4) : mid(t, 1, 2), t); }
 std::int32_t MonthPart(const QString& t) { return readNumber(t.size() == 8 ? mid(t, 5, 2) : mid(t, 3, 2), t); }
-std::int32_t DayPart(const QString& t) { return readNumber(t.right(2), t); }
+std::int32_t DayPart(const QString& t) { return readNumber(QStringView(t).right(2), t); }
 
 QString FormatShamsi(std::int32_t y, std::int32_t m, std::int32_t d, const QString& word)
 {
-    const QString year = QString::number(y);
-    const QString rest = twoDigits(m) + twoDigits(d);
-    return isLong(word) ? year + rest : year.right(2) + rest;
+    const bool full = isLong(word);
+    if (y >= 1000 && y <= 9999 && m >= 0 && m <= 99 && d >= 0 && d <= 99) {
+        // Every real date: written straight into the result.
+        QString text(full ? 8 : 6, Qt::Uninitialized);
+        QChar* out = text.data();
+        auto digit = [&out](int v) { *out++ = QChar(char16_t(u'0' + v)); };
+        if (full) {
+            digit(y / 1000);
+            digit(y / 100 % 10);
+        }
+        digit(y / 10 % 10);
+        digit(y % 10);
+        digit(m / 10);
+        digit(m % 10);
+        digit(d / 10);
+        digit(d % 10);
+        return text;
+    }
+    char year[16];
+    char* const yearEnd = appendNumber(year, y, false);
+    char text[48];
+    // "LONG": the whole year; otherwise its last two characters.
+    char* out = std::copy(full ? year : yearEnd - std::min<std::ptrdiff_t>(yearEnd - year, 2), yearEnd, text);
+    out = appendNumber(out, m, true);
+    out = appendNumber(out, d, true);
+    return QString::fromLatin1(text, out - text);
 }
 
-QString MiladiToShamsi(const QString& text, const QString& word)
+namespace {
+
+// The year, month and day of a date text, the year of a six-character text read in the century
+// `century`.
+struct Parts {
+    std::int32_t year, month, day;
+};
+
+Parts readParts(const QString& text, std::int64_t century)
 {
     std::int64_t y = YearPart(text);
     if (text.size() == 6)
-        y += 1900;
-    const std::int32_t m = MonthPart(text), d = DayPart(text);
+        y += century;
+    return {checked(y), MonthPart(text), DayPart(text)};
+}
+
+} // namespace
+
+QString MiladiToShamsi(const QString& text, const QString& word)
+{
+    const Parts g = readParts(text, 1900);
     std::int32_t sy, sm, sd;
-    DayNumberToShamsi(MiladiDayNumber(checked(y), m, d), sy, sm, sd);
+    DayNumberToShamsi(MiladiDayNumber(g.year, g.month, g.day), sy, sm, sd);
     return FormatShamsi(sy, sm, sd, word);
 }
 
@@ -138,11 +207,8 @@ QString TodayShamsi(const QString& word)
 
 QString ShamsiAddDays(const QString& text, std::int16_t days, const QString& word)
 {
-    std::int64_t y = YearPart(text);
-    if (text.size() == 6)
-        y += 1300;
-    const std::int32_t m = MonthPart(text), d = DayPart(text);
-    const std::int32_t n = checked(std::int64_t(ShamsiDayNumber(checked(y), m, d)) + days + SolarEpochOffset);
+    const Parts s = readParts(text, 1300);
+    const std::int32_t n = checked(std::int64_t(ShamsiDayNumber(s.year, s.month, s.day)) + days + SolarEpochOffset);
     std::int32_t sy, sm, sd;
     DayNumberToShamsi(n, sy, sm, sd);
     return FormatShamsi(sy, sm, sd, word);
@@ -169,7 +235,7 @@ QString FormatDateSlash(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return QString();
-    return text.left(2) + QLatin1Char('/') + mid(text, 3, 2) + QLatin1Char('/') + text.right(2);
+    return text.left(2) + QLatin1Char('/') + mid(text, 3, 2).toString() + QLatin1Char('/') + text.right(2);
 }
 
 } // namespace zt::core::date

@@ -249,10 +249,12 @@ void DemoWindow::fillDocuments()
     lstAsnad_->setRowCount(int(documents_.size()));
     for (int r = 0; r < documents_.size(); ++r) {
         const Document& d = documents_[r];
-        lstAsnad_->setItem(r, 0, new QTableWidgetItem(d.number));
-        lstAsnad_->setItem(r, 1, new QTableWidgetItem(slashed(d.date)));
-        lstAsnad_->setItem(r, 2, new QTableWidgetItem(d.typeName));
-        lstAsnad_->setItem(r, 3, new QTableWidgetItem(QString::number(d.type)));
+        const QString cells[] = {d.number, slashed(d.date), d.typeName, QString::number(d.type)};
+        for (int c = 0; c < 4; ++c) {
+            auto* cell = new QTableWidgetItem(cells[c]);
+            cell->setTextAlignment(Qt::AlignLeading | Qt::AlignVCenter); // the right edge, right to left
+            lstAsnad_->setItem(r, c, cell);
+        }
     }
     if (!documents_.isEmpty())
         lstAsnad_->setCurrentCell(0, 0);
@@ -408,6 +410,7 @@ void DemoWindow::closeEvent(QCloseEvent* event)
 {
     guarded([&] { host_->done(); });
     event->accept();
+    Q_EMIT closed();
 }
 
 std::unique_ptr<DemoWindow> openDemoWindow(const HostSettings& settings)

@@ -39,6 +39,10 @@ public:
     void openSelectedKey();
     void openGeneralReport();
 
+Q_SIGNALS:
+    // The window closed (after Done): the warehouse application ends with it.
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

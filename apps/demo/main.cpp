@@ -183,6 +183,8 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    // Previews and dialogs left open close with the application.
+    QObject::connect(window.get(), &demo::DemoWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window->show();
     return app.exec();
 }

@@ -15,10 +15,14 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QComboBox>
 #include <QTableWidget>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -226,10 +230,115 @@ TEST_F(DemoWindowTest, ClosingTheWindowCallsDone)
     ASSERT_TRUE(manager);
     ASSERT_FALSE(manager->isDone());
     ASSERT_TRUE(core::shared().gSystem && core::shared().gLookupConn);
+    QSignalSpy closed(&w, &demo::DemoWindow::closed);
     QTest::mouseClick(child<QPushButton>(w, "cmdExit"), Qt::LeftButton);
+    EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(manager->isDone());
     EXPECT_FALSE(core::shared().gLookupConn);
     EXPECT_FALSE(core::shared().gSystem);
     EXPECT_TRUE(core::shared().gReportConn); // the report connection stays, as Done leaves it
+}
+
+namespace {
+
+// A layout that records what the report manager hands it.
+class RecordingLayout : public core::NamedLayout {
+public:
+    QHash<QString, QVariant> controls, members;
+    QString source;
+    int runs = 0;
+    void setMember(const QString& m, const QVariant& v) override { members[m] = v; }
+    void setControl(const QString& c, const QString& p, const QVariant& v) override { controls[c + u'.' + p] = v; }
+    QVariant control(const QString& c, const QString& p) const override { return controls.value(c + u'.' + p); }
+    void setSource(const QString& sql) override { source = sql; }
+    void setRecordset(const db::Recordset&) override {}
+    void runAndShow() override { ++runs; }
+};
+
+} // namespace
+
+TEST_F(DemoWindowTest, TheInputOfANameReachesItsLayout)
+{
+    const QString permit = QStringLiteral("arMojavez"), count = QStringLiteral("arShomareshHa");
+    if (core::isLayoutRegistered(permit) || core::isLayoutRegistered(count))
+        GTEST_SKIP() << "the layouts are part of this build";
+    RecordingLayout permitLayout, countLayout;
+    core::registerLayout(permit, [&]() -> core::NamedLayout& { return permitLayout; });
+    core::registerLayout(count, [&]() -> core::NamedLayout& { return countLayout; });
+    struct Unregister {
+        ~Unregister() { core::unregisterLayout(QStringLiteral("arMojavez")); core::unregisterLayout(QStringLiteral("arShomareshHa")); }
+    } unregister;
+
+    controls::ScopedSeam<controls::ScriptedMessageBox> box;
+    demo::DemoWindow w(std::make_unique<demo::DemoHost>(settings(1)));
+    w.show();
+    auto* names = child<QListWidget>(w, "lstReportNames");
+    auto* text = w.findChild<QPlainTextEdit*>(QStringLiteral("txtCommandText"));
+    ASSERT_TRUE(text);
+
+    // The SQL text as the user leaves it.
+    names->setCurrentRow(1); // MojavezKoroojAsAnbar
+    text->setPlainText(text->toPlainText() + QStringLiteral("\n-- ويرايش شده"));
+    QTest::mouseClick(child<QPushButton>(w, "cmdShowReport"), Qt::LeftButton);
+    EXPECT_TRUE(box->shown().isEmpty()) << box->shown().value(0).request.prompt.toStdString();
+    EXPECT_EQ(permitLayout.runs, 1);
+    EXPECT_EQ(permitLayout.source, text->toPlainText());
+
+    // The count list of the chosen period: second count, on fan-fold paper.
+    names->setCurrentRow(4); // ShomareshHa
+    auto* periods = child<QComboBox>(w, "cmbDoreh");
+    ASSERT_GT(periods->count(), 1);
+    periods->setCurrentIndex(1);
+    child<QComboBox>(w, "cmbShomaresh")->setCurrentIndex(1);
+    w.findChild<QCheckBox*>(QStringLiteral("chkFanFold"))->setChecked(true);
+    QTest::mouseClick(child<QPushButton>(w, "cmdShowReport"), Qt::LeftButton);
+    EXPECT_TRUE(box->shown().isEmpty()) << box->shown().value(0).request.prompt.toStdString();
+    ASSERT_EQ(countLayout.runs, 1);
+    const demo::Period p = w.host().periods()[1];
+    EXPECT_EQ(countLayout.source, demo::sampleSql(QStringLiteral("ShomareshHa"), p.key));
+    EXPECT_EQ(countLayout.controls.value(QStringLiteral("lblNomber.Caption")).toString(), QStringLiteral("شمارش دوم"));
+    EXPECT_EQ(countLayout.controls.value(QStringLiteral("fldDoreh.Text")).toString(), p.code);
+    EXPECT_EQ(countLayout.controls.value(QStringLiteral("fldDorehDsc.Text")).toString(), p.name);
+    EXPECT_EQ(countLayout.controls.value(QStringLiteral("fldAnbar.Text")).toString(), p.warehouseName);
+    EXPECT_EQ(countLayout.controls.value(QStringLiteral("fldNoeAnbar.Text")).toString(), p.warehouseTypeName);
+    EXPECT_EQ(countLayout.controls.value(QStringLiteral("fldDate.Text")).toString(), p.date);
+    EXPECT_EQ(countLayout.controls.value(QStringLiteral("lblSubject.Caption")).toString(), QStringLiteral("  ") + p.warehouseName);
+}
+
+TEST_F(DemoWindowTest, ADocumentChosenInTheListPrintsInAPreview)
+{
+    if (!core::isLayoutRegistered(QStringLiteral("arResid")))
+        GTEST_SKIP() << "the document layout is not part of this build";
+    controls::ScopedSeam<controls::ScriptedMessageBox> box;
+    demo::DemoWindow w(std::make_unique<demo::DemoHost>(settings(1)));
+    w.show();
+    const QWidgetList before = QApplication::topLevelWidgets();
+    child<QListWidget>(w, "lstReportNames")->setCurrentRow(0); // ResidOrHavaleh
+    auto* asnad = child<QTableWidget>(w, "lstAsnad");
+    ASSERT_GT(asnad->rowCount(), 2);
+    asnad->setCurrentCell(2, 0);
+    QTest::mouseClick(child<QPushButton>(w, "cmdShowReport"), Qt::LeftButton);
+    EXPECT_TRUE(box->shown().isEmpty()) << box->shown().value(0).request.prompt.toStdString();
+    QWidgetList previews;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->isVisible() && t != &w && !before.contains(t))
+            previews << t;
+    EXPECT_EQ(previews.size(), 1);
+    for (QWidget* p : previews)
+        p->close();
+}
+
+TEST_F(DemoWindowTest, AUserWithoutWarehousesIsToldSoAndTheWindowStillOpens)
+{
+    // User 4 of the sample data has no warehouse rights at all.
+    controls::ScopedSeam<controls::ScriptedMessageBox> box;
+    demo::DemoWindow w(std::make_unique<demo::DemoHost>(settings(4)));
+    w.show();
+    ASSERT_EQ(box->shown().size(), 1);
+    EXPECT_EQ(box->shown().first().request.prompt, QStringLiteral("دسترسي به انبار براي كاربر 4 تعريف نشده است."));
+    EXPECT_EQ(core::shared().gUserID, 4);
+    EXPECT_EQ(core::shared().gAnbarSN, com::Currency());
+    EXPECT_EQ(child<QComboBox>(w, "cmbAnbar")->count(), 0);
+    EXPECT_EQ(child<QTableWidget>(w, "lstAsnad")->rowCount(), 0);
 }

@@ -127,6 +127,7 @@ TEST_F(ResidRoad, ShowReportPrintsOneReceiptFromTheProcedure)
     const engine::Document& doc = r->pages();
     ASSERT_GE(doc.pages.size(), 1u);
     EXPECT_EQ(doc.pages[0].size, QSizeF(12240, 15840)); // Letter, portrait
+    saveScreenshot(doc, 0, QStringLiteral("resid_receipt.png"));
     const std::vector<QStringList> docs = documentTexts(doc);
     ASSERT_EQ(docs.size(), 1u);
     const QStringList& t = docs[0];
@@ -215,6 +216,8 @@ TEST_F(ResidRoad, SalesCodeColumnForTransfers)
         documents::arResid* r = loadedResid();
         ASSERT_NE(r, nullptr) << c.what;
         const engine::Document& doc = r->pages();
+        if (c.sanad == &transfer && c.salesCode)
+            saveScreenshot(doc, 0, QStringLiteral("resid_issue_105.png"));
         const QStringList weightColumn = columnTexts(doc, kWeightColumn);
         const QString sql = (c.salesCode ? salesCodes : weights).arg(c.sanad->keyText);
         db::Recordset expected = Host::instance().reportSession().executeNative(sql);

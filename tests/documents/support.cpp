@@ -6,10 +6,14 @@
 #include "platform/com/variant.h"
 #include "platform/inhouse/connection.h"
 #include "platform/inhouse/system.h"
+#include "platform/engine/painter.h"
 #include "tests/support/testdb.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -59,10 +63,9 @@ Host::Host()
     reportManager->put(QStringLiteral("rpUserName"), QStringLiteral("مدير انبار"));
 }
 
-db::pg::PgConnection& Host::reportSession()
-{
-    return dynamic_cast<RecordingConnection&>(documents::reportDatabase()).pg();
-}
+RecordingConnection& Host::reportConnection() { return dynamic_cast<RecordingConnection&>(documents::reportDatabase()); }
+
+db::pg::PgConnection& Host::reportSession() { return reportConnection().pg(); }
 
 void Host::setWarehouse(const QString& anbarSN)
 {
@@ -144,6 +147,24 @@ QStringList columnTexts(const engine::Document& doc, double left)
         if (!p.image && std::abs(p.left - left) < 1)
             out << p.text;
     return out;
+}
+
+void saveScreenshot(const engine::Document& doc, int index, const QString& name)
+{
+    const QString build = qEnvironmentVariable("ZT_BINARY_DIR");
+    if (build.isEmpty() || index < 0 || size_t(index) >= doc.pages.size())
+        return;
+    const QString dir = build + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    const QSizeF twips = doc.pages[size_t(index)].size;
+    const double dpi = 110;
+    QImage image(int(twips.width() / 1440 * dpi), int(twips.height() / 1440 * dpi), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    engine::scaleToTwips(p, dpi, dpi);
+    engine::paintPage(p, doc, index);
+    p.end();
+    image.save(dir + QLatin1Char('/') + name);
 }
 
 void hidePreferences(db::pg::PgConnection& session, const QStringList& rows)

@@ -34,7 +34,11 @@ public:
     void open(const db::ConnectionParams& p) override { inner_->open(p); }
     void close() override { inner_->close(); }
     bool isOpen() const override { return inner_->isOpen(); }
-    db::Recordset execute(const QString& sql, long* n = nullptr) override { return inner_->execute(sql, n); }
+    db::Recordset execute(const QString& sql, long* n = nullptr) override
+    {
+        executed.append(sql);
+        return inner_->execute(sql, n);
+    }
     db::Recordset executeParams(const QString& sql, const QList<db::Param>& p, long* n = nullptr) override
     {
         return inner_->executeParams(sql, p, n);
@@ -49,6 +53,8 @@ public:
     void setCommandTimeout(int s) override { inner_->setCommandTimeout(s); Connection::setCommandTimeout(s); }
 
     db::pg::PgConnection& pg() { return dynamic_cast<db::pg::PgConnection&>(*inner_); }
+
+    QStringList executed; // texts run with execute
 
 private:
     std::unique_ptr<db::Connection> inner_;
@@ -65,6 +71,7 @@ public:
     // The report connection's session (temporary tables made here hide the shared ones for
     // the library's statements).
     db::pg::PgConnection& reportSession();
+    RecordingConnection& reportConnection();
     // The current warehouse (InitBaseData).
     void setWarehouse(const QString& anbarSN);
 
@@ -86,6 +93,10 @@ std::vector<QStringList> documentTexts(const engine::Document& doc);
 QStringList allTexts(const engine::Document& doc);
 // The texts whose box starts at `left` twips from the page's left edge, in page order.
 QStringList columnTexts(const engine::Document& doc, double left);
+
+// Saves page `index` of the document as a PNG under $ZT_BINARY_DIR/screenshots (when the
+// build folder is known), for a person to look at.
+void saveScreenshot(const engine::Document& doc, int index, const QString& name);
 
 // A session temporary table "preferences" in front of the shared one, with these rows
 // (each "(id, 'key', int1, int2, 'text')"); dropPreferences removes it.
