@@ -153,7 +153,7 @@ void arAzmayesh::reportStart()
 
 void arAzmayesh::toolbarClick(engine::Tool& tool) { forms::toolbarClick(*this, tool); }
 
-void arAzmayesh::GroupHeader1_Format() { ctl(u"fldRadif").setText(forms::nextNumber(documentNo_)); }
+void arAzmayesh::GroupHeader1_Format() { ctl(u"fldRadif").setText(forms::nextNumber(documentNo_, caption)); }
 
 namespace {
 

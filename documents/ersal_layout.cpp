@@ -49,7 +49,7 @@ arErsal::arErsal()
     d.field(QStringLiteral("txtPlackNo"), 6580, 0, 2500, 300, QStringLiteral("Shomareh")).align(HAlign::Center);
     d.field(QStringLiteral("txtKalaSharh"), 4080, 0, 2500, 300, QStringLiteral("SanadDate")).align(HAlign::Center);
     d.field(QStringLiteral("txtVahedeSanjesh"), 0, 0, 4080, 300, QStringLiteral("aTarakoneshDsc")).align(HAlign::Center);
-    d.onFormat = [this] { ctl(u"txtNo").setText(forms::nextNumber(rowNo_)); };
+    d.onFormat = [this] { ctl(u"txtNo").setText(forms::nextNumber(rowNo_, caption)); };
 
     gf->label(QStringLiteral("Label13"), 6720, 400, 3360, 300, QStringLiteral("امضاء مسئول انبار")).align(HAlign::Center);
     gf->label(QStringLiteral("Label14"), 3360, 400, 3360, 300, QStringLiteral(" امضاء مدير كارخانه / مدير انبار")).align(HAlign::Center);

@@ -2,6 +2,7 @@
 
 #include "core/shared_state.h"
 #include "core/solar_date.h"
+#include "platform/com/error.h"
 #include "platform/db/connection.h"
 
 #if __has_include("core/report_template.h")
@@ -11,6 +12,8 @@
 
 #include <QDate>
 #include <QTime>
+
+#include <limits>
 
 namespace zt::documents::forms {
 
@@ -101,9 +104,12 @@ void centerTitles(engine::Report& rpt, const QStringList& controls)
 
 #endif
 
-QString nextNumber(qint16& counter)
+QString nextNumber(qint16& counter, const QString& source)
 {
-    counter = qint16(quint16(counter) + 1u);
+    if (counter == std::numeric_limits<qint16>::max())
+        throw com::Error(com::Error::Overflow, source,
+                         QStringLiteral("شماره رديف بيش از %1 است").arg(std::numeric_limits<qint16>::max()));
+    ++counter;
     return QString::number(counter);
 }
 

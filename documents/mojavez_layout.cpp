@@ -149,7 +149,7 @@ void arMojavez::GroupHeader1_Format()
     ctl(u"lblEbtal").visible = status == 4;
 }
 
-void arMojavez::Detail_Format() { ctl(u"fldNo").setText(forms::nextNumber(rowNo_)); }
+void arMojavez::Detail_Format() { ctl(u"fldNo").setText(forms::nextNumber(rowNo_, caption)); }
 
 // ---- Rpt_MojavezPrint ------------------------------------------------------------------------
 

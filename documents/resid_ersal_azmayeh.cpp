@@ -132,7 +132,7 @@ ResidErsalAzmayeh::ResidErsalAzmayeh()
                                    QStringLiteral("نتيجه"), QStringLiteral("مقدار ارسال")};
     for (int i = 0; i < 7; ++i)
         rh->label(QStringLiteral("Label%1").arg(20 + i), lineLeft[i], 680, 1440, 300, lineCaption[i]).align(HAlign::Center);
-    rh->onFormat = [this] { ctl(u"txtNo").setText(forms::nextNumber(intRowNo)); };
+    rh->onFormat = [this] { ctl(u"txtNo").setText(forms::nextNumber(intRowNo, caption)); };
 
     auto& d = addDetail(320);
     d.field(QStringLiteral("fld_ErsalDate"), 7200, 0, 1440, 300, QStringLiteral("ErsalDate")).align(HAlign::Center);

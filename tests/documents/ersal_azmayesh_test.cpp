@@ -5,6 +5,7 @@
 #include "documents/ersal_layout.h"
 #include "platform/com/error.h"
 #include "platform/com/variant.h"
+#include "platform/engine/data_source.h"
 #include "tests/documents/forms_support.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@ TEST_F(FormsTest, DispatchListNumbersTheDocumentsOfEachDispatchFromOne)
         auto& layout = loaded<documents::arErsal>();
         const engine::Document& doc = layout.pages();
         EXPECT_EQ(doc.title, QStringLiteral("ارسال اسناد "));
+        saveScreenshot(doc, 0, QStringLiteral("ersal.png"));
         ASSERT_FALSE(doc.pages.empty());
         EXPECT_EQ(doc.pages[0].size, QSizeF(12240, 15840)); // Letter
         const QStringList all = allTexts(doc);
@@ -80,6 +82,7 @@ TEST_F(FormsTest, InspectionFormNumbersEachDocumentOfARunFromOne)
         auto& layout = loaded<documents::arAzmayesh>();
         const engine::Document& doc = layout.pages();
         EXPECT_EQ(doc.title, QStringLiteral("آزمايشگاه"));
+        saveScreenshot(doc, 0, QStringLiteral("azmayesh.png"));
         const QStringList all = allTexts(doc);
         EXPECT_EQ(numbers(columnTexts(doc, kMargin + 0)).mid(0, 2), (QStringList{"1", "2"})) << all.join(u'|').toStdString();
         EXPECT_EQ(all.count(QStringLiteral(":رديف")), 2);
@@ -89,4 +92,25 @@ TEST_F(FormsTest, InspectionFormNumbersEachDocumentOfARunFromOne)
         EXPECT_FALSE(all.contains(QStringLiteral(":شماره رسيد انبار"))); // the receipt number never prints
         EXPECT_FALSE(all.contains(QStringLiteral("مدير انبار")));        // nor the reporter
     }
+}
+
+// A dispatch of more than 32767 documents ends the run with an overflow error rather than a
+// wrong number; the next run numbers from 1 again.
+TEST_F(FormsTest, RowCounterPast32767IsAnErrorAndTheNextRunStartsAgain)
+{
+    const QStringList columns{"SanadSN", "Shomareh"};
+    auto big = std::make_shared<engine::RowTable>(columns);
+    for (int i = 0; i < 32768; ++i)
+        big->addRow({1, i});
+    auto& layout = engine::Report::shared<documents::arErsal>();
+    layout.dataControl().setDataSource(big);
+    try {
+        layout.run();
+        ADD_FAILURE() << "no overflow";
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.code(), com::Error::Overflow);
+    }
+    layout.dataControl().setDataSource(std::make_shared<engine::RowTable>(columns, std::vector<QVariantList>{{1, 5}, {1, 6}}));
+    layout.run();
+    EXPECT_EQ(numbers(columnTexts(layout.pages(), kMargin + 9080)), (QStringList{"1", "2"}));
 }

@@ -40,4 +40,8 @@ QStringList allTexts(const engine::Document& doc);
 // The texts whose box starts `left` twips from the page's left edge, in page order.
 QStringList columnTexts(const engine::Document& doc, double left);
 
+// Saves page `index` of the document as a PNG under $ZT_BINARY_DIR/screenshots, for a person
+// to look at.
+void saveScreenshot(const engine::Document& doc, int index, const QString& name);
+
 } // namespace zt::test::forms

@@ -45,6 +45,7 @@ TEST_F(PermitTest, WarehousePermitsNumberTheirRowsFromOneAndStampOnlyTheCancelle
     const engine::Document& doc = layout.pages();
     EXPECT_EQ(doc.title, QStringLiteral("مجوز خروج"));
     const QStringList all = allTexts(doc);
+    saveScreenshot(doc, 0, QStringLiteral("mojavez_permits.png"));
 
     EXPECT_EQ(columnTexts(doc, kMargin + 9280).filter(QRegularExpression(QStringLiteral("^\\d+$"))),
               (QStringList{"1", "2", "3", "4", "5", "1", "2", "3", "1", "2"}))
@@ -70,6 +71,7 @@ TEST_F(PermitTest, FactoryVariantThenWarehousePermitOnTheReusedInstance)
     showReport(kAnbar, hostQuery(kAnbar, QStringLiteral("900011.101")));
     arMojavez* first = &permitLayout();
     QStringList all = allTexts(first->pages());
+    saveScreenshot(first->pages(), 0, QStringLiteral("mojavez_factory.png"));
     EXPECT_TRUE(all.contains(QStringLiteral("مجوز خروج كالاي غير انباري"))) << joined(all).toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("كارخانه")));
     EXPECT_TRUE(all.contains(QStringLiteral("كارخانه شماره دو")));
