@@ -195,10 +195,12 @@ TEST_F(ResidRoad, ShowReportPrintsOneReceiptFromTheProcedure)
             .value(0).toInt();
     };
     EXPECT_EQ(working(), 1);
-    int close = -1;
+    // The template's toolbar, the host having granted the access right.
+    QStringList tools;
     for (int i = 0; i < r->preview().toolCount(); ++i)
-        if (r->preview().tool(i).caption == QStringLiteral("بازگشت"))
-            close = i;
+        tools << r->preview().tool(i).caption;
+    EXPECT_EQ(tools.mid(3), (QStringList{"ذخيره", "بازيابي", "PDF", "RTF", "Excel", "Text", "توقف", "بازگشت"}));
+    const int close = int(tools.indexOf(QStringLiteral("بازگشت")));
     ASSERT_GE(close, 0);
     r->raiseToolbarClick(close);
     QCoreApplication::processEvents();
