@@ -4,11 +4,12 @@
 #include "platform/com/error.h"
 #include "platform/com/object.h"
 #include "platform/com/variant.h"
+#include "platform/com/vb_format.h"
+#include "platform/com/vb_runtime.h"
 #include "platform/controls/file_dialog.h"
 #include "platform/controls/message_box.h"
 #include "platform/db/connection.h"
 #include "platform/engine/export/exports.h"
-#include "platform/engine/format/vbformat.h"
 #include "platform/engine/painter.h"
 #include "platform/engine/preview.h"
 #include "platform/engine/value_text.h"
@@ -149,8 +150,8 @@ void showFailure(const com::Error& e, QWidget* parent)
     controls::messageBox(e.description(), flags, title, parent);
 }
 
-// The leading decimal number of a text (VB Val with "." as decimal point); 0 when none.
-double leadingNumber(const QVariant& v) { return engine::numberOf(com::toText(v)).value_or(0.0); }
+// The leading decimal number of a text ("." as decimal point); 0 when it has none.
+double leadingNumber(const QVariant& v) { return com::Val(com::toText(v)); }
 
 bool isWhole(double x) { return std::trunc(x) == x; }
 
@@ -321,7 +322,7 @@ QString GetReportFileName(const QString& filter, const QString& defaultExtension
 
 void FormatNumberField(engine::Control& field, bool blnUseText, bool blnWholeOnly)
 {
-    using engine::formatValue;
+    using com::formatValue;
     const QString whole = QStringLiteral("#,#");
     QVariant source = blnUseText ? QVariant(field.text) : field.dataValue;
 
