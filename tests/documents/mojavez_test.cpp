@@ -44,6 +44,12 @@ TEST_F(PermitTest, WarehousePermitsNumberTheirRowsFromOneAndStampOnlyTheCancelle
     arMojavez& layout = permitLayout();
     const engine::Document& doc = layout.pages();
     EXPECT_EQ(doc.title, QStringLiteral("مجوز خروج"));
+    QStringList tools;
+    for (const engine::Tool& t : layout.preview().tools)
+        if (t.visible)
+            tools << t.caption;
+    EXPECT_EQ(tools, (QStringList{"قبلي", "بعدي", "چاپ", "ذخيره", "بازيابي", "PDF", "RTF", "Excel", "Text", "توقف", "بازگشت"}))
+        << tools.join(u',').toStdString();
     const QStringList all = allTexts(doc);
     saveScreenshot(doc, 0, QStringLiteral("mojavez_permits.png"));
 
