@@ -1,10 +1,15 @@
 // The HTML table writer: the page byte for byte in Windows-1256 (checked against the C
-// library's own converter), spans, widths, outline indentation, alignment, fonts, colours.
+// library's own converter), spans, widths, outline indentation, alignment, fonts, colours,
+// and the written file decoded and parsed back by an independent HTML parser (python3's).
 
 #include "core/html_table.h"
 #include "platform/grid/flex_grid.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -64,6 +69,52 @@ QStringList tableRows(const QString& html)
         at = end;
     }
     return rows;
+}
+
+// The file decoded from Windows-1256 and parsed by python3's html.parser: the charset and
+// direction it declares, and per table row the cells with their attributes (names in small
+// letters, as the parser gives them) and their text (entities resolved).
+QJsonObject parsedPage(const QString& path)
+{
+    static const char* script = R"(
+import json, sys
+from html.parser import HTMLParser
+
+class Page(HTMLParser):
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.rows, self.cell, self.meta, self.body, self.tables = [], None, [], {}, 0
+    def handle_starttag(self, tag, attrs):
+        a = {k: v for k, v in attrs}
+        if tag == 'table': self.tables += 1
+        elif tag == 'tr': self.rows.append([])
+        elif tag == 'td':
+            self.cell = {'attrs': a, 'text': ''}
+            self.rows[-1].append(self.cell)
+        elif tag == 'meta': self.meta.append(a)
+        elif tag == 'body': self.body = a
+    def handle_endtag(self, tag):
+        if tag == 'td': self.cell = None
+    def handle_data(self, data):
+        if self.cell is not None: self.cell['text'] += data
+
+raw = open(sys.argv[1], 'rb').read()
+text = raw.decode('cp1256')  # strict: every byte must belong to the code page
+p = Page()
+p.feed(text)
+p.close()
+print(json.dumps({'rows': p.rows, 'meta': p.meta, 'body': p.body, 'tables': p.tables}))
+)";
+    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                              : QStringLiteral("python3");
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    p.waitForFinished(120000);
+    const QByteArray out = p.readAllStandardOutput();
+    const QByteArray warnings = p.readAllStandardError();
+    EXPECT_EQ(p.exitCode(), 0) << warnings.toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << "the parser complains: " << warnings.toStdString();
+    return QJsonDocument::fromJson(out).object();
 }
 
 } // namespace
@@ -285,4 +336,84 @@ TEST(HtmlTable, Windows1256AgreesWithTheCLibrary)
     EXPECT_EQ(toWindows1256(QString::fromUtf8("كيکی")), QByteArray("\xDF\xED\x98\xED"));
     EXPECT_EQ(toWindows1256(QString::fromUtf8("۱٢✓")), QByteArray("???"));
     EXPECT_EQ(toWindows1256(QString::fromUtf8("😀")), QByteArray("?"));
+}
+
+TEST(HtmlTable, AnIndependentParserReadsTheTableBack)
+{
+    // A hidden column of 1000 twips and three shown ones of 1000: every shown cell 25%. A
+    // merge over two rows and three columns, escaped text, an empty cell, Persian text.
+    FlexGrid g;
+    g.setCols(4);
+    for (int c = 0; c < 4; ++c)
+        g.setColWidth(c, 1000);
+    g.setColHidden(0, true);
+    g.setTextMatrix(0, 0, "hidden");
+    g.setTextMatrix(0, 1, QString::fromUtf8("كد"));
+    g.setTextMatrix(0, 2, QString::fromUtf8("نام كالا"));
+    g.setTextMatrix(0, 3, QString::fromUtf8("توضيح"));
+    g.AddItem(QString::fromUtf8("x\tجمع كل\tjunk\tjunk"));
+    g.AddItem("y\tjunk\tjunk\tjunk");
+    g.MergeRange(1, 1, 2, 3);
+    g.AddItem("z\t12\ta<b & c\t");
+    g.AddItem(QString::fromUtf8("w\tكالاي سالم و معيوب\t-5\t1.2.3"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("grid.xls");
+    ASSERT_TRUE(FlexGridToHtml(g, path));
+    const QJsonObject page = parsedPage(path);
+
+    const QJsonArray meta = page["meta"].toArray();
+    ASSERT_FALSE(meta.isEmpty());
+    EXPECT_EQ(meta[0].toObject()["content"].toString(), "text/html;charset=windows-1256");
+    EXPECT_EQ(page["body"].toObject()["dir"].toString(), "rtl");
+    EXPECT_EQ(page["tables"].toInt(), 1);
+
+    struct Cell {
+        QString text;
+        QString width;
+        QString align; // "" when the cell has none
+        int colspan = 1, rowspan = 1;
+    };
+    const QString nbsp(QChar(0xA0));
+    const QList<QList<Cell>> expected = {
+        {{QString::fromUtf8("كد"), "25%", "", 1, 1},
+         {QString::fromUtf8("نام كالا"), "25%", "", 1, 1},
+         {QString::fromUtf8("توضيح"), "25%", "", 1, 1}},
+        {{QString::fromUtf8("جمع كل"), "75%", "", 3, 2}}, // the merge, written once
+        {},                                                // wholly covered by it
+        {{"12", "25%", "right", 1, 1}, {"a<b & c", "25%", "", 1, 1}, {nbsp, "25%", "right", 1, 1}},
+        {{QString::fromUtf8("كالاي سالم و معيوب"), "25%", "", 1, 1},
+         {"-5", "25%", "right", 1, 1},
+         {"1.2.3", "25%", "", 1, 1}},
+    };
+    const QJsonArray rows = page["rows"].toArray();
+    ASSERT_EQ(rows.size(), expected.size());
+    // Rows and columns the cells cover, rowspans included: a whole rectangle of 5 x 3.
+    QList<QList<int>> covered(rows.size(), QList<int>(3, 0));
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QJsonArray cells = rows[r].toArray();
+        ASSERT_EQ(cells.size(), expected[r].size()) << "row " << r;
+        int col = 0;
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            SCOPED_TRACE(testing::Message() << "row " << r << " cell " << c);
+            const QJsonObject cell = cells[c].toObject();
+            const QJsonObject a = cell["attrs"].toObject();
+            const Cell& e = expected[r][c];
+            EXPECT_EQ(cell["text"].toString(), e.text);
+            EXPECT_EQ(a["width"].toString(), e.width);
+            EXPECT_EQ(a["align"].toString().toLower(), e.align);
+            const int colspan = a.contains("colspan") ? a["colspan"].toString().toInt() : 1;
+            const int rowspan = a.contains("rowspan") ? a["rowspan"].toString().toInt() : 1;
+            EXPECT_EQ(colspan, e.colspan);
+            EXPECT_EQ(rowspan, e.rowspan);
+            while (col < 3 && covered[r][col])
+                ++col;
+            for (int dr = 0; dr < rowspan && r + dr < rows.size(); ++dr)
+                for (int dc = 0; dc < colspan && col + dc < 3; ++dc)
+                    ++covered[r + dr][col + dc];
+            col += colspan;
+        }
+    }
+    for (qsizetype r = 0; r < covered.size(); ++r)
+        EXPECT_EQ(covered[r], QList<int>(3, 1)) << "row " << r;
 }
