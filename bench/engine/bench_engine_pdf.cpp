@@ -1,0 +1,354 @@
+// A grouped tabular report over a large recordset, from run to PDF: the time to run the layout,
+// to export the rendered document as PDF, to save and reload it as .rdf, and the memory the
+// rendered pages hold; against, in the same process, a QPainter drawing the very same text
+// items (same fonts, same boxes, same options) straight into a QPdfWriter.
+//
+// Prints one "name value" line per measure; the two figures with targets come last:
+//   ratio_run_pdf_over_direct   (run + PDF export) / direct drawing      target <= 1.5
+//   memory_per_page_kib         peak resident growth of the run / pages  target <= 20
+
+#include "platform/db/recordset_data.h"
+#include "platform/engine/painter.h"
+#include "platform/engine/rdf.h"
+#include "platform/engine/report.h"
+#include "platform/engine/text_layout.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTextOption>
+
+#include <cstdio>
+#include <cstring>
+#include <unordered_set>
+
+using namespace zt;
+using namespace zt::engine;
+
+namespace {
+
+// ---- the rows ---------------------------------------------------------------------------
+
+constexpr int OuterRows = 10000; // rows of an outer group (goods group)
+constexpr int InnerRows = 250;   // rows of an inner group (warehouse within the goods group)
+
+db::Recordset makeRows(int rows)
+{
+    db::RecordsetBuilder b({{QStringLiteral("GorooheKala"), db::FieldType::Integer, 0, 0},
+                            {QStringLiteral("Anbar"), db::FieldType::Text, 40, 0},
+                            {QStringLiteral("KalaCode"), db::FieldType::BigInt, 0, 0},
+                            {QStringLiteral("Kala"), db::FieldType::Text, 60, 0},
+                            {QStringLiteral("Vahed"), db::FieldType::Text, 10, 0},
+                            {QStringLiteral("Tarikh"), db::FieldType::Text, 10, 0},
+                            {QStringLiteral("Meghdar"), db::FieldType::Currency, 18, 3},
+                            {QStringLiteral("Fi"), db::FieldType::Currency, 19, 4},
+                            {QStringLiteral("Mablagh"), db::FieldType::Currency, 19, 4}},
+                           db::Engine::PostgreSQL);
+    static const char* units[] = {"عدد", "كيلوگرم", "متر", "بسته"};
+    for (int r = 0; r < rows; ++r) {
+        const int inner = r / InnerRows;
+        b.appendInt(0, r / OuterRows + 1);
+        const QByteArray anbar = QStringLiteral("انبار شماره %1").arg(inner % 40 + 1).toUtf8();
+        b.appendBytes(1, anbar.constData(), size_t(anbar.size()));
+        b.appendInt(2, 1000000 + r);
+        const QByteArray kala = QStringLiteral("كالاي نمونه شماره %1").arg(r).toUtf8();
+        b.appendBytes(3, kala.constData(), size_t(kala.size()));
+        b.appendBytes(4, units[r % 4], std::strlen(units[r % 4]));
+        const QByteArray date = QStringLiteral("1405/%1/%2")
+                                    .arg(r % 12 + 1, 2, 10, QLatin1Char('0'))
+                                    .arg(r % 29 + 1, 2, 10, QLatin1Char('0'))
+                                    .toLatin1();
+        b.appendBytes(5, date.constData(), size_t(date.size()));
+        const std::int64_t qty = std::int64_t(r % 977 + 1) * 10000 + (r % 4) * 2500; // x.25 steps
+        const std::int64_t fi = std::int64_t(1500 + r % 3001) * 10000;
+        b.appendInt(6, qty);
+        b.appendInt(7, fi);
+        b.appendInt(8, qty / 10000 * fi + (qty % 10000) * fi / 10000);
+        b.endRow();
+    }
+    return db::Recordset(b.finish());
+}
+
+// ---- the layout -------------------------------------------------------------------------
+
+class GroupedLayout : public Report {
+public:
+    int radif = 0;
+    GroupedLayout()
+    {
+        caption = QStringLiteral("گردش كالا به تفكيك گروه و انبار");
+        page().paperSize = 9;
+        auto& ph = addPageHeader(1000);
+        ph.label("lblTitle", 0, 0, 9700, 400, QStringLiteral("گردش كالا به تفكيك گروه و انبار"))
+            .fontOf("Tahoma", 12, true)
+            .align(HAlign::Center);
+        ph.label("lblDate", 0, 450, 2000, 250, QStringLiteral("1405/10/06"));
+        ph.field("txtPageNo", 7700, 450, 2000, 250);
+        // Column captions.
+        struct Head { const char* name; double left, width; const char* text; };
+        static const Head heads[] = {
+            {"lblRadif", 9100, 600, "رديف"},   {"lblCode", 7900, 1200, "كد كالا"},
+            {"lblKala", 4900, 3000, "شرح كالا"}, {"lblVahed", 4200, 700, "واحد"},
+            {"lblTarikh", 3200, 1000, "تاريخ"}, {"lblMeghdar", 2200, 1000, "مقدار"},
+            {"lblFi", 1200, 1000, "في"},        {"lblMablagh", 0, 1200, "مبلغ"}};
+        for (const Head& h : heads)
+            ph.label(h.name, h.left, 750, h.width, 250, QString::fromUtf8(h.text)).fontOf("Tahoma", 8, true);
+
+        auto [g1h, g1f] = addGroup("GroupHeader1", "GorooheKala", 320, "GroupFooter1", 320);
+        g1h->label("lblGorooh", 8200, 0, 1500, 300, QStringLiteral("گروه كالا:")).fontOf("Tahoma", 9, true);
+        g1h->field("txtGorooh", 6200, 0, 2000, 300, "GorooheKala").fontOf("Tahoma", 9, true);
+        g1h->repeatOnEachPage = true;
+        g1f->label("lblJamGorooh", 3200, 0, 2000, 300, QStringLiteral("جمع گروه")).fontOf("Tahoma", 8, true);
+        g1f->field("txtJamMeghdar1", 2200, 0, 1000, 300).sum("Meghdar", "GroupHeader1").format("#,#.##");
+        g1f->field("txtJamMablagh1", 0, 0, 1200, 300).sum("Mablagh", "GroupHeader1").format("#,#");
+
+        auto [g2h, g2f] = addGroup("GroupHeader2", "Anbar", 300, "GroupFooter2", 300);
+        g2h->label("lblAnbar", 8200, 0, 1500, 280, QStringLiteral("انبار:"));
+        g2h->field("txtAnbar", 5200, 0, 3000, 280, "Anbar");
+        g2f->label("lblJamAnbar", 3200, 0, 2000, 280, QStringLiteral("جمع انبار"));
+        g2f->field("txtJamMeghdar2", 2200, 0, 1000, 280).sum("Meghdar", "GroupHeader2").format("#,#.##");
+        g2f->field("txtJamMablagh2", 0, 0, 1200, 280).sum("Mablagh", "GroupHeader2").format("#,#");
+
+        auto& d = addDetail(260);
+        d.field("txtRadif", 9100, 0, 600, 260);
+        d.field("txtCode", 7900, 0, 1200, 260, "KalaCode");
+        d.field("txtKala", 4900, 0, 3000, 260, "Kala");
+        d.field("txtVahed", 4200, 0, 700, 260, "Vahed");
+        d.field("txtTarikh", 3200, 0, 1000, 260, "Tarikh");
+        d.field("txtMeghdar", 2200, 0, 1000, 260, "Meghdar").format("#,#.##");
+        d.field("txtFi", 1200, 0, 1000, 260, "Fi").format("#,#");
+        d.field("txtMablagh", 0, 0, 1200, 260, "Mablagh").format("#,#");
+        d.onFormat = [this] { ctl(u"txtRadif").setText(QString::number(++radif)); };
+        g2f->onAfterPrint = [this] { radif = 0; };
+
+        auto& pf = addPageFooter(300);
+        pf.field("txtPageFoot", 3850, 0, 2000, 280).align(HAlign::Center);
+        pf.onFormat = [this] {
+            const QString n = QStringLiteral("صفحه %1").arg(pageNumber());
+            ctl(u"txtPageNo").setText(n);
+            ctl(u"txtPageFoot").setText(n);
+        };
+
+        auto& rf = addReportFooter(350);
+        rf.label("lblJamKol", 3200, 0, 2000, 300, QStringLiteral("جمع كل")).fontOf("Tahoma", 9, true);
+        rf.field("txtJamMeghdar", 2200, 0, 1000, 300).sum("Meghdar").format("#,#.##");
+        rf.field("txtJamMablagh", 0, 0, 1200, 300).sum("Mablagh").format("#,#");
+    }
+};
+
+// ---- measuring --------------------------------------------------------------------------
+
+long statusKiB(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray k(key);
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(k))
+            return line.mid(k.size()).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Resets the peak resident size to the current one (Linux 4.0 and later); false when refused.
+bool resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+QPageLayout layoutOf(const Page& page)
+{
+    QSizeF s = page.size;
+    const bool landscape = s.width() > s.height();
+    if (landscape)
+        s.transpose();
+    return QPageLayout(QPageSize(QSizeF(s.width() / 20.0, s.height() / 20.0), QPageSize::Point, QString(),
+                                 QPageSize::FuzzyOrientationMatch),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+// The comparison: every text item of the document drawn with a plain QPainter into a
+// QPdfWriter at 1440 dots per inch (so the painter's units are the items' twips), with the
+// fonts the engine draws them in and the same text options. Lines, shapes and pictures (this
+// layout has none) would be drawn too, so both sides put the same marks on the page.
+void drawDirect(const Document& doc, const QString& path, int pageLimit)
+{
+    std::vector<QFont> fonts;
+    for (const FontSpec& f : doc.fonts)
+        fonts.push_back(fontFor(f));
+    QSaveFile file(path);
+    file.open(QIODevice::WriteOnly);
+    QPdfWriter w(&file);
+    w.setResolution(1440);
+    w.setTitle(doc.title);
+    w.setPageLayout(layoutOf(doc.pages.front()));
+    QPainter p(&w);
+    const int count = qMin(pageLimit, int(doc.pages.size()));
+    for (int i = 0; i < count; ++i) {
+        const Page& page = doc.pages[size_t(i)];
+        if (i > 0)
+            w.newPage();
+        for (const Item& item : page.items) {
+            if (const auto* t = std::get_if<TextItem>(&item)) {
+                if (t->text.isEmpty())
+                    continue;
+                p.setFont(fonts[size_t(t->font)]);
+                p.setPen(colorOf(t->foreColor));
+                QTextOption opt(Qt::Alignment(alignmentFlags(t->hAlign, t->vAlign, false)));
+                opt.setWrapMode(t->wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+                opt.setTextDirection(t->rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+                p.drawText(t->rect, t->text, opt);
+            } else if (const auto* l = std::get_if<LineItem>(&item)) {
+                p.setPen(QPen(colorOf(l->color), l->width));
+                p.drawLine(l->from, l->to);
+            }
+        }
+    }
+    p.end();
+    file.commit();
+}
+
+// What the document model itself holds: the item vectors and the text of the items (each
+// string buffer counted once, however many items share it).
+struct ModelBytes {
+    size_t items = 0, textItems = 0, itemVectors = 0, strings = 0;
+};
+
+ModelBytes modelBytes(const Document& doc)
+{
+    ModelBytes m;
+    std::unordered_set<const void*> seen;
+    for (const Page& page : doc.pages) {
+        m.items += page.items.size();
+        m.itemVectors += page.items.capacity() * sizeof(Item);
+        for (const Item& item : page.items)
+            if (const auto* t = std::get_if<TextItem>(&item)) {
+                ++m.textItems;
+                auto& d = const_cast<QString&>(t->text).data_ptr();
+                if (d.d_ptr() && seen.insert(d.d_ptr()).second)
+                    m.strings += sizeof(QArrayData) + size_t(d.allocatedCapacity()) * sizeof(char16_t) + 16;
+            }
+    }
+    return m;
+}
+
+struct Options {
+    int rows = 200000;
+    int repeat = 1;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Options o;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--rows"))
+            o.rows = qMax(1, atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--repeat"))
+            o.repeat = qMax(1, atoi(argv[i + 1]));
+    }
+
+    const db::Recordset rs = makeRows(o.rows);
+    QTemporaryDir dir;
+    const QString enginePdf = dir.filePath(QStringLiteral("engine.pdf"));
+    const QString directPdf = dir.filePath(QStringLiteral("direct.pdf"));
+    const QString rdf = dir.filePath(QStringLiteral("bench.rdf"));
+
+    GroupedLayout r;
+    r.load();
+    r.dataControl().setRecordset(rs);
+
+    // Warm-up: fonts found and loaded, glyph caches filled, on a small run of the same layout.
+    {
+        GroupedLayout warm;
+        warm.load();
+        warm.dataControl().setRecordset(makeRows(1000));
+        warm.run();
+        exportPdf(warm.pages(), enginePdf);
+        drawDirect(warm.pages(), directPdf, int(warm.pages().pages.size()));
+        warm.unload();
+    }
+
+    qint64 runMs = -1, pdfMs = -1, directMs = -1, saveMs = -1, loadMs = -1;
+    long hwmGrowth = -1, rssGrowth = -1, pdfHwmGrowth = -1;
+    const bool peakReset = resetPeak();
+    for (int k = 0; k < o.repeat; ++k) {
+        resetPeak();
+        const long hwm0 = statusKiB("VmHWM:");
+        const long rss0 = statusKiB("VmRSS:");
+        QElapsedTimer t;
+        t.start();
+        r.radif = 0;
+        r.run();
+        const qint64 run = t.elapsed();
+        const long hwm1 = statusKiB("VmHWM:");
+        const long rss1 = statusKiB("VmRSS:");
+        runMs = runMs < 0 ? run : qMin(runMs, run);
+        if (k == 0) { // later runs reuse the heap the earlier document gave back
+            hwmGrowth = hwm1 - hwm0;
+            rssGrowth = rss1 - rss0;
+        }
+
+        resetPeak();
+        const long hwmP0 = statusKiB("VmHWM:");
+        t.restart();
+        exportPdf(r.pages(), enginePdf);
+        const qint64 pdf = t.elapsed();
+        const long hwmP1 = statusKiB("VmHWM:");
+        pdfMs = pdfMs < 0 ? pdf : qMin(pdfMs, pdf);
+        if (k == 0)
+            pdfHwmGrowth = hwmP1 - hwmP0;
+
+        t.restart();
+        drawDirect(r.pages(), directPdf, int(r.pages().pages.size()));
+        const qint64 direct = t.elapsed();
+        directMs = directMs < 0 ? direct : qMin(directMs, direct);
+
+        t.restart();
+        r.savePages(rdf);
+        const qint64 save = t.elapsed();
+        saveMs = saveMs < 0 ? save : qMin(saveMs, save);
+        t.restart();
+        const Document back = loadDocument(rdf);
+        const qint64 load = t.elapsed();
+        loadMs = loadMs < 0 ? load : qMin(loadMs, load);
+        if (back.pages.size() != r.pages().pages.size()) {
+            std::fprintf(stderr, "the reloaded document has %zu pages, not %zu\n", back.pages.size(),
+                         r.pages().pages.size());
+            return 1;
+        }
+    }
+
+    const Document& doc = r.pages();
+    const int pages = int(doc.pages.size());
+    const ModelBytes m = modelBytes(doc);
+    std::printf("rows %d pages %d items %zu text_items %zu fonts %zu\n", o.rows, pages, m.items, m.textItems,
+                doc.fonts.size());
+    std::printf("run_ms %lld (%.2f us per row)\n", runMs, runMs * 1000.0 / o.rows);
+    std::printf("pdf_export_ms %lld pdf_bytes %lld\n", pdfMs, QFile(enginePdf).size());
+    std::printf("direct_pdf_ms %lld pdf_bytes %lld\n", directMs, QFile(directPdf).size());
+    std::printf("rdf_save_ms %lld rdf_load_ms %lld rdf_bytes %lld\n", saveMs, loadMs, QFile(rdf).size());
+    std::printf("run_peak_growth_kib %ld (VmHWM%s) run_rss_growth_kib %ld pdf_export_peak_growth_kib %ld\n",
+                hwmGrowth, peakReset ? "" : ", not reset between phases", rssGrowth, pdfHwmGrowth);
+    std::printf("model sizeof(Item) %zu sizeof(TextItem) %zu item_vectors_kib %.0f item_strings_kib %.0f "
+                "(%.1f KiB per page)\n",
+                sizeof(Item), sizeof(TextItem), m.itemVectors / 1024.0, m.strings / 1024.0,
+                (m.itemVectors + m.strings) / 1024.0 / pages);
+    const double ratio = double(runMs + pdfMs) / double(qMax<qint64>(1, directMs));
+    const double perPage = double(hwmGrowth) / pages;
+    std::printf("ratio_run_pdf_over_direct %.2f (target <= 1.5: %s)\n", ratio, ratio <= 1.5 ? "met" : "missed");
+    std::printf("memory_per_page_kib %.1f (target <= 20: %s)\n", perPage, perPage <= 20 ? "met" : "missed");
+    r.unload();
+    return 0;
+}
