@@ -178,7 +178,9 @@ QPageLayout layoutOf(const Page& page)
 // QPdfWriter at 1440 dots per inch (so the painter's units are the items' twips), with the
 // fonts the engine draws them in and the same text options. Lines, shapes and pictures (this
 // layout has none) would be drawn too, so both sides put the same marks on the page.
-void drawDirect(const Document& doc, const QString& path, int pageLimit)
+// With `clipped`, each text is drawn inside a saved clip of its box (20 twips larger), as the
+// engine's painter does: the figure that shows what that clipping costs in the PDF.
+void drawDirect(const Document& doc, const QString& path, int pageLimit, bool clipped = false)
 {
     std::vector<QFont> fonts;
     for (const FontSpec& f : doc.fonts)
@@ -204,7 +206,13 @@ void drawDirect(const Document& doc, const QString& path, int pageLimit)
                 QTextOption opt(Qt::Alignment(alignmentFlags(t->hAlign, t->vAlign, false)));
                 opt.setWrapMode(t->wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
                 opt.setTextDirection(t->rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+                if (clipped) {
+                    p.save();
+                    p.setClipRect(t->rect.adjusted(-20, -20, 20, 20), Qt::IntersectClip);
+                }
                 p.drawText(t->rect, t->text, opt);
+                if (clipped)
+                    p.restore();
             } else if (const auto* l = std::get_if<LineItem>(&item)) {
                 p.setPen(QPen(colorOf(l->color), l->width));
                 p.drawLine(l->from, l->to);
@@ -263,6 +271,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString enginePdf = dir.filePath(QStringLiteral("engine.pdf"));
     const QString directPdf = dir.filePath(QStringLiteral("direct.pdf"));
+    const QString clippedPdf = dir.filePath(QStringLiteral("clipped.pdf"));
     const QString rdf = dir.filePath(QStringLiteral("bench.rdf"));
 
     GroupedLayout r;
@@ -280,7 +289,7 @@ int main(int argc, char** argv)
         warm.unload();
     }
 
-    qint64 runMs = -1, pdfMs = -1, directMs = -1, saveMs = -1, loadMs = -1;
+    qint64 runMs = -1, pdfMs = -1, directMs = -1, clippedMs = -1, saveMs = -1, loadMs = -1;
     long hwmGrowth = -1, rssGrowth = -1, pdfHwmGrowth = -1;
     const bool peakReset = resetPeak();
     for (int k = 0; k < o.repeat; ++k) {
@@ -316,6 +325,11 @@ int main(int argc, char** argv)
         directMs = directMs < 0 ? direct : qMin(directMs, direct);
 
         t.restart();
+        drawDirect(r.pages(), clippedPdf, int(r.pages().pages.size()), true);
+        const qint64 clipped = t.elapsed();
+        clippedMs = clippedMs < 0 ? clipped : qMin(clippedMs, clipped);
+
+        t.restart();
         r.savePages(rdf);
         const qint64 save = t.elapsed();
         saveMs = saveMs < 0 ? save : qMin(saveMs, save);
@@ -338,6 +352,8 @@ int main(int argc, char** argv)
     std::printf("run_ms %lld (%.2f us per row)\n", runMs, runMs * 1000.0 / o.rows);
     std::printf("pdf_export_ms %lld pdf_bytes %lld\n", pdfMs, QFile(enginePdf).size());
     std::printf("direct_pdf_ms %lld pdf_bytes %lld\n", directMs, QFile(directPdf).size());
+    std::printf("direct_clipped_pdf_ms %lld pdf_bytes %lld (each text in a clip of its box)\n", clippedMs,
+                QFile(clippedPdf).size());
     std::printf("rdf_save_ms %lld rdf_load_ms %lld rdf_bytes %lld\n", saveMs, loadMs, QFile(rdf).size());
     std::printf("run_peak_growth_kib %ld (VmHWM%s) run_rss_growth_kib %ld pdf_export_peak_growth_kib %ld\n",
                 hwmGrowth, peakReset ? "" : ", not reset between phases", rssGrowth, pdfHwmGrowth);
