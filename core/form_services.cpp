@@ -1,5 +1,6 @@
 #include "core/form_services.h"
 
+#include "platform/controls/fonts.h"
 #include "platform/controls/message_box.h"
 #include "platform/inhouse/system.h"
 
@@ -22,7 +23,6 @@
 #include <QTextEdit>
 #include <QWidget>
 
-#include <mutex>
 
 #ifndef ZT_VERSION_MAJOR
 #define ZT_VERSION_MAJOR 1
@@ -112,11 +112,7 @@ QString ShamsiDateText(const QDate& date, qint32 format)
 
 void installFontSubstitutions()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                                   {QStringLiteral("Noto Sans Arabic"), QStringLiteral("DejaVu Sans")});
-    });
+    controls::installFontSubstitutions();
 }
 
 namespace {

@@ -1,26 +1,16 @@
 #include "platform/engine/text_layout.h"
 
+#include "platform/controls/fonts.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 
-#include <mutex>
 
 namespace zt::engine {
 
 void ensureFontSubstitutions()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // DejaVu Sans is drawn after the same humanist model as Tahoma, carries the Persian
-        // letters and keeps Tahoma's line spacing; Noto covers what it lacks.
-        const QStringList sans{QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans Arabic")};
-        const QStringList naskh{QStringLiteral("Noto Naskh Arabic"), QStringLiteral("Noto Sans Arabic"),
-                                QStringLiteral("DejaVu Sans")};
-        QFont::insertSubstitutions(QStringLiteral("Tahoma"), sans);
-        for (const char* face : {"Traffic", "Koodak", "Nazanin", "Titr", "B Nazanin", "B Traffic", "B Titr",
-                                 "B Koodak", "Zar", "B Zar", "Lotus", "B Lotus", "Yekan", "B Yekan"})
-            QFont::insertSubstitutions(QString::fromLatin1(face), naskh);
-    });
+    controls::installFontSubstitutions();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "platform/com/currency.h"
 #include "platform/com/error.h"
 #include "platform/com/vb_format.h"
+#include "platform/controls/fonts.h"
 #include "platform/grid/flex_grid_view.h"
 
 #include <QCollator>
@@ -65,15 +66,7 @@ struct FlexGrid::Style {
 
 void ensureFontSubstitutions()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    const QStringList persian = {QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Naskh Arabic"),
-                                 QStringLiteral("DejaVu Sans")};
-    for (const char* name : {"Tahoma", "TAHOMA", "Koodak", "B Koodak", "Nazanin", "B Nazanin", "Traffic",
-                             "B Traffic", "Titr", "B Titr"})
-        QFont::insertSubstitutions(QString::fromLatin1(name), persian);
+    controls::installFontSubstitutions();
 }
 
 FlexGrid::FlexGrid(QObject* parent) : QObject(parent)

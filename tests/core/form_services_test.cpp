@@ -253,8 +253,8 @@ TEST(Fonts, TahomaIsSubstitutedByAFreeFontWithPersianLetters)
     const QStringList subs = QFont::substitutes("Tahoma");
     ASSERT_GE(subs.size(), 2);
     // Qt keeps the names in small letters.
-    EXPECT_EQ(subs[0].compare("Noto Sans Arabic", Qt::CaseInsensitive), 0) << subs[0].toStdString();
-    EXPECT_EQ(subs[1].compare("DejaVu Sans", Qt::CaseInsensitive), 0) << subs[1].toStdString();
+    EXPECT_EQ(subs[0].compare("DejaVu Sans", Qt::CaseInsensitive), 0) << subs[0].toStdString();
+    EXPECT_EQ(subs[1].compare("Noto Sans Arabic", Qt::CaseInsensitive), 0) << subs[1].toStdString();
     const QString resolved = QFontInfo(QFont("Tahoma", 8)).family();
     EXPECT_TRUE(resolved.contains("Noto Sans Arabic") || resolved.contains("DejaVu Sans")) << resolved.toStdString();
 }
