@@ -4,6 +4,9 @@
 #include "platform/engine/report.h"
 #include "platform/engine/text_layout.h"
 
+#include "platform/com/error.h"
+#include "platform/controls/message_box.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,6 +22,12 @@
 #include <QToolBar>
 
 namespace zt::engine {
+
+namespace {
+// Critical icon, right-aligned, right-to-left reading.
+constexpr int kToolFailureFlags = 16 | 524288 | 1048576;
+} // namespace
+
 
 // Draws the one page being looked at, at the window's zoom.
 class PageView : public QWidget {
@@ -168,8 +177,17 @@ void PreviewWindow::rebuildTools()
         a->setVisible(t.visible);
         a->setEnabled(t.enabled);
         connect(a, &QAction::triggered, this, [this, i] {
-            if (report_)
+            if (!report_)
+                return;
+            // A click runs the layout's own handler; what fails there is shown to the user,
+            // since nothing above a Qt slot could catch it.
+            try {
                 report_->raiseToolbarClick(i);
+            } catch (const com::Error& e) {
+                controls::messageBox(e.description(), kToolFailureFlags, QString(), this);
+            } catch (const std::exception& e) {
+                controls::messageBox(QString::fromUtf8(e.what()), kToolFailureFlags, QString(), this);
+            }
         });
         toolbar_->addAction(a);
         toolActions_.push_back(a);

@@ -3,6 +3,7 @@
 #include "engine_support.h"
 
 #include "platform/com/error.h"
+#include "platform/controls/message_box.h"
 #include "platform/engine/painter.h"
 #include "platform/engine/preview.h"
 #include "platform/engine/rdf.h"
@@ -438,6 +439,35 @@ TEST(EnginePreview, ToolsNavigationZoomAndContents)
     w->findChild<QAction*>("WholePageTool")->trigger();
     EXPECT_EQ(w->zoom(), -2);
     w->grab(); // paints the page without trouble
+    r.unload();
+}
+
+namespace {
+// A layout whose own toolbar handler fails.
+class FailingToolLayout : public SampleLayout {
+public:
+    void toolbarClick(Tool& tool) override
+    {
+        if (tool.caption == QStringLiteral("خطا"))
+            throw zt::com::Error(zt::com::Error::Failed, QStringLiteral("test"), QStringLiteral("فايل قابل نوشتن نيست"));
+    }
+};
+} // namespace
+
+TEST(EnginePreview, AFailingToolHandlerIsShownNotFatal)
+{
+    zt::controls::ScopedSeam<zt::controls::ScriptedMessageBox> box;
+    FailingToolLayout r;
+    r.load();
+    r.preview().addTool(QStringLiteral("خطا"));
+    r.dataControl().setDataSource(sampleRows(5));
+    r.show();
+    PreviewWindow* w = r.previewWindow();
+    ASSERT_NE(w, nullptr);
+    w->toolAction(r.preview().toolCount() - 1)->trigger();
+    ASSERT_EQ(box->shown().size(), 1);
+    EXPECT_EQ(box->shown()[0].request.prompt, QStringLiteral("فايل قابل نوشتن نيست"));
+    EXPECT_TRUE(r.previewWindow() != nullptr) << "the preview stays open";
     r.unload();
 }
 
