@@ -7,12 +7,8 @@
 #include "platform/inhouse/system.h"
 #include "tests/support/testdb.h"
 
-#include "platform/engine/painter.h"
 
-#include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -116,33 +112,6 @@ QStringList allTexts(const engine::Document& doc)
     for (const PlacedText& t : placedTexts(doc))
         out << t.text;
     return out;
-}
-
-QStringList columnTexts(const engine::Document& doc, double left)
-{
-    QStringList out;
-    for (const PlacedText& t : placedTexts(doc))
-        if (std::abs(t.left - left) < 1)
-            out << t.text;
-    return out;
-}
-
-void saveScreenshot(const engine::Document& doc, int index, const QString& name)
-{
-    const QString build = qEnvironmentVariable("ZT_BINARY_DIR");
-    if (build.isEmpty() || index < 0 || size_t(index) >= doc.pages.size())
-        return;
-    const QString dir = build + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    const QSizeF twips = doc.pages[size_t(index)].size;
-    const double dpi = 110;
-    QImage image(int(twips.width() / 1440 * dpi), int(twips.height() / 1440 * dpi), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    engine::scaleToTwips(p, dpi, dpi);
-    engine::paintPage(p, doc, index);
-    p.end();
-    image.save(dir + QLatin1Char('/') + name);
 }
 
 } // namespace zt::test::forms

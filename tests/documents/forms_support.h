@@ -5,6 +5,7 @@
 
 #include "platform/com/object.h"
 #include "platform/engine/document.h"
+#include "tests/documents/support.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,11 +38,8 @@ struct PlacedText {
 std::vector<PlacedText> placedTexts(const engine::Document& doc);
 // Every text, in page order, top to bottom.
 QStringList allTexts(const engine::Document& doc);
-// The texts whose box starts `left` twips from the page's left edge, in page order.
-QStringList columnTexts(const engine::Document& doc, double left);
-
-// Saves page `index` of the document as a PNG under $ZT_BINARY_DIR/screenshots, for a person
-// to look at.
-void saveScreenshot(const engine::Document& doc, int index, const QString& name);
+// The column texts and page screenshots of the document tests serve the forms too.
+using zt::test::columnTexts;
+using zt::test::saveScreenshot;
 
 } // namespace zt::test::forms
