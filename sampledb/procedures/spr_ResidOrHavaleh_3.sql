@@ -8,7 +8,8 @@
 --   TarakoneshID             the transaction type; 0: every type
 --   Vaziyat                  4: final documents only; 1 or 0: temporary and final
 --
--- spr_ResidOrHavaleh_New returns the same columns. Besides the stored columns, the printed
+-- spr_ResidOrHavaleh_New returns the same columns (the type dbo.ResidOrHavalehRow, made by
+-- dbo.ResidOrHavaleh_Rows below). Besides the stored columns, the printed
 -- document needs a few that the sample schema does not keep; they are derived here from the
 -- keys, deterministically:
 --   MeghdareVaredeh, MeghdareSadereh   as stored, except that the quantity of the other
@@ -30,14 +31,8 @@
 -- Tables are named without schema, so that a session's temporary table can stand in front of
 -- the shared one (the tests use this).
 
-CREATE FUNCTION dbo.spr_ResidOrHavaleh_3(
-  FromSanadSN  numeric,
-  ToSanadSN    numeric,
-  AnbarSN      varchar DEFAULT '',
-  NoeAnbarSN   numeric DEFAULT 0,
-  TarakoneshID integer DEFAULT 0,
-  Vaziyat      integer DEFAULT 0)
-RETURNS TABLE (
+-- The row shape both procedures return.
+CREATE TYPE dbo.ResidOrHavalehRow AS (
   "SanadSN" numeric, "Tarakonesh" varchar, "Shomareh" integer, "MoaserDate" varchar,
   "iTime" varchar, "Anbar" varchar, "NoeAnbar" varchar, "EDAnbar" varchar, "EDNoeAnbar" varchar,
   "TarafeSanad" varchar, "BarnamehCode" varchar, "Shomareh1" integer, "DarkhastDsc" varchar,
@@ -46,11 +41,20 @@ RETURNS TABLE (
   "Tozih" varchar, "PrintNum" integer, "TarakoneshID" integer, "SanadJaygozin" integer,
   "KalaCode" varchar, "Kala" varchar, "VahedeSanjesh" varchar,
   "MeghdareVaredeh" numeric, "MeghdareSadereh" numeric, "VazneTaghribi" numeric,
-  "Darajeh" numeric, "fcode" varchar)
+  "Darajeh" numeric, "fcode" varchar);
+
+-- The registration time derived from the document key, "HH:MM" between 07:00 and 17:59.
+CREATE FUNCTION dbo.ResidOrHavaleh_Time(SanadSN numeric) RETURNS varchar
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT (lpad((7 + (floor(SanadSN)::bigint * 7) % 11)::text, 2, '0') || ':'
+          || lpad(((floor(SanadSN)::bigint * 13) % 60)::text, 2, '0'))::varchar
+$$;
+
+-- The printed rows of the given documents, the rows of a document together.
+CREATE FUNCTION dbo.ResidOrHavaleh_Rows(Sanads numeric[]) RETURNS SETOF dbo.ResidOrHavalehRow
 LANGUAGE sql STABLE AS $$
   SELECT s.SanadSN, t.Dsc, s.Shomareh, s.MoaserDate,
-         (lpad((7 + (floor(s.SanadSN)::bigint * 7) % 11)::text, 2, '0') || ':'
-          || lpad(((floor(s.SanadSN)::bigint * 13) % 60)::text, 2, '0'))::varchar,
+         dbo.ResidOrHavaleh_Time(s.SanadSN),
          a.Dsc, na.Dsc, ea.Dsc, ena.Dsc, p.Dsc, b.BarnamehCode, s.Shomareh1,
          CASE WHEN s.TarakoneshID IN (1, 2, 106, 109) AND floor(s.SanadSN)::bigint % 3 <> 0
               THEN (5000 + floor(s.SanadSN)::bigint)::varchar END,
@@ -91,11 +95,26 @@ LANGUAGE sql STABLE AS $$
                      WHERE x.MarjaSanadID = s.SanadSN AND x.TarakoneshID = s.TarakoneshID
                      ORDER BY x.SanadSN DESC LIMIT 1) j ON true
   LEFT JOIN aTarakonesh jt ON jt.TarakoneshID = j.TarakoneshID
-  WHERE s.SanadSN BETWEEN spr_ResidOrHavaleh_3.FromSanadSN AND spr_ResidOrHavaleh_3.ToSanadSN
-    AND (coalesce(btrim(spr_ResidOrHavaleh_3.AnbarSN), '') IN ('', '0')
-         OR s.AnbarID = btrim(spr_ResidOrHavaleh_3.AnbarSN)::numeric)
-    AND (coalesce(spr_ResidOrHavaleh_3.NoeAnbarSN, 0) = 0 OR s.NoeAnbarID = spr_ResidOrHavaleh_3.NoeAnbarSN)
-    AND (coalesce(spr_ResidOrHavaleh_3.TarakoneshID, 0) = 0 OR s.TarakoneshID = spr_ResidOrHavaleh_3.TarakoneshID)
-    AND (coalesce(spr_ResidOrHavaleh_3.Vaziyat, 0) <> 4 OR s.Vaziyat = 4)
+  WHERE s.SanadSN = ANY (ResidOrHavaleh_Rows.Sanads)
   ORDER BY s.SanadSN, r.RadifeSanadSN
+$$;
+
+CREATE FUNCTION dbo.spr_ResidOrHavaleh_3(
+  FromSanadSN  numeric,
+  ToSanadSN    numeric,
+  AnbarSN      varchar DEFAULT '',
+  NoeAnbarSN   numeric DEFAULT 0,
+  TarakoneshID integer DEFAULT 0,
+  Vaziyat      integer DEFAULT 0)
+RETURNS SETOF dbo.ResidOrHavalehRow
+LANGUAGE sql STABLE AS $$
+  SELECT * FROM dbo.ResidOrHavaleh_Rows(ARRAY(
+    SELECT s.SanadSN FROM aSanad s
+    WHERE s.SanadSN BETWEEN spr_ResidOrHavaleh_3.FromSanadSN AND spr_ResidOrHavaleh_3.ToSanadSN
+      AND (coalesce(btrim(spr_ResidOrHavaleh_3.AnbarSN), '') IN ('', '0')
+         OR s.AnbarID = btrim(spr_ResidOrHavaleh_3.AnbarSN)::numeric)
+      AND (coalesce(spr_ResidOrHavaleh_3.NoeAnbarSN, 0) = 0 OR s.NoeAnbarID = spr_ResidOrHavaleh_3.NoeAnbarSN)
+      AND (coalesce(spr_ResidOrHavaleh_3.TarakoneshID, 0) = 0 OR s.TarakoneshID = spr_ResidOrHavaleh_3.TarakoneshID)
+      AND (coalesce(spr_ResidOrHavaleh_3.Vaziyat, 0) <> 4 OR s.Vaziyat = 4)
+  ))
 $$;

@@ -32,61 +32,12 @@ CREATE FUNCTION dbo.spr_ResidOrHavaleh_New(
   Tozih           varchar DEFAULT NULL,
   FTime           varchar DEFAULT '00:00',
   TTime           varchar DEFAULT '24:00')
-RETURNS TABLE (
-  "SanadSN" numeric, "Tarakonesh" varchar, "Shomareh" integer, "MoaserDate" varchar,
-  "iTime" varchar, "Anbar" varchar, "NoeAnbar" varchar, "EDAnbar" varchar, "EDNoeAnbar" varchar,
-  "TarafeSanad" varchar, "BarnamehCode" varchar, "Shomareh1" integer, "DarkhastDsc" varchar,
-  "MojavezNo" varchar, "MarjaShomareh" integer, "MarjaDate" varchar, "MarjaTarakoneshid" varchar,
-  "JaygozinShomareh" integer, "JaygozinDate" varchar, "JaygozinTarakoneshid" varchar,
-  "Tozih" varchar, "PrintNum" integer, "TarakoneshID" integer, "SanadJaygozin" integer,
-  "KalaCode" varchar, "Kala" varchar, "VahedeSanjesh" varchar,
-  "MeghdareVaredeh" numeric, "MeghdareSadereh" numeric, "VazneTaghribi" numeric,
-  "Darajeh" numeric, "fcode" varchar)
+RETURNS SETOF dbo.ResidOrHavalehRow
 LANGUAGE sql STABLE AS $$
-  SELECT s.SanadSN, t.Dsc, s.Shomareh, s.MoaserDate,
-         q.iTime,
-         a.Dsc, na.Dsc, ea.Dsc, ena.Dsc, p.Dsc, b.BarnamehCode, s.Shomareh1,
-         CASE WHEN s.TarakoneshID IN (1, 2, 106, 109) AND floor(s.SanadSN)::bigint % 3 <> 0
-              THEN (5000 + floor(s.SanadSN)::bigint)::varchar END,
-         CASE WHEN s.TarakoneshID IN (105, 116) AND floor(s.SanadSN)::bigint % 2 = 0
-              THEN (8000 + floor(s.SanadSN)::bigint)::varchar END,
-         m.Shomareh, m.MoaserDate, mt.Dsc,
-         j.Shomareh, j.MoaserDate, jt.Dsc,
-         s.tozih,
-         (1 + (SELECT count(*) FROM aprint_asnad pr WHERE pr.sanadid = s.SanadSN))::integer,
-         s.TarakoneshID,
-         CASE WHEN m.TarakoneshID = s.TarakoneshID THEN 1 ELSE 0 END,
-         k.KalaCode, k.Dsc, v.Dsc,
-         CASE WHEN s.TarakoneshID > 100 AND coalesce(r.MeghdareVaredeh, 0) = 0 THEN NULL
-              ELSE r.MeghdareVaredeh END,
-         CASE WHEN s.TarakoneshID < 100 AND coalesce(r.MeghdareSadereh, 0) = 0 THEN NULL
-              ELSE r.MeghdareSadereh END,
-         CASE WHEN floor(k.KalaSN)::bigint % 3 = 0 THEN 0::numeric
-              ELSE round(greatest(coalesce(r.MeghdareVaredeh, 0), coalesce(r.MeghdareSadereh, 0))
-                         * (floor(k.KalaSN)::bigint % 4 + 1) * 0.25, 2) END,
-         CASE WHEN floor(k.KalaSN)::bigint % 6 = 0 THEN (floor(k.KalaSN)::bigint % 5 + 1)::numeric
-              ELSE 0::numeric END,
-         coalesce((SELECT min(u.Barcode) FROM pos.ProductUnit u
-                   WHERE u.ProductId = k.KalaSN AND u.Ratio = 1), k.KalaCode)::varchar
-  FROM aSanad s
-  JOIN aRadifeSanad r ON r.SanadID = s.SanadSN
-  JOIN aKala k ON k.KalaSN = r.KalaID
-  JOIN aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID
-  JOIN aTarakonesh t ON t.TarakoneshID = s.TarakoneshID
-  JOIN aAnbar a ON a.AnbarSN = s.AnbarID
-  JOIN aNoeAnbar na ON na.NoeAnbarSN = s.NoeAnbarID
-  LEFT JOIN aAnbar ea ON ea.AnbarSN = s.EDAnbarID
-  LEFT JOIN aNoeAnbar ena ON ena.NoeAnbarSN = s.EDNoeAnbarID
-  LEFT JOIN aTarafeSanad p ON p.TarafeSanadSN = s.TarafeSanadID
-  LEFT JOIN aBarnameh b ON b.BarnamehSN = s.BarnamehID
-  LEFT JOIN aSanad m ON m.SanadSN = s.MarjaSanadID
-  LEFT JOIN aTarakonesh mt ON mt.TarakoneshID = m.TarakoneshID
-  LEFT JOIN LATERAL (SELECT x.Shomareh, x.MoaserDate, x.TarakoneshID FROM aSanad x
-                     WHERE x.MarjaSanadID = s.SanadSN AND x.TarakoneshID = s.TarakoneshID
-                     ORDER BY x.SanadSN DESC LIMIT 1) j ON true
-  LEFT JOIN aTarakonesh jt ON jt.TarakoneshID = j.TarakoneshID
-  CROSS JOIN LATERAL (SELECT (lpad((7 + (floor(s.SanadSN)::bigint * 7) % 11)::text, 2, '0') || ':'
-                              || lpad(((floor(s.SanadSN)::bigint * 13) % 60)::text, 2, '0'))::varchar AS iTime) q
+  SELECT * FROM dbo.ResidOrHavaleh_Rows(ARRAY(
+    SELECT s.SanadSN FROM aSanad s
+    LEFT JOIN aAnbar ea ON ea.AnbarSN = s.EDAnbarID
+    LEFT JOIN aTarafeSanad p ON p.TarafeSanadSN = s.TarafeSanadID
   CROSS JOIN (SELECT spr_ResidOrHavaleh_New.SanadSNs AS SanadSNs, spr_ResidOrHavaleh_New.FDate AS FDate,
                      spr_ResidOrHavaleh_New.TDate AS TDate, spr_ResidOrHavaleh_New.AnbarSNs AS AnbarSNs,
                      spr_ResidOrHavaleh_New.NoeAnbarSNs AS NoeAnbarSNs,
@@ -116,7 +67,7 @@ LANGUAGE sql STABLE AS $$
     AND (f.AnbarEDCode IS NULL OR ea.AnbarCode::numeric = f.AnbarEDCode)
     AND (f.Shomareh1 IS NULL OR s.Shomareh1::varchar = btrim(f.Shomareh1))
     AND (f.Tozih IS NULL OR s.tozih LIKE '%' || f.Tozih || '%')
-    AND (f.FTime IS NULL OR q.iTime >= f.FTime)
-    AND (f.TTime IS NULL OR q.iTime <= f.TTime)
-  ORDER BY s.SanadSN, r.RadifeSanadSN
+    AND (f.FTime IS NULL OR dbo.ResidOrHavaleh_Time(s.SanadSN) >= f.FTime)
+    AND (f.TTime IS NULL OR dbo.ResidOrHavaleh_Time(s.SanadSN) <= f.TTime)
+  ))
 $$;
