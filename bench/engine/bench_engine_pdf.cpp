@@ -26,7 +26,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <unordered_set>
 
 using namespace zt;
 using namespace zt::engine;
@@ -178,10 +177,15 @@ QPageLayout layoutOf(const Page& page)
 // QPdfWriter at 1440 dots per inch (so the painter's units are the items' twips), with the
 // fonts the engine draws them in and the same text options. Lines, shapes and pictures (this
 // layout has none) would be drawn too, so both sides put the same marks on the page.
+// Each page's items are decoded from the document before its drawing is timed: the figure is
+// the drawing alone, returned in milliseconds.
 // With `clipped`, each text is drawn inside a saved clip of its box (20 twips larger), as the
-// engine's painter does: the figure that shows what that clipping costs in the PDF.
-void drawDirect(const Document& doc, const QString& path, int pageLimit, bool clipped = false)
+// engine's painter used to: the figure that shows what that clipping costs in the PDF.
+qint64 drawDirect(const Document& doc, const QString& path, int pageLimit, bool clipped = false)
 {
+    QElapsedTimer t;
+    qint64 ns = 0;
+    t.start();
     std::vector<QFont> fonts;
     for (const FontSpec& f : doc.fonts)
         fonts.push_back(fontFor(f));
@@ -192,12 +196,14 @@ void drawDirect(const Document& doc, const QString& path, int pageLimit, bool cl
     w.setTitle(doc.title);
     w.setPageLayout(layoutOf(doc.pages.front()));
     QPainter p(&w);
+    ns += t.nsecsElapsed();
     const int count = qMin(pageLimit, int(doc.pages.size()));
     for (int i = 0; i < count; ++i) {
-        const Page& page = doc.pages[size_t(i)];
+        const std::vector<Item> items = doc.pages[size_t(i)].items();
+        t.restart();
         if (i > 0)
             w.newPage();
-        for (const Item& item : page.items) {
+        for (const Item& item : items) {
             if (const auto* t = std::get_if<TextItem>(&item)) {
                 if (t->text.isEmpty())
                     continue;
@@ -218,30 +224,37 @@ void drawDirect(const Document& doc, const QString& path, int pageLimit, bool cl
                 p.drawLine(l->from, l->to);
             }
         }
+        ns += t.nsecsElapsed();
     }
+    t.restart();
     p.end();
     file.commit();
+    ns += t.nsecsElapsed();
+    return ns / 1000000;
 }
 
-// What the document model itself holds: the item vectors and the text of the items (each
-// string buffer counted once, however many items share it).
+// What the document model itself holds: each page's buffers (item records, styles, pens, the
+// text pool), and the size its texts would take as UTF-8 and as UTF-16.
 struct ModelBytes {
-    size_t items = 0, textItems = 0, itemVectors = 0, strings = 0;
+    size_t items = 0, textItems = 0, storage = 0, slots = 0, pool = 0, styles = 0;
+    size_t utf8 = 0, utf16 = 0;
 };
 
 ModelBytes modelBytes(const Document& doc)
 {
     ModelBytes m;
-    std::unordered_set<const void*> seen;
     for (const Page& page : doc.pages) {
-        m.items += page.items.size();
-        m.itemVectors += page.items.capacity() * sizeof(Item);
-        for (const Item& item : page.items)
-            if (const auto* t = std::get_if<TextItem>(&item)) {
+        m.items += size_t(page.itemCount());
+        m.storage += page.storageBytes() + sizeof(Page);
+        m.slots += page.slots().capacity() * sizeof(Page::Slot);
+        m.pool += page.textPool().capacity();
+        m.styles += page.textStyles().size();
+        for (int i = 0; i < page.itemCount(); ++i)
+            if (page.kindAt(i) == ItemKind::Text) {
                 ++m.textItems;
-                auto& d = const_cast<QString&>(t->text).data_ptr();
-                if (d.d_ptr() && seen.insert(d.d_ptr()).second)
-                    m.strings += sizeof(QArrayData) + size_t(d.allocatedCapacity()) * sizeof(char16_t) + 16;
+                const QString text = page.textAt(i);
+                m.utf8 += size_t(text.toUtf8().size());
+                m.utf16 += size_t(text.size()) * 2;
             }
     }
     return m;
@@ -319,14 +332,10 @@ int main(int argc, char** argv)
         if (k == 0)
             pdfHwmGrowth = hwmP1 - hwmP0;
 
-        t.restart();
-        drawDirect(r.pages(), directPdf, int(r.pages().pages.size()));
-        const qint64 direct = t.elapsed();
+        const qint64 direct = drawDirect(r.pages(), directPdf, int(r.pages().pages.size()));
         directMs = directMs < 0 ? direct : qMin(directMs, direct);
 
-        t.restart();
-        drawDirect(r.pages(), clippedPdf, int(r.pages().pages.size()), true);
-        const qint64 clipped = t.elapsed();
+        const qint64 clipped = drawDirect(r.pages(), clippedPdf, int(r.pages().pages.size()), true);
         clippedMs = clippedMs < 0 ? clipped : qMin(clippedMs, clipped);
 
         t.restart();
@@ -357,10 +366,11 @@ int main(int argc, char** argv)
     std::printf("rdf_save_ms %lld rdf_load_ms %lld rdf_bytes %lld\n", saveMs, loadMs, QFile(rdf).size());
     std::printf("run_peak_growth_kib %ld (VmHWM%s) run_rss_growth_kib %ld pdf_export_peak_growth_kib %ld\n",
                 hwmGrowth, peakReset ? "" : ", not reset between phases", rssGrowth, pdfHwmGrowth);
-    std::printf("model sizeof(Item) %zu sizeof(TextItem) %zu item_vectors_kib %.0f item_strings_kib %.0f "
-                "(%.1f KiB per page)\n",
-                sizeof(Item), sizeof(TextItem), m.itemVectors / 1024.0, m.strings / 1024.0,
-                (m.itemVectors + m.strings) / 1024.0 / pages);
+    std::printf("model item_record_bytes %zu storage_kib %.0f (%.1f KiB per page: records %.1f, text pool %.1f) "
+                "text_styles_per_page %.1f\n",
+                sizeof(Page::Slot), m.storage / 1024.0, m.storage / 1024.0 / pages, m.slots / 1024.0 / pages,
+                m.pool / 1024.0 / pages, double(m.styles) / pages);
+    std::printf("texts utf8_kib %.0f utf16_kib %.0f\n", m.utf8 / 1024.0, m.utf16 / 1024.0);
     const double ratio = double(runMs + pdfMs) / double(qMax<qint64>(1, directMs));
     const double perPage = double(hwmGrowth) / pages;
     std::printf("ratio_run_pdf_over_direct %.2f (target <= 1.5: %s)\n", ratio, ratio <= 1.5 ? "met" : "missed");

@@ -62,10 +62,10 @@ void drawText(QPainter& p, const Document& doc, const TextItem& t)
     opt.setAlignment(Qt::Alignment(alignmentFlags(t.hAlign, t.vAlign, false)));
     opt.setWrapMode(t.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     opt.setTextDirection(t.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    p.save();
-    p.setClipRect(t.rect.adjusted(-20, -20, 20, 20), Qt::IntersectClip);
+    // No clip of our own: QPainter clips a text to its box by itself, and only when the laid
+    // out lines do not fit in it. A text that fits is drawn whole, so the PDF gets no clip path
+    // for it (a clip per text doubled the file and most of the export time).
     p.drawText(t.rect, t.text, opt);
-    p.restore();
 }
 
 } // namespace
@@ -79,7 +79,7 @@ void paintPage(QPainter& p, const Document& doc, int index)
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    for (const Item& item : page.items) {
+    page.forEachItem([&](const Item& item) {
         if (const auto* t = std::get_if<TextItem>(&item)) {
             drawText(p, doc, *t);
         } else if (const auto* l = std::get_if<LineItem>(&item)) {
@@ -101,7 +101,7 @@ void paintPage(QPainter& p, const Document& doc, int index)
         } else if (const auto* im = std::get_if<ImageItem>(&item)) {
             const QImage& img = imageOf(im->data);
             if (img.isNull())
-                continue;
+                return;
             p.save();
             p.setClipRect(im->rect, Qt::IntersectClip);
             if (im->sizeMode == 1) {
@@ -118,7 +118,7 @@ void paintPage(QPainter& p, const Document& doc, int index)
             }
             p.restore();
         }
-    }
+    });
     p.restore();
 }
 

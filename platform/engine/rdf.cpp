@@ -19,7 +19,7 @@ const QString kSource = QStringLiteral("Zentrove.ReportDocument");
 constexpr char kMagic[8] = {'\x89', 'Z', 'T', 'R', 'D', 'F', '\r', '\n'};
 constexpr qsizetype kHeaderSize = 8 + 2 + 2 + 8 + 4; // magic, version, flags, payload length, crc
 
-// Every item kind has a tag; a reader meets only tags it knows.
+// Every item kind of version 1 has a tag; a reader meets only tags it knows.
 enum Tag : std::uint8_t { TagText = 1, TagLine = 2, TagShape = 3, TagImage = 4 };
 
 [[noreturn]] void refuse(const QString& text)
@@ -55,8 +55,11 @@ public:
         u32(std::uint32_t(b.size()));
         out.append(b);
     }
-    void rect(const QRectF& r) { f64(r.x()); f64(r.y()); f64(r.width()); f64(r.height()); }
-    void point(const QPointF& p) { f64(p.x()); f64(p.y()); }
+    template <class T> void array(const std::vector<T>& v)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        out.append(reinterpret_cast<const char*>(v.data()), qsizetype(v.size() * sizeof(T)));
+    }
 };
 
 class Reader {
@@ -102,6 +105,17 @@ public:
         const QByteArray b = bytes();
         return QString::fromUtf8(b);
     }
+    // `n` records of `T` as they lie in the file (the caller has counted them against the bytes).
+    template <class T> std::vector<T> array(std::uint32_t n)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (qsizetype(n) > left() / qsizetype(sizeof(T)))
+            refuse(kDamaged);
+        std::vector<T> v(n);
+        std::memcpy(v.data(), p_, size_t(n) * sizeof(T));
+        p_ += qsizetype(n) * qsizetype(sizeof(T));
+        return v;
+    }
     QRectF rect() { double x = f64(), y = f64(), w = f64(), h = f64(); return QRectF(x, y, w, h); }
     QPointF point() { double x = f64(), y = f64(); return QPointF(x, y); }
 
@@ -128,28 +142,44 @@ struct Crc {
     std::uint32_t value() const { return state ^ 0xFFFFFFFFu; }
 };
 
-const std::array<std::uint32_t, 256>& crcTable()
+// Eight tables: t[0] is the byte-wise table, t[k][i] the remainder of byte i followed by k
+// zero bytes, so that eight bytes are taken at a time.
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+
+const CrcTables& crcTables()
 {
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> t{};
+    static const CrcTables tables = [] {
+        CrcTables t{};
         for (std::uint32_t i = 0; i < 256; ++i) {
             std::uint32_t c = i;
             for (int k = 0; k < 8; ++k)
                 c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
+            t[0][i] = c;
         }
+        for (std::uint32_t i = 0; i < 256; ++i)
+            for (size_t k = 1; k < 8; ++k)
+                t[k][i] = t[0][t[k - 1][i] & 0xFF] ^ (t[k - 1][i] >> 8);
         return t;
     }();
-    return table;
+    return tables;
 }
 } // namespace
 
 void Crc::add(const char* data, qsizetype size)
 {
-    const auto& table = crcTable();
+    const CrcTables& t = crcTables();
     std::uint32_t c = state;
-    for (qsizetype i = 0; i < size; ++i)
-        c = table[(c ^ std::uint8_t(data[i])) & 0xFF] ^ (c >> 8);
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    for (; size >= 8; size -= 8, p += 8) {
+        std::uint32_t lo, hi;   // little-endian, as the rest of the format
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + 4, 4);
+        lo ^= c;
+        c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
+            t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
+    }
+    for (; size > 0; --size, ++p)
+        c = t[0][(c ^ *p) & 0xFF] ^ (c >> 8);
     state = c;
 }
 
@@ -195,50 +225,41 @@ void encodeBody(const Document& doc, const std::function<void(const QByteArray&)
         return imageIndex[b.constData()] = std::uint32_t(images.size() - 1);
     };
     for (const Page& p : doc.pages)
-        for (const Item& item : p.items)
-            if (const auto* im = std::get_if<ImageItem>(&item))
-                imageOf(im->data);
+        for (const QByteArray& b : p.pictures())
+            imageOf(b);
     w.u32(std::uint32_t(images.size()));
     for (const QByteArray& b : images)
         w.bytes(b);
+    // Pages as they are kept: their styles, pens, pictures (as indices into the table above),
+    // text pool and item records.
     w.u32(std::uint32_t(doc.pages.size()));
     for (const Page& p : doc.pages) {
         w.f64(p.size.width());
         w.f64(p.size.height());
-        w.u32(std::uint32_t(p.items.size()));
-        for (const Item& item : p.items) {
-            if (const auto* t = std::get_if<TextItem>(&item)) {
-                w.u8(TagText);
-                w.rect(t->rect);
-                w.str(t->text);
-                w.u32(std::uint32_t(t->font));
-                w.u32(t->foreColor);
-                w.i64(t->backColor);
-                w.u8(std::uint8_t(t->hAlign));
-                w.u8(std::uint8_t(t->vAlign));
-                w.u8(std::uint8_t((t->rightToLeft ? 1 : 0) | (t->wordWrap ? 2 : 0)));
-            } else if (const auto* l = std::get_if<LineItem>(&item)) {
-                w.u8(TagLine);
-                w.point(l->from);
-                w.point(l->to);
-                w.f64(l->width);
-                w.u32(l->color);
-                w.u8(l->style);
-            } else if (const auto* sh = std::get_if<ShapeItem>(&item)) {
-                w.u8(TagShape);
-                w.rect(sh->rect);
-                w.u8(sh->shape);
-                w.f64(sh->lineWidth);
-                w.i64(sh->lineColor);
-                w.i64(sh->fillColor);
-                w.u8(sh->lineStyle);
-            } else if (const auto* im = std::get_if<ImageItem>(&item)) {
-                w.u8(TagImage);
-                w.rect(im->rect);
-                w.u32(imageOf(im->data));
-                w.u8(im->sizeMode);
-            }
+        w.u32(std::uint32_t(p.textStyles().size()));
+        for (const Page::TextStyle& st : p.textStyles()) {
+            w.u32(std::uint32_t(st.font));
+            w.u32(st.foreColor);
+            w.i64(st.backColor);
+            w.u8(st.hAlign);
+            w.u8(st.vAlign);
+            w.u8(st.flags);
         }
+        w.u32(std::uint32_t(p.pens().size()));
+        for (const Page::Pen& pen : p.pens()) {
+            w.f64(pen.width);
+            w.i64(pen.lineColor);
+            w.i64(pen.fillColor);
+            w.u8(pen.style);
+            w.u8(pen.shape);
+        }
+        w.u32(std::uint32_t(p.pictures().size()));
+        for (const QByteArray& b : p.pictures())
+            w.u32(imageOf(b));
+        w.u32(std::uint32_t(p.textPool().size()));
+        w.array(p.textPool());
+        w.u32(std::uint32_t(p.slots().size()));
+        w.array(p.slots());
         flush(false);
     }
     w.u32(std::uint32_t(doc.contents.size()));
@@ -259,6 +280,116 @@ QByteArray header(std::uint64_t length, std::uint32_t crc)
     file.raw<std::uint64_t>(length);
     file.u32(crc);
     return file.out;
+}
+
+} // namespace
+
+namespace {
+
+static_assert(sizeof(Page::Slot) == 24 && std::is_standard_layout_v<Page::Slot>,
+              "an item record is six 32-bit fields, as the file keeps it");
+
+// Version 2: the page's parts as they are kept; Page::assign checks that they fit together.
+void readItems(Reader& r, const Document& doc, const std::vector<QByteArray>& images, Page& page)
+{
+    const std::uint32_t styleCount = r.count(19);
+    std::vector<Page::TextStyle> styles(styleCount);
+    for (Page::TextStyle& st : styles) {
+        const std::uint32_t font = r.u32();
+        if (font >= doc.fonts.size())
+            refuse(kDamaged);
+        st.font = std::int32_t(font);
+        st.foreColor = r.u32();
+        st.backColor = r.i64();
+        st.hAlign = enumIn(r, 3);
+        st.vAlign = enumIn(r, 2);
+        st.flags = enumIn(r, 3);
+    }
+    const std::uint32_t penCount = r.count(26);
+    std::vector<Page::Pen> pens(penCount);
+    for (Page::Pen& pen : pens) {
+        pen.width = r.f64();
+        pen.lineColor = r.i64();
+        pen.fillColor = r.i64();
+        pen.style = enumIn(r, 4);
+        pen.shape = enumIn(r, 2);
+    }
+    const std::uint32_t pictureCount = r.count(4);
+    std::vector<QByteArray> pictures;
+    pictures.reserve(pictureCount);
+    for (std::uint32_t i = 0; i < pictureCount; ++i) {
+        const std::uint32_t index = r.u32();
+        if (index >= images.size())
+            refuse(kDamaged);
+        pictures.push_back(images[index]);
+    }
+    std::vector<char> pool = r.array<char>(r.count(1));
+    std::vector<Page::Slot> slots = r.array<Page::Slot>(r.count(24));
+    if (!page.assign(std::move(slots), std::move(styles), std::move(pens), std::move(pictures), std::move(pool)))
+        refuse(kDamaged);
+}
+
+// Version 1: one record per item, with a tag, rectangles in f64.
+void readItemsV1(Reader& r, const Document& doc, const std::vector<QByteArray>& images, Page& page)
+{
+    const std::uint32_t items = r.count(18);
+    for (std::uint32_t ii = 0; ii < items; ++ii) {
+        switch (r.u8()) {
+        case TagText: {
+            TextItem t;
+            t.rect = r.rect();
+            t.text = r.str();
+            const std::uint32_t font = r.u32();
+            if (font >= doc.fonts.size())
+                refuse(kDamaged);
+            t.font = int(font);
+            t.foreColor = r.u32();
+            t.backColor = r.i64();
+            t.hAlign = HAlign(enumIn(r, 3));
+            t.vAlign = VAlign(enumIn(r, 2));
+            const std::uint8_t flags = enumIn(r, 3);
+            t.rightToLeft = flags & 1;
+            t.wordWrap = flags & 2;
+            page.add(t);
+            break;
+        }
+        case TagLine: {
+            LineItem l;
+            l.from = r.point();
+            l.to = r.point();
+            l.width = r.f64();
+            l.color = r.u32();
+            l.style = enumIn(r, 4);
+            page.add(l);
+            break;
+        }
+        case TagShape: {
+            ShapeItem s;
+            s.rect = r.rect();
+            s.shape = enumIn(r, 2);
+            s.lineWidth = r.f64();
+            s.lineColor = r.i64();
+            s.fillColor = r.i64();
+            s.lineStyle = enumIn(r, 4);
+            page.add(s);
+            break;
+        }
+        case TagImage: {
+            ImageItem im;
+            im.rect = r.rect();
+            const std::uint32_t index = r.u32();
+            if (index >= images.size())
+                refuse(kDamaged);
+            im.data = images[index];
+            im.sizeMode = enumIn(r, 2);
+            page.add(im);
+            break;
+        }
+        default:
+            refuse(kDamaged);
+        }
+    }
+    page.squeeze();
 }
 
 } // namespace
@@ -316,7 +447,8 @@ Document decodeDocument(const QByteArray& bytes)
     images.reserve(imageCount);
     for (std::uint32_t i = 0; i < imageCount; ++i)
         images.push_back(r.bytes());
-    const std::uint32_t pageCount = r.count(20);
+    // A page is at least its size and five counts (version 2) or its size and a count (1).
+    const std::uint32_t pageCount = r.count(version == 1 ? 20 : 36);
     doc.pages.reserve(pageCount);
     for (std::uint32_t pi = 0; pi < pageCount; ++pi) {
         Page page;
@@ -324,64 +456,10 @@ Document decodeDocument(const QByteArray& bytes)
         if (w <= 0 || hgt <= 0 || w > 1e6 || hgt > 1e6)
             refuse(kDamaged);
         page.size = QSizeF(w, hgt);
-        const std::uint32_t items = r.count(18);
-        page.items.reserve(items);
-        for (std::uint32_t ii = 0; ii < items; ++ii) {
-            switch (r.u8()) {
-            case TagText: {
-                TextItem t;
-                t.rect = r.rect();
-                t.text = r.str();
-                const std::uint32_t font = r.u32();
-                if (font >= doc.fonts.size())
-                    refuse(kDamaged);
-                t.font = int(font);
-                t.foreColor = r.u32();
-                t.backColor = r.i64();
-                t.hAlign = HAlign(enumIn(r, 3));
-                t.vAlign = VAlign(enumIn(r, 2));
-                const std::uint8_t flags = enumIn(r, 3);
-                t.rightToLeft = flags & 1;
-                t.wordWrap = flags & 2;
-                page.items.emplace_back(std::move(t));
-                break;
-            }
-            case TagLine: {
-                LineItem l;
-                l.from = r.point();
-                l.to = r.point();
-                l.width = r.f64();
-                l.color = r.u32();
-                l.style = enumIn(r, 4);
-                page.items.emplace_back(l);
-                break;
-            }
-            case TagShape: {
-                ShapeItem s;
-                s.rect = r.rect();
-                s.shape = enumIn(r, 2);
-                s.lineWidth = r.f64();
-                s.lineColor = r.i64();
-                s.fillColor = r.i64();
-                s.lineStyle = enumIn(r, 4);
-                page.items.emplace_back(s);
-                break;
-            }
-            case TagImage: {
-                ImageItem im;
-                im.rect = r.rect();
-                const std::uint32_t index = r.u32();
-                if (index >= images.size())
-                    refuse(kDamaged);
-                im.data = images[index];
-                im.sizeMode = enumIn(r, 2);
-                page.items.emplace_back(std::move(im));
-                break;
-            }
-            default:
-                refuse(kDamaged);
-            }
-        }
+        if (version == 1)
+            readItemsV1(r, doc, images, page);
+        else
+            readItems(r, doc, images, page);
         doc.pages.push_back(std::move(page));
     }
     const std::uint32_t entries = r.count(12);

@@ -11,7 +11,8 @@
 
 namespace zt::engine {
 
-inline constexpr std::uint16_t kRdfVersion = 1;
+// The version written. Version 1 files (one tagged record per item) are still read.
+inline constexpr std::uint16_t kRdfVersion = 2;
 
 QByteArray encodeDocument(const Document& doc);
 Document decodeDocument(const QByteArray& bytes);   // com::Error on a bad document

@@ -83,7 +83,7 @@ private:
     bool pageOpen_ = false;
     bool bodyHasContent_ = false;
     double y_ = 0, bodyBottom_ = 0, pageHeight_ = 0, left_ = 0;
-    size_t phBegin_ = 0, phEnd_ = 0;
+    int phBegin_ = 0, phEnd_ = 0;
     double phY_ = 0, phH_ = 0;
     bool phPrinted_ = false;
     QSizeF paper_;
@@ -242,7 +242,7 @@ Runner::Measured Runner::measure(const Section& s) const
 void Runner::render(const Section& s, double y, const Measured& m)
 {
     const double h = m.height;
-    auto& items = doc_.pages.back().items;
+    Page& page = doc_.pages.back();
     const double grownBy = h - s.height;
     for (size_t i = 0; i < s.controls.size(); ++i) {
         const Control& c = *s.controls[i];
@@ -269,7 +269,7 @@ void Runner::render(const Section& s, double y, const Measured& m)
             ti.vAlign = c.verticalAlignment;
             ti.rightToLeft = c.rightToLeft;
             ti.wordWrap = c.wordWrap || c.multiLine;
-            items.emplace_back(std::move(ti));
+            page.add(ti);
             break;
         }
         case ControlKind::Line: {
@@ -283,7 +283,7 @@ void Runner::render(const Section& s, double y, const Measured& m)
             li.width = c.lineWidth;
             li.color = std::uint32_t(c.lineColor < 0 ? 0 : c.lineColor);
             li.style = c.lineStyle;
-            items.emplace_back(li);
+            page.add(li);
             break;
         }
         case ControlKind::Shape: {
@@ -294,7 +294,7 @@ void Runner::render(const Section& s, double y, const Measured& m)
             si.lineColor = c.lineColor;
             si.fillColor = c.backColor;
             si.lineStyle = c.lineStyle;
-            items.emplace_back(si);
+            page.add(si);
             break;
         }
         case ControlKind::Image: {
@@ -304,7 +304,7 @@ void Runner::render(const Section& s, double y, const Measured& m)
             ii.rect = QRectF(x, top, c.width, c.height);
             ii.data = c.picture;
             ii.sizeMode = c.sizeMode;
-            items.emplace_back(std::move(ii));
+            page.add(ii);
             break;
         }
         case ControlKind::CheckBox: {
@@ -316,7 +316,7 @@ void Runner::render(const Section& s, double y, const Measured& m)
             si.lineWidth = 15;
             si.lineColor = c.foreColor;
             si.fillColor = c.backColor;
-            items.emplace_back(si);
+            page.add(si);
             if (c.checked) {
                 LineItem a, b;
                 a.from = QPointF(bx + box * 0.2, by + box * 0.55);
@@ -325,8 +325,8 @@ void Runner::render(const Section& s, double y, const Measured& m)
                 b.to = QPointF(bx + box * 0.82, by + box * 0.2);
                 a.width = b.width = 20;
                 a.color = b.color = c.foreColor;
-                items.emplace_back(a);
-                items.emplace_back(b);
+                page.add(a);
+                page.add(b);
             }
             if (!c.caption.isEmpty()) {
                 TextItem ti;
@@ -339,7 +339,7 @@ void Runner::render(const Section& s, double y, const Measured& m)
                 ti.hAlign = c.rightToLeft ? HAlign::Right : HAlign::Left;
                 ti.vAlign = VAlign::Middle;
                 ti.rightToLeft = c.rightToLeft;
-                items.emplace_back(std::move(ti));
+                page.add(ti);
             }
             break;
         }
@@ -358,7 +358,7 @@ void Runner::yieldToEvents()
 
 void Runner::openPage(bool deferHeader)
 {
-    doc_.pages.push_back(Page{paper_, {}});
+    doc_.pages.emplace_back(paper_);
     r_.pageNumber_ = int(doc_.pages.size());
     pageOpen_ = true;
     bodyHasContent_ = false;
@@ -385,9 +385,9 @@ void Runner::printPageHeader()
     raise(ph->onBeforePrint);
     if (ph->visible) {
         const Measured m = measure(*ph);
-        phBegin_ = doc_.pages.back().items.size();
+        phBegin_ = doc_.pages.back().itemCount();
         render(*ph, y_, m);
-        phEnd_ = doc_.pages.back().items.size();
+        phEnd_ = doc_.pages.back().itemCount();
         phY_ = y_;
         phH_ = m.height;
         phPrinted_ = true;
@@ -437,15 +437,14 @@ void Runner::closePage()
             for (size_t i = 0; i < ph->controls.size() && !changed; ++i)
                 changed = !(snap(*ph->controls[i]) == before[i]);
             if (changed) {
-                auto& items = doc_.pages.back().items;
-                items.erase(items.begin() + std::ptrdiff_t(phBegin_), items.begin() + std::ptrdiff_t(phEnd_));
+                doc_.pages.back().erase(phBegin_, phEnd_);
                 Measured m = measure(*ph);
                 m.height = phH_; // the room it was given at the top of the page
                 render(*ph, phY_, m);
             }
         }
     }
-    doc_.pages.back().items.shrink_to_fit();
+    doc_.pages.back().squeeze();
     pageOpen_ = false;
     yieldToEvents();
 }

@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QHash>
 
+#include <cmath>
+
 
 namespace zt::engine {
 
@@ -77,7 +79,9 @@ double measureTextHeight(const FontSpec& spec, const QString& text, double width
         return 0;
     const int flags = alignmentFlags(HAlign::Left, VAlign::Top, wordWrap);
     QRectF r = fm.boundingRect(QRectF(0, 0, qMax(1.0, width), 1e9), flags, text);
-    return r.height();
+    // Whole twips, as the rendered page keeps its boxes, and never less than the lines need:
+    // a box that holds its text is drawn without a clip.
+    return std::ceil(r.height());
 }
 
 } // namespace zt::engine

@@ -20,7 +20,7 @@ const QFont& fontFor(const FontSpec& spec);
 // Qt alignment flags of an item's alignment (horizontal flags are visual, not mirrored).
 int alignmentFlags(HAlign h, VAlign v, bool wordWrap);
 
-// The height a text needs in a box of the given width (twips).
+// The height a text needs in a box of the given width, in whole twips (rounded up).
 double measureTextHeight(const FontSpec& spec, const QString& text, double width, bool wordWrap, bool rightToLeft);
 
 } // namespace zt::engine

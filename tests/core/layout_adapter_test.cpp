@@ -58,7 +58,7 @@ QStringList texts(const engine::Document& doc)
 {
     QStringList out;
     for (const auto& page : doc.pages)
-        for (const auto& item : page.items)
+        for (const auto& item : page.items())
             if (const auto* t = std::get_if<engine::TextItem>(&item))
                 out << t->text;
     return out;

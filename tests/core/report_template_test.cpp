@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -65,18 +67,18 @@ QByteArray fileBytes(const QString& path)
 QStringList pageTexts(const Document& doc, int page)
 {
     QStringList out;
-    for (const Item& it : doc.pages.at(size_t(page)).items)
+    for (const Item& it : doc.pages.at(size_t(page)).items())
         if (const auto* t = std::get_if<TextItem>(&it))
             out << t->text;
     return out;
 }
 
-const TextItem* findText(const Document& doc, int page, const QString& text)
+std::optional<TextItem> findText(const Document& doc, int page, const QString& text)
 {
-    for (const Item& it : doc.pages.at(size_t(page)).items)
+    for (const Item& it : doc.pages.at(size_t(page)).items())
         if (const auto* t = std::get_if<TextItem>(&it); t && t->text == text)
-            return t;
-    return nullptr;
+            return *t;
+    return std::nullopt;
 }
 
 int pageOf(const Document& doc, const QString& text)
@@ -577,8 +579,8 @@ TEST_F(Template, ProofLayoutRendersGroupsSumsPagesAndFurniture)
             EXPECT_GT(e.page, previous);
             EXPECT_EQ(pageOf(doc, e.text), e.page);
             // the warehouse's first line follows the page header
-            const TextItem* t = findText(doc, e.page, e.text);
-            ASSERT_NE(t, nullptr);
+            const auto t = findText(doc, e.page, e.text);
+            ASSERT_TRUE(t);
             EXPECT_LT(t->rect.top(), 1080 + 1500 + 500);
             previous = e.page;
         }
@@ -594,18 +596,18 @@ TEST_F(Template, ProofLayoutRendersGroupsSumsPagesAndFurniture)
         EXPECT_TRUE(texts.contains(kReporter));
         EXPECT_TRUE(texts.contains(QString::number(p + 1)));
         EXPECT_EQ(texts.filter(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d$"))).size(), 1);
-        const TextItem* page = findText(doc, p, QString::number(p + 1));
-        ASSERT_NE(page, nullptr);
+        const auto page = findText(doc, p, QString::number(p + 1));
+        ASSERT_TRUE(page);
         EXPECT_GT(page->rect.top(), doc.pages[size_t(p)].size.height() - 1080 - 450 - 1);
         int images = 0;
-        for (const Item& it : doc.pages[size_t(p)].items)
+        for (const Item& it : doc.pages[size_t(p)].items())
             images += std::holds_alternative<ImageItem>(it);
         EXPECT_EQ(images, 1);
     }
 
     // The title is centred on the print width.
-    const TextItem* title = findText(doc, 0, kCompany);
-    ASSERT_NE(title, nullptr);
+    const auto title = findText(doc, 0, kCompany);
+    ASSERT_TRUE(title);
     EXPECT_NEAR(title->rect.center().x(), 1080 + 9746 / 2.0, 1);
 
     // Keyless captions once per item group; sums per group, per warehouse, over the report.

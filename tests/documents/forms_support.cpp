@@ -95,7 +95,7 @@ std::vector<PlacedText> placedTexts(const engine::Document& doc)
     std::vector<PlacedText> out;
     for (size_t p = 0; p < doc.pages.size(); ++p) {
         std::vector<PlacedText> page;
-        for (const auto& item : doc.pages[p].items)
+        for (const auto& item : doc.pages[p].items())
             if (const auto* t = std::get_if<engine::TextItem>(&item))
                 page.push_back({int(p), t->rect.left(), t->rect.top(), t->text});
         std::stable_sort(page.begin(), page.end(), [](const PlacedText& a, const PlacedText& b) {

@@ -165,7 +165,7 @@ TEST_F(ResidRoad, ShowReportPrintsOneReceiptFromTheProcedure)
     EXPECT_FALSE(t.contains(QStringLiteral("مجموع ")));
     // The logo.
     bool logo = false;
-    for (const engine::Item& item : doc.pages[0].items)
+    for (const engine::Item& item : doc.pages[0].items())
         if (const auto* i = std::get_if<engine::ImageItem>(&item))
             logo = logo || !i->data.isEmpty();
     EXPECT_TRUE(logo);

@@ -96,7 +96,7 @@ std::vector<Placed> placedItems(const engine::Document& doc)
 {
     std::vector<Placed> out;
     for (size_t p = 0; p < doc.pages.size(); ++p) {
-        for (const engine::Item& item : doc.pages[p].items) {
+        for (const engine::Item& item : doc.pages[p].items()) {
             if (const auto* t = std::get_if<engine::TextItem>(&item)) {
                 if (!t->text.isEmpty())
                     out.push_back({int(p), t->rect.top(), t->rect.right(), t->rect.left(), t->text, false});

@@ -61,10 +61,11 @@ public:
     {
         std::vector<double> anchors;
         for (const Page& page : doc.pages)
-            for (const Item& item : page.items)
+            page.forEachItem([&anchors](const Item& item) {
                 if (const auto* t = std::get_if<TextItem>(&item))
                     if (!t->text.trimmed().isEmpty())
                         anchors.push_back(exporting::anchorOf(*t));
+            });
         std::sort(anchors.begin(), anchors.end());
         // Close positions belong to one column; a widening tolerance keeps to 256 columns.
         for (double tolerance = 45;; tolerance *= 2) {
@@ -139,8 +140,8 @@ void exportXls(const Document& document, const QString& path)
             }
             // Items of one line that fall into one column share its cell, in reading order.
             std::map<int, std::vector<const TextItem*>> cells;
-            for (const TextItem* item : line.items)
-                cells[columns.of(*item)].push_back(item);
+            for (const TextItem& item : line.items)
+                cells[columns.of(item)].push_back(&item);
             for (const auto& [col, items] : cells) {
                 const TextItem& first = *items.front();
                 QStringList parts;

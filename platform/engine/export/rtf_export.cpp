@@ -64,12 +64,13 @@ void exportRtf(const Document& document, const QString& path)
             qlonglong(std::find(colours.begin(), colours.end(), c) - colours.begin()) + 1);
     };
     for (const Page& page : document.pages)
-        for (const Item& item : page.items)
+        page.forEachItem([&useColour](const Item& item) {
             if (const auto* t = std::get_if<TextItem>(&item)) {
                 useColour(t->foreColor);
                 if (t->backColor >= 0)
                     useColour(std::uint32_t(t->backColor));
             }
+        });
     out += "{\\colortbl;";
     for (std::uint32_t bgr : colours)
         out += "\\red" + QByteArray::number(bgr & 0xFF) + "\\green"
@@ -83,12 +84,13 @@ void exportRtf(const Document& document, const QString& path)
     const QSizeF paper = document.pages.empty() ? QSizeF(11906, 16838) : document.pages[0].size;
     double minLeft = paper.width(), maxRight = 0, minTop = paper.height();
     for (const Page& page : document.pages)
-        for (const Item& item : page.items)
+        page.forEachItem([&](const Item& item) {
             if (const auto* t = std::get_if<TextItem>(&item)) {
                 minLeft = std::min(minLeft, t->rect.left());
                 maxRight = std::max(maxRight, t->rect.right());
                 minTop = std::min(minTop, t->rect.top());
             }
+        });
     // Equal side margins keep the page's middle where it was, for centred lines.
     const double side = std::clamp(std::min(minLeft, paper.width() - maxRight), 0.0, paper.width() / 4);
     const double marginLeft = side, marginRight = side;
@@ -110,7 +112,7 @@ void exportRtf(const Document& document, const QString& path)
         for (const exporting::VisualLine& line :
              exporting::visualLines(document.pages[p], rtl)) {
             // A line of one centred item (a title) is a centred paragraph.
-            const bool centred = line.items.size() == 1 && line.items[0]->hAlign == HAlign::Center;
+            const bool centred = line.items.size() == 1 && line.items[0].hAlign == HAlign::Center;
             out += "\\pard\\plain";
             out += rtl ? "\\rtlpar" : "\\ltrpar";
             out += centred ? "\\qc" : rtl ? "\\qr" : "\\ql";
@@ -118,7 +120,8 @@ void exportRtf(const Document& document, const QString& path)
             // A tab stop where each item starts, measured from the leading margin.
             QByteArray stops, runs;
             double lastStop = 0;
-            for (const TextItem* item : line.items) {
+            for (const TextItem& it : line.items) {
+                const TextItem* item = &it;
                 const double offset = rtl ? leadingEdge - item->rect.right()
                                           : item->rect.left() - leadingEdge;
                 const bool first = runs.isEmpty();

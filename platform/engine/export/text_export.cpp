@@ -14,8 +14,8 @@ void exportText(const Document& document, const QString& path)
         for (const exporting::VisualLine& line :
              exporting::visualLines(document.pages[p], document.rightToLeft)) {
             QStringList texts;
-            for (const TextItem* item : line.items)
-                texts << exporting::flatText(item->text);
+            for (const TextItem& item : line.items)
+                texts << exporting::flatText(item.text);
             out += texts.join(u'\t');
             out += QStringLiteral("\r\n");
         }

@@ -7,11 +7,16 @@ namespace zt::engine::exporting {
 
 std::vector<VisualLine> visualLines(const Page& page, bool rightToLeft)
 {
-    std::vector<const TextItem*> texts;
-    for (const Item& item : page.items)
+    std::vector<TextItem> decoded;
+    page.forEachItem([&decoded](const Item& item) {
         if (const auto* t = std::get_if<TextItem>(&item))
             if (!t->text.trimmed().isEmpty())
-                texts.push_back(t);
+                decoded.push_back(*t);
+    });
+    std::vector<const TextItem*> texts;
+    texts.reserve(decoded.size());
+    for (const TextItem& t : decoded)
+        texts.push_back(&t);
     std::stable_sort(texts.begin(), texts.end(), [](const TextItem* a, const TextItem* b) {
         return a->rect.center().y() < b->rect.center().y();
     });
@@ -24,25 +29,25 @@ std::vector<VisualLine> visualLines(const Page& page, bool rightToLeft)
                 std::max(15.0, std::min(first->rect.height(), t->rect.height()) / 2);
             if (t->rect.center().y() - first->rect.center().y() <= tolerance) {
                 VisualLine& line = lines.back();
-                line.items.push_back(t);
+                line.items.push_back(*t);
                 line.top = std::min(line.top, t->rect.top());
                 line.bottom = std::max(line.bottom, t->rect.bottom());
                 continue;
             }
         }
         first = t;
-        lines.push_back({t->rect.top(), t->rect.bottom(), {t}});
+        lines.push_back({t->rect.top(), t->rect.bottom(), {*t}});
     }
     for (VisualLine& line : lines) {
         std::stable_sort(line.items.begin(), line.items.end(),
-                         [rightToLeft](const TextItem* a, const TextItem* b) {
+                         [rightToLeft](const TextItem& a, const TextItem& b) {
                              if (rightToLeft)
-                                 return a->rect.right() > b->rect.right()
-                                        || (a->rect.right() == b->rect.right()
-                                            && a->rect.left() > b->rect.left());
-                             return a->rect.left() < b->rect.left()
-                                    || (a->rect.left() == b->rect.left()
-                                        && a->rect.right() < b->rect.right());
+                                 return a.rect.right() > b.rect.right()
+                                        || (a.rect.right() == b.rect.right()
+                                            && a.rect.left() > b.rect.left());
+                             return a.rect.left() < b.rect.left()
+                                    || (a.rect.left() == b.rect.left()
+                                        && a.rect.right() < b.rect.right());
                          });
     }
     return lines;

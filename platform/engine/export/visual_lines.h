@@ -10,7 +10,7 @@ namespace zt::engine::exporting {
 struct VisualLine {
     double top = 0;
     double bottom = 0;
-    std::vector<const TextItem*> items;   // in reading order
+    std::vector<TextItem> items;          // in reading order
 };
 
 // Text items with some visible text, grouped into lines from the top of the page down: an item

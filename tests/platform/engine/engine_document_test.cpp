@@ -7,6 +7,7 @@
 #include "platform/engine/painter.h"
 #include "platform/engine/preview.h"
 #include "platform/engine/rdf.h"
+#include "platform/engine/text_layout.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -115,19 +116,21 @@ TEST(EngineDocument, ReportDocumentsRoundTrip)
     EXPECT_EQ(back.contents.size(), d.contents.size());
     EXPECT_EQ(back.contents.back().page, d.contents.back().page);
     for (size_t p = 0; p < d.pages.size(); ++p) {
-        ASSERT_EQ(back.pages[p].items.size(), d.pages[p].items.size());
+        ASSERT_EQ(back.pages[p].itemCount(), d.pages[p].itemCount());
         EXPECT_EQ(back.pages[p].size, d.pages[p].size);
         EXPECT_EQ(pageTexts(back, int(p)), pageTexts(d, int(p)));
     }
     // The picture is stored once and shared again after loading.
-    const auto* im0 = std::get_if<ImageItem>(&back.pages[0].items[1]);
-    const auto* im1 = std::get_if<ImageItem>(&back.pages[1].items[1]);
+    const Item first = back.pages[0].item(1), second = back.pages[1].item(1);
+    const auto* im0 = std::get_if<ImageItem>(&first);
+    const auto* im1 = std::get_if<ImageItem>(&second);
     ASSERT_TRUE(im0 && im1);
     EXPECT_EQ(im0->data, pngPicture());
     EXPECT_EQ(im0->data.constData(), im1->data.constData());
     // Every field of an item survives.
-    const auto* t = std::get_if<TextItem>(&back.pages[0].items[0]);
-    const auto* t0 = std::get_if<TextItem>(&d.pages[0].items[0]);
+    const Item loaded = back.pages[0].item(0), saved = d.pages[0].item(0);
+    const auto* t = std::get_if<TextItem>(&loaded);
+    const auto* t0 = std::get_if<TextItem>(&saved);
     EXPECT_EQ(t->rect, t0->rect);
     EXPECT_EQ(t->hAlign, t0->hAlign);
     EXPECT_EQ(t->rightToLeft, t0->rightToLeft);
@@ -193,19 +196,26 @@ TEST(EngineDocument, BadReportDocumentsAreRefusedWithAClearError)
         Page p;
         p.size = QSizeF(100, 100);
         LineItem li;
-        p.items.emplace_back(li);
+        p.add(li);
         one.pages.push_back(p);
         QByteArray b = encodeDocument(one);
         ASSERT_NO_THROW(decodeDocument(b));
-        // The line is the last item (46 bytes), before the contents count (4).
+        // The page ends with its pen (26 bytes), its picture count (4), its empty text pool (4)
+        // and its one item record (count 4, record 24), before the contents count (4). The
+        // record's tag (at 20) holds the kind, 1 for a line, and nothing else for a line.
+        const qsizetype itemAt = b.size() - 4 - 24;
+        const qsizetype penAt = itemAt - 4 - 4 - 4 - 26;
         QByteArray c = b;
-        const qsizetype itemsAt = c.size() - 4 - 46;
-        ASSERT_EQ(c[itemsAt], char(2));
-        c[itemsAt] = char(9);
+        ASSERT_EQ(c[itemAt + 20], char(1));
+        c[itemAt + 20] = char(9);
         cases.push_back({"an unknown item", withPayloadCrc(c), "خراب"});
         QByteArray e = b;
-        e[itemsAt + 45] = char(7); // line style beyond the styles there are
+        ASSERT_EQ(e[penAt + 24], char(0));
+        e[penAt + 24] = char(7); // line style beyond the styles there are
         cases.push_back({"a value out of range", withPayloadCrc(e), "خراب"});
+        QByteArray f = b;
+        f[itemAt + 16] = char(1); // the second pen of a page that has one
+        cases.push_back({"a pen that is not there", withPayloadCrc(f), "خراب"});
     }
     for (const Case& c : cases) {
         try {
@@ -331,6 +341,50 @@ TEST(EngineDocument, PrintingReportsEachPageSentToThePrinter)
     EXPECT_EQ(pdfPages(dir.filePath("range.pdf")), 2);
 }
 
+TEST(EngineDocument, TextIsCutAtItsBoxOnlyWhenItDoesNotFit)
+{
+    // 180 dots per inch: 8 twips a pixel.
+    const FontSpec font{QStringLiteral("Tahoma"), 12};
+    auto render = [&font](const TextItem& t) {
+        Document d;
+        d.fonts = {font};
+        Page p(QSizeF(7200, 2880));
+        p.add(t);
+        d.pages.push_back(p);
+        QImage img(900, 360, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter painter(&img);
+        scaleToTwips(painter, 180, 180);
+        paintPage(painter, d, 0);
+        return img;
+    };
+    // A Persian text grown to the height its lines need, as the run makes it, shows every
+    // glyph it shows in a box with room to spare.
+    TextItem fit;
+    fit.text = QStringLiteral("گزارش موجودي كالاي يدكي انبار مركزي شركت نمونه كه در دو خط مي‌آيد");
+    fit.rightToLeft = true;
+    fit.wordWrap = true;
+    const double need = measureTextHeight(font, fit.text, 4000, true, true);
+    ASSERT_GT(need, 300);
+    fit.rect = QRectF(720, 240, 4000, need);
+    TextItem roomy = fit;
+    roomy.rect.setHeight(2400);
+    EXPECT_TRUE(render(fit) == render(roomy));
+
+    // One that does not fit in its box is cut at the box: nothing of it beyond.
+    TextItem over = fit;
+    over.wordWrap = false;
+    over.rect = QRectF(720, 240, 1600, need);   // pixels 90..290 wide, from 30 down
+    const QImage img = render(over);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y).lightness() < 200)
+                (x >= 89 && x <= 291 && y >= 29 ? inside : outside) += 1;
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
+}
+
 TEST(EngineDocument, ThePainterDrawsTextAndColoursWhereThePageSaysSo)
 {
     Document d;
@@ -340,12 +394,12 @@ TEST(EngineDocument, ThePainterDrawsTextAndColoursWhereThePageSaysSo)
     s.rect = QRectF(0, 0, 720, 720);
     s.fillColor = 0x0000FF;  // BGR red
     s.lineColor = -1;
-    p.items.emplace_back(s);
+    p.add(s);
     TextItem t;
     t.rect = QRectF(720, 720, 720, 720);
     t.text = QStringLiteral("سلام");
     t.font = d.fontIndex(FontSpec{QStringLiteral("Tahoma"), 20});
-    p.items.emplace_back(t);
+    p.add(t);
     d.pages.push_back(p);
     QImage img(96, 96, QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -377,7 +431,7 @@ TEST(EngineDocument, EmbeddedJpegAndPngPicturesAreDrawn)
         im.rect = QRectF(0, 0, 1440, 1440);
         im.data = bytes;
         im.sizeMode = 1;
-        p.items.emplace_back(im);
+        p.add(im);
         d.pages.push_back(p);
         QImage out(48, 48, QImage::Format_RGB32);
         out.fill(Qt::white);

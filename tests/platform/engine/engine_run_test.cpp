@@ -296,7 +296,7 @@ TEST(EngineRun, PageHeaderShowsItsOwnPageNumberSetInThePageFooter)
     for (int i = 1; i <= 40; ++i)
         EXPECT_GE(pageOf(d, QStringLiteral("r%1").arg(i)), 0);
     for (int p = 0; p < int(d.pages.size()); ++p)
-        for (const Item& it : d.pages[size_t(p)].items)
+        for (const Item& it : d.pages[size_t(p)].items())
             if (auto* t = std::get_if<TextItem>(&it); t && t->text.startsWith('r')) {
                 EXPECT_LE(t->rect.bottom(), 16838 - 720 - 400);
                 EXPECT_DOUBLE_EQ(t->rect.height(), 1000) << t->text.toStdString(); // also after a break
@@ -343,7 +343,7 @@ TEST(EngineRun, NewPageBeforeAndAfterAndRepeatedHeaders)
         r.run();
         const Document& d = r.pages();
         EXPECT_EQ(pageOf(d, "g2"), pageOf(d, "v20") + 1);
-        EXPECT_FALSE(d.pages.back().items.empty());
+        EXPECT_FALSE(d.pages.back().isEmpty());
     }
     {   // repeated on each page, set in the design or by the page-flow setting from AfterPrint
         for (int viaPageFlow = 0; viaPageFlow < 2; ++viaPageFlow) {
@@ -410,14 +410,15 @@ TEST(EngineRun, CanGrowFieldsGrowTheirSectionAndWrap)
     r.dataControl().setDataSource(table({"T"}, {{longText}, {QStringLiteral("كوتاه")}}));
     r.run();
     const Document& d = r.pages();
-    const TextItem* a = findText(d, 0, longText);
-    const TextItem* b = findText(d, 0, QStringLiteral("كوتاه"));
+    const auto a = findText(d, 0, longText);
+    const auto b = findText(d, 0, QStringLiteral("كوتاه"));
     ASSERT_TRUE(a && b);
     EXPECT_GT(a->rect.height(), 600);                       // several lines
     EXPECT_DOUBLE_EQ(b->rect.top(), a->rect.bottom());      // the next row starts below it
     EXPECT_DOUBLE_EQ(b->rect.height(), 300);
     // The vertical rule reaching the foot of the section follows the grown height.
-    const auto* rule = std::get_if<LineItem>(&d.pages[0].items[1]);
+    const Item second = d.pages[0].item(1);
+    const auto* rule = std::get_if<LineItem>(&second);
     ASSERT_TRUE(rule);
     EXPECT_DOUBLE_EQ(rule->to.y(), a->rect.bottom());
 }
@@ -691,16 +692,16 @@ TEST(EngineRun, FieldValuesFormatsColoursAndCheckBoxes)
     r.dataControl().setDataSource(table({"D", "Q", "N", "C"}, {{"021015", 1234567, "a\nb", 1}, {"021016", 0, "c", 0}}));
     r.run();
     const Document& d = r.pages();
-    EXPECT_NE(findText(d, 0, "02/10/15"), nullptr);
-    const TextItem* q = findText(d, 0, "1,234,567");
-    ASSERT_NE(q, nullptr);
+    EXPECT_TRUE(findText(d, 0, "02/10/15"));
+    const auto q = findText(d, 0, "1,234,567");
+    ASSERT_TRUE(q);
     EXPECT_EQ(q->foreColor, 255u);                       // BGR red, as the layout gave it
-    EXPECT_NE(findText(d, 0, "a b"), nullptr);           // a single-line field joins the lines
-    EXPECT_NE(findText(d, 0, "a\nb"), nullptr);          // a multi-line one keeps them
-    EXPECT_EQ(findText(d, 0, "0"), nullptr);             // "#,###" shows nothing for 0
+    EXPECT_TRUE(findText(d, 0, "a b"));                  // a single-line field joins the lines
+    EXPECT_TRUE(findText(d, 0, "a\nb"));                 // a multi-line one keeps them
+    EXPECT_FALSE(findText(d, 0, "0"));                   // "#,###" shows nothing for 0
     // The checked box draws its tick (two strokes), the other does not.
     int ticks = 0;
-    for (const Item& it : d.pages[0].items)
+    for (const Item& it : d.pages[0].items())
         ticks += std::holds_alternative<LineItem>(it);
     EXPECT_EQ(ticks, 2);
 

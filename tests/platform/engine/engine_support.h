@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zt::engine::test {
@@ -20,9 +21,10 @@ inline std::shared_ptr<RowTable> table(QStringList columns, std::vector<QVariant
 inline QStringList pageTexts(const Document& doc, int page)
 {
     QStringList out;
-    for (const Item& it : doc.pages.at(size_t(page)).items)
-        if (const auto* t = std::get_if<TextItem>(&it))
-            out << t->text;
+    const Page& p = doc.pages.at(size_t(page));
+    for (int i = 0; i < p.itemCount(); ++i)
+        if (p.kindAt(i) == ItemKind::Text)
+            out << p.textAt(i);
     return out;
 }
 
@@ -34,13 +36,14 @@ inline QStringList allTexts(const Document& doc)
     return out;
 }
 
-// The first text item that reads `text` on a page, or nullptr.
-inline const TextItem* findText(const Document& doc, int page, const QString& text)
+// The first text item that reads `text` on a page, or nothing.
+inline std::optional<TextItem> findText(const Document& doc, int page, const QString& text)
 {
-    for (const Item& it : doc.pages.at(size_t(page)).items)
-        if (const auto* t = std::get_if<TextItem>(&it); t && t->text == text)
-            return t;
-    return nullptr;
+    const Page& p = doc.pages.at(size_t(page));
+    for (int i = 0; i < p.itemCount(); ++i)
+        if (p.kindAt(i) == ItemKind::Text && p.textAt(i) == text)
+            return std::get<TextItem>(p.item(i));
+    return std::nullopt;
 }
 
 // The page (0-based) on which a text first appears, -1 if nowhere.

@@ -42,10 +42,10 @@ TextItem text(double left, double top, double width, const QString& s, HAlign al
 void tableRow(Page& page, double top, const QString& a, const QString& b, const QString& c,
               const QString& d)
 {
-    page.items.push_back(text(10200, top, 800, a));
-    page.items.push_back(text(6000, top, 4100, b));
-    page.items.push_back(text(4000, top, 1900, c));
-    page.items.push_back(text(2500, top, 1400, d));
+    page.add(text(10200, top, 800, a));
+    page.add(text(6000, top, 4100, b));
+    page.add(text(4000, top, 1900, c));
+    page.add(text(2500, top, 1400, d));
 }
 
 // Two pages of a Persian stock list, with a title, colours, a line and a frame that the
@@ -57,19 +57,24 @@ Document sampleDocument()
     doc.fonts = {FontSpec{}, FontSpec{QStringLiteral("Tahoma"), 10, true}};
     Page p1;
     p1.size = QSizeF(11906, 16838);
-    p1.items.push_back(text(3500, 500, 5000, QStringLiteral("شركت نمونه"), HAlign::Center, 1));
+    p1.add(text(3500, 500, 5000, QStringLiteral("شركت نمونه"), HAlign::Center, 1));
     tableRow(p1, 1200, QStringLiteral("رديف"), QStringLiteral("شرح كالا"), QStringLiteral("مقدار"),
              QStringLiteral("تاريخ"));
     tableRow(p1, 1600, QStringLiteral("1"), QStringLiteral("كالاي يك"), QStringLiteral("1,234"),
              QStringLiteral("02/01/15"));
     tableRow(p1, 2000, QStringLiteral("2"), QStringLiteral("كالاي دو"), QStringLiteral("0.25"),
              QStringLiteral("84/02/15"));
-    std::get<TextItem>(p1.items.back()).rect.translate(0, 10);   // a little lower: same line
-    std::get<TextItem>(p1.items[p1.items.size() - 2]).foreColor = Red;
-    std::get<TextItem>(p1.items[p1.items.size() - 3]).backColor = Yellow;
-    p1.items.push_back(LineItem{QPointF(2500, 1550), QPointF(11000, 1550)});
-    p1.items.push_back(ShapeItem{QRectF(2400, 1100, 8700, 1300)});
-    p1.items.push_back(text(9000, 2600, 2000, QStringLiteral("  ")));   // blank: no line of its own
+    auto change = [&p1](int fromEnd, auto how) {   // an item of the last row, changed in place
+        Item it = p1.item(p1.itemCount() - fromEnd);
+        how(std::get<TextItem>(it));
+        p1.replace(p1.itemCount() - fromEnd, it);
+    };
+    change(1, [](TextItem& t) { t.rect.translate(0, 10); });   // a little lower: same line
+    change(2, [](TextItem& t) { t.foreColor = Red; });
+    change(3, [](TextItem& t) { t.backColor = Yellow; });
+    p1.add(LineItem{QPointF(2500, 1550), QPointF(11000, 1550)});
+    p1.add(ShapeItem{QRectF(2400, 1100, 8700, 1300)});
+    p1.add(text(9000, 2600, 2000, QStringLiteral("  ")));   // blank: no line of its own
 
     Page p2;
     p2.size = p1.size;
@@ -77,10 +82,10 @@ Document sampleDocument()
              QStringLiteral("تاريخ"));
     tableRow(p2, 1600, QStringLiteral("3"), QStringLiteral("كالا {ويژه} \\ ب"),
              QStringLiteral("-1,234.5"), QStringLiteral("020115"));
-    p2.items.push_back(text(6000, 2000, 4100, QStringLiteral("خط اول\nخط دوم")));
-    p2.items.push_back(text(4000, 2000, 1900, QStringLiteral("1.10")));
-    p2.items.push_back(text(10200, 16000, 800, QStringLiteral("صفحه")));
-    p2.items.push_back(text(6000, 16000, 4100, QStringLiteral("2")));
+    p2.add(text(6000, 2000, 4100, QStringLiteral("خط اول\nخط دوم")));
+    p2.add(text(4000, 2000, 1900, QStringLiteral("1.10")));
+    p2.add(text(10200, 16000, 800, QStringLiteral("صفحه")));
+    p2.add(text(6000, 16000, 4100, QStringLiteral("2")));
     doc.pages = {p1, p2};
     return doc;
 }
@@ -219,7 +224,7 @@ TEST_F(DocumentExportTest, ExcelKeepsAmbiguousNumbersAsText)
     page.size = QSizeF(11906, 16838);
     double top = 0;
     for (const auto& c : cases) {
-        page.items.push_back(text(5000, top, 2000, QString::fromUtf8(c.text)));
+        page.add(text(5000, top, 2000, QString::fromUtf8(c.text)));
         top += 400;
     }
     doc.pages = {page};
@@ -240,9 +245,9 @@ TEST_F(DocumentExportTest, ExcelItemsOfOneLineInOneColumnShareTheCell)
     Document doc;
     Page page;
     page.size = QSizeF(11906, 16838);
-    page.items.push_back(text(9000, 1000, 2000, QStringLiteral("12")));          // right edge 11000
-    page.items.push_back(text(8980, 1000, 2000, QStringLiteral("كيلو")));        // 20 twips apart
-    page.items.push_back(text(7000, 2000, 3990, QStringLiteral("34")));          // next line, same column
+    page.add(text(9000, 1000, 2000, QStringLiteral("12")));          // right edge 11000
+    page.add(text(8980, 1000, 2000, QStringLiteral("كيلو")));        // 20 twips apart
+    page.add(text(7000, 2000, 3990, QStringLiteral("34")));          // next line, same column
     doc.pages = {page};
     exportXls(doc, path("shared.xls"));
     const QJsonObject s = zt_test::readXls(path("shared.xls"))[0].toObject();
@@ -257,7 +262,7 @@ TEST_F(DocumentExportTest, ExcelContinuesOnANewSheetPastTheRowLimit)
     Page page;
     page.size = QSizeF(11906, 16838);
     for (int i = 0; i < 65540; ++i)
-        page.items.push_back(text(5000, i * 400.0, 2000, QStringLiteral("سطر %1").arg(i)));
+        page.add(text(5000, i * 400.0, 2000, QStringLiteral("سطر %1").arg(i)));
     doc.pages = {page};
     exportXls(doc, path("long.xls"));
     const QJsonArray sheets = zt_test::readXls(path("long.xls"));
