@@ -322,18 +322,29 @@ int main(int argc, char** argv)
             rssGrowth = rss1 - rss0;
         }
 
-        resetPeak();
-        const long hwmP0 = statusKiB("VmHWM:");
-        t.restart();
-        exportPdf(r.pages(), enginePdf);
-        const qint64 pdf = t.elapsed();
-        const long hwmP1 = statusKiB("VmHWM:");
-        pdfMs = pdfMs < 0 ? pdf : qMin(pdfMs, pdf);
-        if (k == 0)
-            pdfHwmGrowth = hwmP1 - hwmP0;
-
-        const qint64 direct = drawDirect(r.pages(), directPdf, int(r.pages().pages.size()));
-        directMs = directMs < 0 ? direct : qMin(directMs, direct);
+        auto engineExport = [&] {
+            resetPeak();
+            const long hwmP0 = statusKiB("VmHWM:");
+            t.restart();
+            exportPdf(r.pages(), enginePdf);
+            const qint64 pdf = t.elapsed();
+            const long hwmP1 = statusKiB("VmHWM:");
+            pdfMs = pdfMs < 0 ? pdf : qMin(pdfMs, pdf);
+            if (k == 0)
+                pdfHwmGrowth = hwmP1 - hwmP0;
+        };
+        auto directDrawing = [&] {
+            const qint64 direct = drawDirect(r.pages(), directPdf, int(r.pages().pages.size()));
+            directMs = directMs < 0 ? direct : qMin(directMs, direct);
+        };
+        // The two take turns at going first, so that neither always meets the machine warmer.
+        if (k % 2 == 0) {
+            engineExport();
+            directDrawing();
+        } else {
+            directDrawing();
+            engineExport();
+        }
 
         const qint64 clipped = drawDirect(r.pages(), clippedPdf, int(r.pages().pages.size()), true);
         clippedMs = clippedMs < 0 ? clipped : qMin(clippedMs, clipped);

@@ -114,7 +114,7 @@ public:
     // ---- reading
     int itemCount() const { return int(slots_.size()); }
     bool isEmpty() const { return slots_.empty(); }
-    ItemKind kindAt(int i) const { return ItemKind(slots_[size_t(i)].tag & 3u); }
+    ItemKind kindAt(int i) const { return ItemKind(slots_.at(size_t(i)).tag & 3u); }
     Item item(int i) const;
     // Every item, decoded, in drawing order.
     std::vector<Item> items() const;
