@@ -342,3 +342,34 @@ TEST_F(DemoWindowTest, AUserWithoutWarehousesIsToldSoAndTheWindowStillOpens)
     EXPECT_EQ(child<QComboBox>(w, "cmbAnbar")->count(), 0);
     EXPECT_EQ(child<QTableWidget>(w, "lstAsnad")->rowCount(), 0);
 }
+
+TEST_F(DemoWindowTest, ThePrintButtonOpensTheDocumentsPrintDialogByItsKey)
+{
+    if (!core::isDialogRegistered(QStringLiteral("frmPrnAsnad")))
+        GTEST_SKIP() << "the documents print dialog is not part of this build";
+    controls::ScopedSeam<controls::ScriptedMessageBox> box;
+    demo::DemoWindow w(std::make_unique<demo::DemoHost>(settings(1)));
+    w.show();
+    auto printDialogs = [] {
+        QWidgetList out;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && t->objectName() == QLatin1String("frmPrnAsnad"))
+                out << t;
+        return out;
+    };
+    QTest::mouseClick(child<QPushButton>(w, "cmdPrintAsnad"), Qt::LeftButton);
+    EXPECT_TRUE(box->shown().isEmpty()) << box->shown().value(0).request.prompt.toStdString();
+    const QWidgetList open = printDialogs();
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open[0]->windowTitle(), QStringLiteral("چاپ اسناد"));
+    EXPECT_EQ(open[0]->parentWidget(), nullptr) << "unowned, as GetReport shows it";
+
+    // The same key from the list brings the same dialog forward.
+    auto* keys = child<QListWidget>(w, "lstReportKeys");
+    keys->setCurrentRow(int(keysOf(keys).indexOf(QStringLiteral("PrintAsnad"))));
+    QTest::mouseClick(child<QPushButton>(w, "cmdGetReport"), Qt::LeftButton);
+    EXPECT_EQ(printDialogs(), open);
+    QTest::mouseClick(open[0]->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
+    EXPECT_TRUE(printDialogs().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
