@@ -1,9 +1,12 @@
 #include "apps/demo/demo_host.h"
 
+#include "apps/demo/sample_queries.h"
+
 #include "platform/com/error.h"
 #include "platform/com/variant.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
+#include "platform/db/pg/pg_connection.h"
 #include "platform/db/recordset.h"
 #include "platform/inhouse/system.h"
 
@@ -168,6 +171,37 @@ QList<Document> DemoHost::documents(int limit) const
         out.append(d);
     }
     return out;
+}
+
+QList<com::Currency> DemoHost::sampleKeys(const QString& name) const
+{
+    QString sql;
+    if (name == QLatin1String("MojavezKoroojAsAnbar") || name == QLatin1String("MojavezKoroojAnbar"))
+        sql = QStringLiteral("SELECT TOP 3 MojavezSN FROM aMojavezKhorooj WHERE NoeMojavez = %1 ORDER BY MojavezSN DESC")
+                  .arg(name == QLatin1String("MojavezKoroojAsAnbar") ? 1 : 2);
+    else if (name == QLatin1String("Barnameh"))
+        sql = QStringLiteral("SELECT TOP 2 SanadSN FROM aSanad WHERE TarakoneshID = 1 ORDER BY SanadSN DESC");
+    else
+        return {};
+    QList<com::Currency> keys;
+    for (db::Recordset rs = database()->execute(sql); !rs.isEOF(); rs.MoveNext())
+        keys.prepend(com::toCurrency(rs.value(0)));
+    return keys;
+}
+
+bool DemoHost::addSamplePermits()
+{
+    auto* pg = dynamic_cast<db::pg::PgConnection*>(database().get());
+    if (!pg)
+        return false;
+    db::Recordset rs = database()->execute(QStringLiteral("SELECT COUNT(*) FROM aMojavezKhorooj WHERE MojavezSN >= 900000"));
+    if (com::toInt32(rs.value(0)) > 0)
+        return false;
+    const QString script = samplePermitsScript();
+    if (script.isEmpty())
+        throw com::Error(com::Error::Failed, kHost, QStringLiteral("متن نمونه مجوزهاي خروج در برنامه نيست"));
+    pg->executeNative(script);
+    return true;
 }
 
 QList<Period> DemoHost::periods() const

@@ -325,7 +325,7 @@ void DemoWindow::nameChanged()
     case NameInput::SqlText:
     case NameInput::CountList:
         lblInput_->setText(QStringLiteral("متن پرس و جو را برنامه انبار مي دهد؛ نمونه زير ستون هاي اين گزارش را برمي گرداند."));
-        txtCommandText_->setPlainText(sampleSql(name, periodKey));
+        guarded([&] { txtCommandText_->setPlainText(sampleSql(name, periodKey, host_->sampleKeys(name))); });
         break;
     case NameInput::CountTags:
         lblInput_->setText(QStringLiteral("برگ هاي شمارش دوره انتخاب شده؛ كليد دوره (زير) به روال ذخيره شده داده مي شود."));
