@@ -6,7 +6,6 @@
 #include "platform/com/variant.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
-#include "platform/db/pg/pg_connection.h"
 #include "platform/db/recordset.h"
 #include "platform/inhouse/system.h"
 
@@ -187,21 +186,6 @@ QList<com::Currency> DemoHost::sampleKeys(const QString& name) const
     for (db::Recordset rs = database()->execute(sql); !rs.isEOF(); rs.MoveNext())
         keys.prepend(com::toCurrency(rs.value(0)));
     return keys;
-}
-
-bool DemoHost::addSamplePermits()
-{
-    auto* pg = dynamic_cast<db::pg::PgConnection*>(database().get());
-    if (!pg)
-        return false;
-    db::Recordset rs = database()->execute(QStringLiteral("SELECT COUNT(*) FROM aMojavezKhorooj WHERE MojavezSN >= 900000"));
-    if (com::toInt32(rs.value(0)) > 0)
-        return false;
-    const QString script = samplePermitsScript();
-    if (script.isEmpty())
-        throw com::Error(com::Error::Failed, kHost, QStringLiteral("متن نمونه مجوزهاي خروج در برنامه نيست"));
-    pg->executeNative(script);
-    return true;
 }
 
 QList<Period> DemoHost::periods() const

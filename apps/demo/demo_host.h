@@ -94,9 +94,6 @@ public:
     // (MojavezKoroojAnbar), the two newest purchase receipts (Barnameh); empty for any other
     // name.
     QList<com::Currency> sampleKeys(const QString& name) const;
-    // Adds the sample permits and dispatches (sampledb/host_queries/forms_sample.sql) when the
-    // database is PostgreSQL and holds none of them; true when it added them.
-    bool addSamplePermits();
 
     // Late-bound calls on the report manager.
     void showReport(const QString& name, const QString& commandText, const com::SafeArray& params);

@@ -183,16 +183,6 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    // The sample permits and dispatches, once, so that the exit permits have something to
-    // print (the warehouse application's own data; never in the screenshot mode).
-    try {
-        window->host().addSamplePermits();
-    } catch (const std::exception& e) {
-        controls::messageBox(QStringLiteral("مجوزهاي خروج نمونه به پايگاه داده افزوده نشد.\r\n%1").arg(demo::errorText(e)),
-                             controls::vbOKOnly | controls::vbExclamation | controls::vbMsgBoxRight
-                                 | controls::vbMsgBoxRtlReading,
-                             QStringLiteral("خطا"), window.get());
-    }
     // Previews and dialogs left open close with the application.
     QObject::connect(window.get(), &demo::DemoWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window->show();

@@ -104,8 +104,6 @@ QString hostQueryText(const QString& name)
     return isHostQuery(name) ? resourceText(name + QStringLiteral(".sql")) : QString();
 }
 
-QString samplePermitsScript() { return resourceText(QStringLiteral("forms_sample.sql")); }
-
 QString sampleSql(const QString& name, com::Currency period, const QList<com::Currency>& keys)
 {
     if (isHostQuery(name)) {

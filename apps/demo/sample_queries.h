@@ -43,7 +43,5 @@ QString sampleSql(const QString& name, com::Currency period, const QList<com::Cu
 // The names whose SQL text is a host query of the sample database, and that text as it is.
 bool isHostQuery(const QString& name);
 QString hostQueryText(const QString& name);
-// The sample permits and dispatches of the sample database (PostgreSQL text).
-QString samplePermitsScript();
 
 } // namespace zt::demo
