@@ -4,7 +4,9 @@
 // PDF export; against, in the same process, a QPainter drawing the very same marks of the
 // rendered document straight into a QPdfWriter (bench/support/direct_drawing.h).
 //
-//   bench_documents_pdf [--repeat K]     (connection from ZT_PGHOST, ZT_PGPORT, ZT_PGDATABASE)
+//   bench_documents_pdf [--repeat K] [--keep DIR]
+//                         (connection from ZT_PGHOST, ZT_PGPORT, ZT_PGDATABASE; --keep writes the
+//                          PDF files into DIR instead of a temporary folder, to look at them)
 //
 // The database is a sample database of the private cluster (sampledb/cluster create, any
 // scale); the program adds its documents to it first (documents_2000.sql, dated from the
@@ -33,6 +35,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -61,8 +64,9 @@ db::ConnectionParams params()
     return p;
 }
 
-// The benchmark's documents, dated from `fdate` to `tdate` (yymmdd, digits only).
-void prepareDocuments(const QString& fdate, const QString& tdate)
+// The benchmark's documents, dated from `fdate` to `tdate` (yymmdd, digits only); true when
+// the database held them already.
+bool prepareDocuments(const QString& fdate, const QString& tdate)
 {
     QFile f(QStringLiteral(":/bench/documents/documents_2000.sql"));
     if (!f.open(QIODevice::ReadOnly))
@@ -70,7 +74,14 @@ void prepareDocuments(const QString& fdate, const QString& tdate)
     db::pg::PgConnection c;
     c.open(params());
     c.executeNative(QStringLiteral("SET zt_bench.fdate = '%1'; SET zt_bench.tdate = '%2'").arg(fdate, tdate));
-    c.executeNative(QString::fromUtf8(f.readAll()));
+    const bool kept = c.executeNative(QString::fromUtf8(f.readAll())).value(0).toBool();
+    if (!kept) {
+        // The rows the script replaced are dead rows until a vacuum (the cluster has no
+        // autovacuum): without it they would stay for the procedure's scans to read.
+        c.executeNative(QStringLiteral("VACUUM ANALYZE dbo.aSanad"));
+        c.executeNative(QStringLiteral("VACUUM ANALYZE dbo.aRadifeSanad"));
+    }
+    return kept;
 }
 
 // The warehouse application as it starts the library: its in-house system and connection
@@ -179,9 +190,12 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int repeat = 3;
+    QString keep;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--repeat"))
             repeat = qMax(1, atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--keep"))
+            keep = QString::fromLocal8Bit(argv[i + 1]);
     }
     if (qEnvironmentVariableIsEmpty("ZT_PGHOST") || qEnvironmentVariableIsEmpty("ZT_PGDATABASE")) {
         std::fprintf(stderr, "set ZT_PGHOST, ZT_PGPORT and ZT_PGDATABASE (see bench/README.md)\n");
@@ -193,7 +207,12 @@ int main(int argc, char** argv)
     filters.tdate = core::date::ShamsiDateText(QDate::currentDate(), 0);
     filters.fdate = filters.tdate.left(2) + QStringLiteral("0101");
 
-    QTemporaryDir dir;
+    QTemporaryDir temp;
+    const QDir dir(keep.isEmpty() ? temp.path() : keep);
+    if (!keep.isEmpty() && !QDir().mkpath(keep)) {
+        std::fprintf(stderr, "cannot make the folder %s\n", qPrintable(keep));
+        return 2;
+    }
     const QString enginePdf = dir.filePath(QStringLiteral("engine.pdf"));
     const QString directPdf = dir.filePath(QStringLiteral("direct.pdf"));
     const QString textPdf = dir.filePath(QStringLiteral("direct_text.pdf"));
@@ -202,9 +221,9 @@ int main(int argc, char** argv)
     try {
         QElapsedTimer t;
         t.start();
-        prepareDocuments(filters.fdate, filters.tdate);
-        std::printf("prepare_ms %lld (documents_2000.sql, dated %s to %s)\n", t.elapsed(), qPrintable(filters.fdate),
-                    qPrintable(filters.tdate));
+        const bool kept = prepareDocuments(filters.fdate, filters.tdate);
+        std::printf("prepare_ms %lld (documents_2000.sql, dated %s to %s: %s)\n", t.elapsed(), qPrintable(filters.fdate),
+                    qPrintable(filters.tdate), kept ? "there already" : "made");
 
         Host host(filters.tdate.left(2));
         // The print log off for this session: 'PrintNUm' 0 in a session table in front of the
@@ -300,14 +319,14 @@ int main(int argc, char** argv)
         const engine::Document& doc = r.pages();
         const bench::ItemCounts n = bench::countItems(doc);
         const int pages = int(doc.pages.size());
-        std::printf("documents %d rows %d pages %d items %zu text_items %zu empty_texts %zu lines %zu shapes %zu "
+        std::printf("documents %d rows %d pages %d items %zu text_items %zu empty_texts %zu text_backgrounds %zu lines %zu shapes %zu "
                     "pictures %zu fonts %zu\n",
-                    documents, rows, pages, n.items, n.textItems, n.emptyTexts, n.lines, n.shapes, n.pictures,
+                    documents, rows, pages, n.items, n.textItems, n.emptyTexts, n.textBackgrounds, n.lines, n.shapes, n.pictures,
                     doc.fonts.size());
         std::printf("query_ms %lld (spr_ResidOrHavaleh_New, %d rows fetched)\n", query.ms, rows);
         std::printf("run_ms %lld (%.0f us per document)\n", run.ms, run.ms * 1000.0 / documents);
         std::printf("pdf_export_ms %lld pdf_bytes %lld\n", pdf.ms, QFile(enginePdf).size());
-        std::printf("direct_pdf_ms %lld pdf_bytes %lld (texts, lines, shapes, pictures)\n", direct.ms,
+        std::printf("direct_pdf_ms %lld pdf_bytes %lld (texts with their back colours, lines, shapes, pictures)\n", direct.ms,
                     QFile(directPdf).size());
         std::printf("direct_text_pdf_ms %lld pdf_bytes %lld (texts and lines only)\n", directText.ms,
                     QFile(textPdf).size());

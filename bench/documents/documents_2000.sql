@@ -9,7 +9,9 @@
 --   zt_bench.tdate   today, yymmdd
 -- The documents of an earlier run (keys 90000001.101 to 90002000.101, rows 900000011.101 to
 -- 900020010.101, far above the generator's keys at every scale) are removed first, so every
--- run prints the same documents, dated afresh.
+-- run prints the same documents, dated afresh; when the database holds them already with the
+-- same dates it is left as it is (so repeated runs of a day scan the same tables). The script
+-- runs as one statement text (one transaction).
 --
 -- The documents use masters that every scale has: warehouses 1-8, the four warehouse types,
 -- the first 60 items, the first 30 parties, the 50 waybills and enabled transaction types.
@@ -19,9 +21,7 @@
 SET search_path = dbo, public;
 SET client_min_messages = warning;
 
-DROP TABLE IF EXISTS pg_temp.zt_docbench_types, pg_temp.zt_docbench_docs;
-DELETE FROM aRadifeSanad WHERE SanadID > 90000000 AND SanadID < 90100000;
-DELETE FROM aSanad WHERE SanadSN > 90000000 AND SanadSN < 90100000;
+DROP TABLE IF EXISTS pg_temp.zt_docbench_types, pg_temp.zt_docbench_docs, pg_temp.zt_docbench_state;
 
 -- A mix of the common receipts and issues, transfers (105) and their receipts (5) included.
 CREATE TEMP TABLE zt_docbench_types AS
@@ -39,6 +39,18 @@ SELECT d,
                                - dbo.JDayNumber(current_setting('zt_bench.fdate'))) / 1999)::integer,
                    '') AS moaserdate
 FROM generate_series(1, 2000) d;
+
+-- Already there, with these dates and ten rows each?
+CREATE TEMP TABLE zt_docbench_state AS
+SELECT (SELECT count(*) FROM aSanad s JOIN zt_docbench_docs x
+          ON s.SanadSN = 90000000 + x.d + 0.101 AND s.MoaserDate = x.moaserdate) = 2000
+   AND (SELECT count(*) FROM aSanad WHERE SanadSN > 90000000 AND SanadSN < 90100000) = 2000
+   AND (SELECT count(*) FROM aRadifeSanad WHERE SanadID > 90000000 AND SanadID < 90100000) = 20000 AS present;
+
+DELETE FROM aRadifeSanad
+WHERE SanadID > 90000000 AND SanadID < 90100000 AND NOT (SELECT present FROM zt_docbench_state);
+DELETE FROM aSanad
+WHERE SanadSN > 90000000 AND SanadSN < 90100000 AND NOT (SELECT present FROM zt_docbench_state);
 
 INSERT INTO aSanad (SanadSN, AnbarID, NoeAnbarID, TarakoneshID, TarafeSanadID, EDAnbarID, EDNoeAnbarID,
                     MoaserDate, Shomareh, Shomareh1, Vaziyat, tozih, MarjaSanadID, BarnamehID)
@@ -58,7 +70,8 @@ SELECT 90000000 + d + 0.101,
             WHEN 2 THEN 'تحويل به واحد توليد' ELSE 'طبق فاكتور پيوست' END,
        NULL,
        CASE WHEN tarakonesh IN (105, 116) AND d % 2 = 0 THEN (1 + d % 50) + 0.101 END
-FROM zt_docbench_docs;
+FROM zt_docbench_docs
+WHERE NOT (SELECT present FROM zt_docbench_state);
 
 -- Ten rows a document: receipts carry the received quantity, issues the issued one (a half now
 -- and then); the other quantity is 0 on every third row, else NULL.
@@ -71,8 +84,13 @@ SELECT 900000000 + d * 10 + j + 0.101,
        CASE WHEN tarakonesh > 100 THEN 1 + (d * 10 + j) % 60 + CASE WHEN (d + j) % 5 = 0 THEN 0.5 ELSE 0 END
             WHEN j % 3 = 0 THEN 0 END,
        NULL
-FROM zt_docbench_docs, generate_series(1, 10) j;
+FROM zt_docbench_docs, generate_series(1, 10) j
+WHERE NOT (SELECT present FROM zt_docbench_state);
 
-DROP TABLE zt_docbench_types, zt_docbench_docs;
-ANALYZE aSanad;
-ANALYZE aRadifeSanad;
+-- When it made them, the program then runs VACUUM ANALYZE on aSanad and aRadifeSanad (outside
+-- this script's transaction): the sample cluster has no autovacuum, and the rows replaced would
+-- otherwise stay as dead rows that every scan of the tables reads again.
+
+-- The one result of the script: whether the documents were there already (the session's
+-- temporary tables go with the session).
+SELECT present AS kept FROM zt_docbench_state;

@@ -24,8 +24,10 @@ ItemCounts countItems(const Document& doc)
     for (const Page& page : doc.pages)
         forEachItem(page, [&n](const Item& item) {
             ++n.items;
-            if (const auto* t = std::get_if<TextItem>(&item))
+            if (const auto* t = std::get_if<TextItem>(&item)) {
                 ++(t->text.isEmpty() ? n.emptyTexts : n.textItems);
+                n.textBackgrounds += t->backColor >= 0;
+            }
             else if (std::holds_alternative<LineItem>(item))
                 ++n.lines;
             else if (std::holds_alternative<ShapeItem>(item))
@@ -101,6 +103,8 @@ void drawDirect(const Document& doc, const QString& path, int pageLimit, DirectD
             w.newPage();
         forEachItem(page, [&](const Item& item) {
             if (const auto* t = std::get_if<TextItem>(&item)) {
+                if (how.shapesAndPictures && t->backColor >= 0)
+                    p.fillRect(t->rect, colorOf(std::uint32_t(t->backColor)));
                 if (t->text.isEmpty())
                     return;
                 p.setFont(fonts[size_t(t->font)]);
