@@ -38,6 +38,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -68,6 +69,9 @@ db::ConnectionParams params()
 // the database held them already.
 bool prepareDocuments(const QString& fdate, const QString& tdate)
 {
+    static const QRegularExpression yymmdd(QStringLiteral("^[0-9]{6}$"));
+    if (!yymmdd.match(fdate).hasMatch() || !yymmdd.match(tdate).hasMatch())
+        throw std::runtime_error("the dialog's dates are not yymmdd");
     QFile f(QStringLiteral(":/bench/documents/documents_2000.sql"));
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error("the data script is missing from the program");
