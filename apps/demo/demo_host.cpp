@@ -1,5 +1,7 @@
 #include "apps/demo/demo_host.h"
 
+#include "apps/demo/sample_queries.h"
+
 #include "platform/com/error.h"
 #include "platform/com/variant.h"
 #include "platform/db/connection.h"
@@ -168,6 +170,22 @@ QList<Document> DemoHost::documents(int limit) const
         out.append(d);
     }
     return out;
+}
+
+QList<com::Currency> DemoHost::sampleKeys(const QString& name) const
+{
+    QString sql;
+    if (name == QLatin1String("MojavezKoroojAsAnbar") || name == QLatin1String("MojavezKoroojAnbar"))
+        sql = QStringLiteral("SELECT TOP 3 MojavezSN FROM aMojavezKhorooj WHERE NoeMojavez = %1 ORDER BY MojavezSN DESC")
+                  .arg(name == QLatin1String("MojavezKoroojAsAnbar") ? 1 : 2);
+    else if (name == QLatin1String("Barnameh"))
+        sql = QStringLiteral("SELECT TOP 2 SanadSN FROM aSanad WHERE TarakoneshID = 1 ORDER BY SanadSN DESC");
+    else
+        return {};
+    QList<com::Currency> keys;
+    for (db::Recordset rs = database()->execute(sql); !rs.isEOF(); rs.MoveNext())
+        keys.prepend(com::toCurrency(rs.value(0)));
+    return keys;
 }
 
 QList<Period> DemoHost::periods() const

@@ -89,6 +89,11 @@ public:
     QList<Document> documents(int limit = 300) const;
     // Every stock-taking period, by warehouse and date.
     QList<Period> periods() const;
+    // The keys the host puts into the query text of a host-query name: the three newest exit
+    // permits of warehouse goods (MojavezKoroojAsAnbar) or of other goods
+    // (MojavezKoroojAnbar), the two newest purchase receipts (Barnameh); empty for any other
+    // name.
+    QList<com::Currency> sampleKeys(const QString& name) const;
 
     // Late-bound calls on the report manager.
     void showReport(const QString& name, const QString& commandText, const com::SafeArray& params);

@@ -190,9 +190,12 @@ void DemoWindow::buildUi()
     cmdGetReport_->setObjectName(QStringLiteral("cmdGetReport"));
     cmdShowReportForm_ = new QPushButton(QStringLiteral("گزارش عمومي انبار"), byKey);
     cmdShowReportForm_->setObjectName(QStringLiteral("cmdShowReportForm"));
+    cmdPrintAsnad_ = new QPushButton(QStringLiteral("چاپ اسناد"), byKey);
+    cmdPrintAsnad_->setObjectName(QStringLiteral("cmdPrintAsnad"));
     auto* keyButtons = new QHBoxLayout;
     keyButtons->addWidget(cmdGetReport_);
     keyButtons->addWidget(cmdShowReportForm_);
+    keyButtons->addWidget(cmdPrintAsnad_);
     keyButtons->addStretch(1);
     byKeyColumn->addLayout(keyButtons);
     middle->addWidget(byKey, 2);
@@ -211,6 +214,7 @@ void DemoWindow::buildUi()
     connect(lstReportKeys_, &QListWidget::itemDoubleClicked, this, [this] { openSelectedKey(); });
     connect(cmdGetReport_, &QPushButton::clicked, this, [this] { openSelectedKey(); });
     connect(cmdShowReportForm_, &QPushButton::clicked, this, [this] { openGeneralReport(); });
+    connect(cmdPrintAsnad_, &QPushButton::clicked, this, [this] { openPrintDialog(); });
     connect(cmdExit_, &QPushButton::clicked, this, [this] { close(); });
 }
 
@@ -321,7 +325,7 @@ void DemoWindow::nameChanged()
     case NameInput::SqlText:
     case NameInput::CountList:
         lblInput_->setText(QStringLiteral("متن پرس و جو را برنامه انبار مي دهد؛ نمونه زير ستون هاي اين گزارش را برمي گرداند."));
-        txtCommandText_->setPlainText(sampleSql(name, periodKey));
+        guarded([&] { txtCommandText_->setPlainText(sampleSql(name, periodKey, host_->sampleKeys(name))); });
         break;
     case NameInput::CountTags:
         lblInput_->setText(QStringLiteral("برگ هاي شمارش دوره انتخاب شده؛ كليد دوره (زير) به روال ذخيره شده داده مي شود."));
@@ -399,6 +403,12 @@ void DemoWindow::openSelectedKey()
     }
     const QString key = item->data(Qt::UserRole).toString();
     guarded([&] { host_->getReport(key); });
+}
+
+void DemoWindow::openPrintDialog()
+{
+    // The documents print dialog, by its report key, as the warehouse application's menu opens it.
+    guarded([&] { host_->getReport(QStringLiteral("PrintAsnad")); });
 }
 
 void DemoWindow::openGeneralReport()

@@ -2,12 +2,12 @@
 // The demo host's main window, right to left: the signed-in user, company, fiscal year and
 // current warehouse; the ten report names with what each needs (a document, SQL text, a
 // stock-taking period, a procedure argument); the 23 report keys; the general warehouse
-// report. Every error reaches the user in a Persian message box. Closing the window calls
-// Done on the report manager.
+// report and the documents print dialog. Every error reaches the user in a Persian message
+// box. Closing the window calls Done on the report manager.
 //
 // Object names (tests find the widgets by them): cmbAnbar, lstReportNames, lstAsnad,
 // cmbDoreh, cmbShomaresh, chkFanFold, txtCommandText, txtArgument, cmdShowReport, lstReportKeys,
-// cmdGetReport, cmdShowReportForm, cmdExit.
+// cmdGetReport, cmdShowReportForm, cmdPrintAsnad, cmdExit.
 
 #include "apps/demo/demo_host.h"
 
@@ -38,6 +38,7 @@ public:
     void showSelectedReport();
     void openSelectedKey();
     void openGeneralReport();
+    void openPrintDialog(); // GetReport(0, "PrintAsnad", "")
 
 Q_SIGNALS:
     // The window closed (after Done): the warehouse application ends with it.
@@ -79,6 +80,7 @@ private:
     QListWidget* lstReportKeys_ = nullptr;
     QPushButton* cmdGetReport_ = nullptr;
     QPushButton* cmdShowReportForm_ = nullptr;
+    QPushButton* cmdPrintAsnad_ = nullptr;
     QPushButton* cmdExit_ = nullptr;
 };
 

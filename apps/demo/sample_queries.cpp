@@ -1,5 +1,8 @@
 #include "apps/demo/sample_queries.h"
 
+#include <QFile>
+#include <QStringList>
+
 namespace zt::demo {
 
 const std::array<NameInfo, 10> kNames{{
@@ -43,47 +46,12 @@ const std::array<const char*, 23> kKeyCaptions{{
 
 namespace {
 
-// The item rows of the newest documents of one transaction type.
-QString documentRows(int type, int documents)
+QString resourceText(const QString& file)
 {
-    return QStringLiteral("WHERE s.SanadSN IN (SELECT TOP %1 SanadSN FROM aSanad WHERE TarakoneshID = %2 "
-                          "ORDER BY SanadSN DESC)\n").arg(documents).arg(type);
-}
-
-QString permitSql(bool factory)
-{
-    // The exit permits of the newest sales issues; the transport details are the sample's own.
-    return QStringLiteral(
-               "SELECT s.SanadSN, s.Shomareh, s.MoaserDate AS [Date], a.Dsc AS AnbarDsc,\n"
-               "  %1\n"
-               "  s.Shomareh AS SanadShomareh, ISNULL(t.Dsc, N'') AS Maghsad, N'10:30' AS TimeKhorooj,\n"
-               "  N'راننده نمونه' AS NameRanandeh, N'1234567890' AS ShomarehGovahinameh,\n"
-               "  N'12 ب 345 - 67' AS ShomarehMashin, N'باربري نمونه' AS BongaheBarbari,\n"
-               "  s.tozih AS Tozih, 1 AS Vaziyat,\n"
-               "  k.KalaCode, k.Dsc, v.Dsc AS VahedeSanjesh, r.MeghdareSadereh AS Meghdar\n"
-               "FROM aSanad s\n"
-               "  INNER JOIN aAnbar a ON a.AnbarSN = s.AnbarID\n"
-               "  INNER JOIN aRadifeSanad r ON r.SanadID = s.SanadSN\n"
-               "  INNER JOIN aKala k ON k.KalaSN = r.KalaID\n"
-               "  INNER JOIN aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID\n"
-               "  LEFT JOIN aTarafeSanad t ON t.TarafeSanadSN = s.TarafeSanadID\n")
-               .arg(factory ? QStringLiteral("N'كارخانه نمونه' AS FactoryDsc,") : QString())
-        + documentRows(116, 3) + QStringLiteral("ORDER BY s.SanadSN, r.RadifeSanadSN");
-}
-
-QString inspectionSql()
-{
-    // The inspection forms of the items of the newest purchase receipts.
-    return QStringLiteral(
-               "SELECT s.SanadSN, s.Shomareh, s.MoaserDate AS aBarnamehDate, s.Shomareh AS asanad_Shomareh,\n"
-               "  k.KalaCode, k.Dsc AS KalaDsc, ISNULL(t.Dsc, N'') AS aTarafeSanadDsc, r.MeghdareVaredeh,\n"
-               "  v.Dsc AS VahedeSanjeshDsc, s.MoaserDate AS Date2, N'09:30' AS TimeVorood\n"
-               "FROM aSanad s\n"
-               "  INNER JOIN aRadifeSanad r ON r.SanadID = s.SanadSN\n"
-               "  INNER JOIN aKala k ON k.KalaSN = r.KalaID\n"
-               "  INNER JOIN aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID\n"
-               "  LEFT JOIN aTarafeSanad t ON t.TarafeSanadSN = s.TarafeSanadID\n")
-        + documentRows(1, 2) + QStringLiteral("ORDER BY s.SanadSN, r.RadifeSanadSN");
+    QFile f(QStringLiteral(":/host_queries/") + file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
 }
 
 QString startListSql(com::Currency period)
@@ -125,14 +93,27 @@ QString countListSql(com::Currency period)
 
 } // namespace
 
-QString sampleSql(const QString& name, com::Currency period)
+bool isHostQuery(const QString& name)
 {
-    if (name == QLatin1String("MojavezKoroojAsAnbar"))
-        return permitSql(false);
-    if (name == QLatin1String("MojavezKoroojAnbar"))
-        return permitSql(true);
-    if (name == QLatin1String("Barnameh"))
-        return inspectionSql();
+    return name == QLatin1String("MojavezKoroojAsAnbar") || name == QLatin1String("MojavezKoroojAnbar")
+        || name == QLatin1String("Barnameh");
+}
+
+QString hostQueryText(const QString& name)
+{
+    return isHostQuery(name) ? resourceText(name + QStringLiteral(".sql")) : QString();
+}
+
+QString sampleSql(const QString& name, com::Currency period, const QList<com::Currency>& keys)
+{
+    if (isHostQuery(name)) {
+        QStringList list;
+        for (const com::Currency& k : keys)
+            list << k.toString();
+        QString sql = hostQueryText(name);
+        sql.replace(QStringLiteral("@Keys"), list.isEmpty() ? QStringLiteral("NULL") : list.join(QStringLiteral(", ")));
+        return sql;
+    }
     if (name == QLatin1String("ShomAnbarGardani"))
         return startListSql(period);
     if (name == QLatin1String("ShomareshHa"))

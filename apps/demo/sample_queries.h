@@ -35,6 +35,13 @@ extern const std::array<NameInfo, 10> kNames;
 extern const std::array<const char*, 23> kKeyCaptions;
 
 // Sample SQL texts. Keys enter the text as the decimal text of a fixed-point value only.
-QString sampleSql(const QString& name, com::Currency period);
+// The exit permits and the inspection form take the host's own query texts of the sample
+// database (sampledb/host_queries/<name>.sql, compiled in), with `keys` in place of @Keys
+// (no key: NULL, which selects nothing); the stock-taking lists are built for the period.
+QString sampleSql(const QString& name, com::Currency period, const QList<com::Currency>& keys = {});
+
+// The names whose SQL text is a host query of the sample database, and that text as it is.
+bool isHostQuery(const QString& name);
+QString hostQueryText(const QString& name);
 
 } // namespace zt::demo

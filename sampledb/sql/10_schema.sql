@@ -110,6 +110,8 @@ CREATE TABLE dbo.aSanad (                        -- document headers
 );
 CREATE INDEX asanad_anbar ON dbo.aSanad (AnbarID, NoeAnbarID, MoaserDate);
 CREATE INDEX asanad_moaserdate ON dbo.aSanad (MoaserDate);
+-- Documents printed by key range look up the document that replaces each one.
+CREATE INDEX asanad_marjasanadid ON dbo.aSanad (MarjaSanadID);
 
 CREATE TABLE dbo.aRadifeSanad (                  -- document rows
   RadifeSanadSN   numeric(18,3) PRIMARY KEY,
@@ -171,6 +173,7 @@ CREATE TABLE dbo.aprint_asnad (
   sanadid        numeric(18,3) NOT NULL,
   printdate      varchar(20)   NOT NULL
 );
+CREATE INDEX aprint_asnad_sanadid ON dbo.aprint_asnad (sanadid);
 
 -- Stock-taking, ordering parameters, identity cards -------------------------------------------
 
@@ -251,6 +254,7 @@ CREATE TABLE pos.ProductUnit (                   -- units a product is sold in
   Ratio          numeric(18,3) NOT NULL,          -- this unit per stock unit
   Barcode        varchar(20)   NOT NULL
 );
+CREATE INDEX productunit_productid ON pos.ProductUnit (ProductId);
 
 CREATE TABLE pos.store (                         -- shops, each belonging to a warehouse
   Storeid        integer       PRIMARY KEY,

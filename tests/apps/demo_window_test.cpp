@@ -14,6 +14,7 @@
 #include "platform/controls/message_box.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QApplication>
 #include <QCheckBox>
@@ -204,7 +205,7 @@ TEST_F(DemoWindowTest, TheSampleQueriesReturnTheColumnsTheirLayoutsBind)
         {"MojavezKoroojAsAnbar", {"SanadSN", "Shomareh", "Date", "AnbarDsc", "SanadShomareh", "Maghsad", "TimeKhorooj",
                                   "NameRanandeh", "ShomarehGovahinameh", "ShomarehMashin", "BongaheBarbari", "Tozih",
                                   "Vaziyat", "KalaCode", "Dsc", "VahedeSanjesh", "Meghdar"}},
-        {"MojavezKoroojAnbar", {"SanadSN", "FactoryDsc", "SanadShomareh", "Vaziyat", "KalaCode", "Meghdar"}},
+        {"MojavezKoroojAnbar", {"SanadSN", "FactoryDsc", "Vaziyat", "KalaCode", "Meghdar"}},
         {"Barnameh", {"SanadSN", "Shomareh", "aBarnamehDate", "asanad_Shomareh", "KalaCode", "KalaDsc",
                       "aTarafeSanadDsc", "MeghdareVaredeh", "VahedeSanjeshDsc", "Date2", "TimeVorood"}},
         {"ShomAnbarGardani", {"AnbarGardaniCode", "aAnbarGardaniDsc", "aAnbarDsc", "aNoeAnbarDsc", "Date", "VaziyatHa",
@@ -212,8 +213,24 @@ TEST_F(DemoWindowTest, TheSampleQueriesReturnTheColumnsTheirLayoutsBind)
         {"ShomareshHa", {"ShomarehBarg", "KalaCode", "aKalaDsc", "aVahedeSanjeshDsc", "ShomareshHa", "VaziyatHa"}},
     };
     for (const auto& [name, columns] : cases) {
-        db::Recordset rs = database->execute(demo::sampleSql(QString::fromLatin1(name), periods.first().key));
-        EXPECT_GT(rs.RecordCount(), 0) << name;
+        const QString n = QString::fromLatin1(name);
+        const QList<com::Currency> keys = host.sampleKeys(n);
+        const QString sql = demo::sampleSql(n, periods.first().key, keys);
+        if (demo::isHostQuery(n)) {
+            // The host's own query text of the sample database, with the keys in place.
+            QFile f(qEnvironmentVariable("ZT_SOURCE_DIR") + QStringLiteral("/sampledb/host_queries/%1.sql").arg(n));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+            QStringList list;
+            for (const com::Currency& k : keys)
+                list << k.toString();
+            EXPECT_EQ(sql, QString::fromUtf8(f.readAll()).replace(QStringLiteral("@Keys"),
+                                                                   list.isEmpty() ? QStringLiteral("NULL") : list.join(QStringLiteral(", "))))
+                << name;
+        }
+        db::Recordset rs = database->execute(sql);
+        // The permits exist once the sample permits are in the database (the demo adds them).
+        if (!keys.isEmpty() || !demo::isHostQuery(n))
+            EXPECT_GT(rs.RecordCount(), 0) << name;
         QStringList got;
         for (int i = 0; i < rs.fieldCount(); ++i)
             got << rs.field(i).name;
@@ -341,4 +358,35 @@ TEST_F(DemoWindowTest, AUserWithoutWarehousesIsToldSoAndTheWindowStillOpens)
     EXPECT_EQ(core::shared().gAnbarSN, com::Currency());
     EXPECT_EQ(child<QComboBox>(w, "cmbAnbar")->count(), 0);
     EXPECT_EQ(child<QTableWidget>(w, "lstAsnad")->rowCount(), 0);
+}
+
+TEST_F(DemoWindowTest, ThePrintButtonOpensTheDocumentsPrintDialogByItsKey)
+{
+    if (!core::isDialogRegistered(QStringLiteral("frmPrnAsnad")))
+        GTEST_SKIP() << "the documents print dialog is not part of this build";
+    controls::ScopedSeam<controls::ScriptedMessageBox> box;
+    demo::DemoWindow w(std::make_unique<demo::DemoHost>(settings(1)));
+    w.show();
+    auto printDialogs = [] {
+        QWidgetList out;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && t->objectName() == QLatin1String("frmPrnAsnad"))
+                out << t;
+        return out;
+    };
+    QTest::mouseClick(child<QPushButton>(w, "cmdPrintAsnad"), Qt::LeftButton);
+    EXPECT_TRUE(box->shown().isEmpty()) << box->shown().value(0).request.prompt.toStdString();
+    const QWidgetList open = printDialogs();
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open[0]->windowTitle(), QStringLiteral("چاپ اسناد"));
+    EXPECT_EQ(open[0]->parentWidget(), nullptr) << "unowned, as GetReport shows it";
+
+    // The same key from the list brings the same dialog forward.
+    auto* keys = child<QListWidget>(w, "lstReportKeys");
+    keys->setCurrentRow(int(keysOf(keys).indexOf(QStringLiteral("PrintAsnad"))));
+    QTest::mouseClick(child<QPushButton>(w, "cmdGetReport"), Qt::LeftButton);
+    EXPECT_EQ(printDialogs(), open);
+    QTest::mouseClick(open[0]->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
+    EXPECT_TRUE(printDialogs().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,8 @@ public:
     db::Recordset callProcedure(const QString& name, const QVariantList& args) override
     {
         calls_->push_back({name, args});
+        if (beforeCall)
+            beforeCall(calls_->back()); // may throw, as a failing server would
         return inner_->callProcedure(name, args);
     }
     QList<db::ProcParam> procedureParameters(const QString& name) override { return inner_->procedureParameters(name); }
@@ -55,6 +58,8 @@ public:
     db::pg::PgConnection& pg() { return dynamic_cast<db::pg::PgConnection&>(*inner_); }
 
     QStringList executed; // texts run with execute
+    // Runs before every procedure call reaches the server (after it is recorded).
+    std::function<void(const ProcedureCall&)> beforeCall;
 
 private:
     std::unique_ptr<db::Connection> inner_;

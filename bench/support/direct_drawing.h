@@ -1,0 +1,55 @@
+#pragma once
+// The benchmarks' comparison for the engine's PDF export: every mark of a rendered document
+// drawn with a plain QPainter straight into a QPdfWriter, with nothing of the engine's painter
+// in between. Shared by the benchmarks that put an engine figure against it.
+
+#include "platform/engine/document.h"
+
+#include <QPageLayout>
+#include <QString>
+
+#include <cstddef>
+
+namespace zt::bench {
+
+// Calls f(item) for each item of the page, in drawing order. The one place where the
+// benchmarks read a page's item storage.
+template <class F>
+void forEachItem(const engine::Page& page, F&& f)
+{
+    for (const engine::Item& item : page.items)
+        f(item);
+}
+
+// What a document holds, by kind of item.
+struct ItemCounts {
+    std::size_t items = 0;
+    std::size_t textItems = 0;   // text items with a text (the ones either side draws)
+    std::size_t emptyTexts = 0;  // text items without one
+    std::size_t textBackgrounds = 0; // text items with a back colour (not transparent)
+    std::size_t lines = 0;
+    std::size_t shapes = 0;
+    std::size_t pictures = 0;
+};
+ItemCounts countItems(const engine::Document& doc);
+
+// The paper of a page for QPdfWriter: the portrait size in points and the orientation.
+QPageLayout pageLayoutOf(const engine::Page& page);
+
+struct DirectDrawing {
+    // Each text inside a saved clip of its box (20 twips larger), as the engine's painter
+    // draws it: shows what that clipping costs in the PDF.
+    bool clipped = false;
+    // Shapes, pictures and the back colours of texts as well as texts and lines, so that both
+    // sides put the same marks on the page; false draws the texts and lines only.
+    bool shapesAndPictures = true;
+};
+
+// Draws pages 0 .. pageLimit-1 of the document into a PDF file at `path`: a QPdfWriter at 1440
+// dots per inch (so the painter's units are the items' twips), every text with the QFont the
+// engine draws it in and the same box, alignment, wrap mode and direction (over its back
+// colour, when it has one); lines with their colour and width; shapes with their border and
+// fill; pictures decoded once each and drawn into their box as their size mode places them.
+void drawDirect(const engine::Document& doc, const QString& path, int pageLimit, DirectDrawing how = {});
+
+} // namespace zt::bench

@@ -1,0 +1,389 @@
+#include "documents/prn_asnad_dialog.h"
+
+#include "core/form_services.h"
+#include "core/report_registry.h"
+#include "core/shared_state.h"
+#include "documents/resid_layout.h"
+#include "platform/com/variant.h"
+#include "platform/com/vb_runtime.h"
+#include "platform/controls/data_combo.h"
+#include "platform/controls/list_box.h"
+#include "platform/controls/masked_edit.h"
+#include "platform/controls/message_box.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zt::documents {
+
+namespace prn_asnad_text {
+const QString Caption = QStringLiteral("چاپ اسناد");
+const QString BadDate = QStringLiteral("تاريخ وارد شده معتبر نيست. تاريخ را به شكل سال/ماه/روز وارد كنيد، مانند 03/01/15");
+const QString BadTime = QStringLiteral("ساعت وارد شده معتبر نيست. ساعت را به شكل ساعت:دقيقه، از 00:00 تا 24:00 وارد كنيد، مانند 08:30");
+const QString CallFailed = QStringLiteral("چاپ اسناد انجام نشد.");
+} // namespace prn_asnad_text
+
+namespace {
+
+using Source = core::FrameVariant::Source;
+
+constexpr int kInformation = controls::vbInformation; // 64
+constexpr int kRefusal = controls::vbExclamation | controls::vbMsgBoxRight | controls::vbMsgBoxRtlReading;
+constexpr int kFailure = controls::vbCritical | controls::vbMsgBoxRight | controls::vbMsgBoxRtlReading;
+
+// The text without leading and trailing blanks (spaces only, as the blanks of a text box).
+QString trimBlanks(const QString& text)
+{
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from] == QLatin1Char(' '))
+        ++from;
+    while (to > from && text[to - 1] == QLatin1Char(' '))
+        --to;
+    return text.mid(from, to - from);
+}
+
+// Calls a function when its widget gains the keyboard focus.
+class FocusHook : public QObject {
+public:
+    FocusHook(QWidget* widget, std::function<void(Qt::FocusReason)> onFocus)
+        : QObject(widget), onFocus_(std::move(onFocus))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            onFocus_(static_cast<QFocusEvent*>(event)->reason());
+        return false;
+    }
+
+private:
+    std::function<void(Qt::FocusReason)> onFocus_;
+};
+
+// The whole text of a box selected; after a click also once the click has placed the caret.
+void selectWhole(QLineEdit* box, Qt::FocusReason reason)
+{
+    box->setSelection(0, int(box->text().size()));
+    if (reason == Qt::MouseFocusReason)
+        QTimer::singleShot(0, box, [box] { box->setSelection(0, int(box->text().size())); });
+}
+
+QString errorText(const std::exception& e)
+{
+    if (auto* d = dynamic_cast<const db::DbError*>(&e))
+        return d->serverMessage();
+    if (auto* c = dynamic_cast<const com::Error*>(&e))
+        return c->description();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+core::FrameVariant frmPrnAsnad::frameVariant()
+{
+    using V = core::FrameVariant;
+    V v;
+    v.grid = V::Grid::None;
+    v.dates = V::Dates::YearStartToToday;
+    v.warehouses = Source::Lookup;
+    v.noAccessCheck = true;
+    v.warehouseTypes = Source::Lookup;
+    v.typeList = V::TypeList::TransactionsB;
+    v.typeListSource = Source::Lookup;
+    v.themeFix = true;
+    v.enter = V::Enter::KeyPreview;
+    // Dates first (the time boxes with the own lists), the lists, the combos, then fonts and
+    // the version; the theme fix is always last.
+    v.order = {V::Step::DateBoxes, V::Step::Warehouses, V::Step::WarehouseTypes, V::Step::TypeList,
+               V::Step::OwnLists, V::Step::Fonts, V::Step::Version, V::Step::ThemeFix};
+    // The dialog keeps no list recordset.
+    v.unloadOrder = {V::UnloadStep::Combos, V::UnloadStep::DateBoxes};
+    return v;
+}
+
+frmPrnAsnad::frmPrnAsnad() : core::ReportDialogFrame(frameVariant())
+{
+    setObjectName(QStringLiteral("frmPrnAsnad"));
+    setWindowTitle(prn_asnad_text::Caption);
+    buildControls();
+    connect(cmdTaeed, &QPushButton::clicked, this, &frmPrnAsnad::cmdTaeed_Click);
+    new FocusHook(txtFSanad, [this](Qt::FocusReason r) { txtFSanad_GotFocus(); selectWhole(txtFSanad, r); });
+    new FocusHook(txtTSanad, [this](Qt::FocusReason r) { txtTSanad_GotFocus(); selectWhole(txtTSanad, r); });
+}
+
+void frmPrnAsnad::buildControls()
+{
+    auto* root = new QVBoxLayout(this);
+    root->setSpacing(8);
+
+    auto named = [](QWidget* w, const char* name) {
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    };
+
+    // The three lists, right to left: warehouses, warehouse types, transaction types.
+    auto* lists = new QHBoxLayout;
+    auto list = [&](const char* name, const QString& caption, int stretch) {
+        auto* column = new QVBoxLayout;
+        auto* label = new QLabel(caption, this);
+        auto* box = new controls::ListBox(QString::fromLatin1(name), this);
+        box->setMinimumHeight(150);
+        label->setBuddy(box);
+        column->addWidget(label);
+        column->addWidget(box, 1);
+        lists->addLayout(column, stretch);
+        return box;
+    };
+    lstAnbar = list("lstAnbar", QStringLiteral("انتخاب انبار "), 3);
+    lstAnbarType = list("lstAnbarType", QStringLiteral("نوع انبار "), 3);
+    lstTarakonesh = list("lstTarakonesh", QStringLiteral("نوع تراكنش"), 4);
+    root->addLayout(lists, 1);
+
+    // A frame with a from-box and a to-box side by side.
+    auto range = [&](const QString& caption, QLineEdit* from, QLineEdit* to) {
+        auto* frame = new QGroupBox(caption, this);
+        auto* g = new QGridLayout(frame);
+        g->addWidget(new QLabel(QStringLiteral("از"), frame), 0, 0);
+        g->addWidget(from, 0, 1);
+        g->addWidget(new QLabel(QStringLiteral("تا"), frame), 0, 2);
+        g->addWidget(to, 0, 3);
+        g->setColumnStretch(1, 1);
+        g->setColumnStretch(3, 1);
+        for (QLineEdit* box : {from, to}) {
+            box->setParent(frame);
+            box->setMinimumWidth(70);
+        }
+        return frame;
+    };
+    auto lineEdit = [&](const char* name) { return static_cast<QLineEdit*>(named(new QLineEdit(this), name)); };
+    auto timeBox = [&](const char* name) {
+        auto* box = new controls::MaskedEdit(QString::fromLatin1(name), QStringLiteral("##:##"), this);
+        box->setPromptChar(QLatin1Char('_'));
+        return box;
+    };
+
+    txtFDate = lineEdit("txtFDate");
+    txtTDate = lineEdit("txtTDate");
+    txtFTime = timeBox("txtFTime");
+    txtTTime = timeBox("txtTTime");
+    txtFSanad = lineEdit("txtFSanad");
+    txtTSanad = lineEdit("txtTSanad");
+    auto* ranges = new QHBoxLayout;
+    ranges->addWidget(range(QStringLiteral(" تاريخ "), txtFDate, txtTDate), 1);
+    ranges->addWidget(range(QStringLiteral("ساعت"), txtFTime, txtTTime), 1);
+    ranges->addWidget(range(QStringLiteral(" شماره سند "), txtFSanad, txtTSanad), 1);
+    root->addLayout(ranges);
+
+    // One control in a frame of its own.
+    auto single = [&](const QString& caption, QWidget* control) {
+        auto* frame = new QGroupBox(caption, this);
+        auto* l = new QHBoxLayout(frame);
+        control->setParent(frame);
+        l->addWidget(control);
+        return frame;
+    };
+    dbcTarafeSanad = new controls::DataCombo(this);
+    named(dbcTarafeSanad, "dbcTarafeSanad");
+    dbcAnbarED = new controls::DataCombo(this);
+    named(dbcAnbarED, "dbcAnbarED");
+    for (controls::DataCombo* c : {dbcTarafeSanad, dbcAnbarED})
+        c->setMinimumWidth(220);
+    auto* parties = new QHBoxLayout;
+    parties->addWidget(single(QStringLiteral(" طرف حساب "), dbcTarafeSanad), 1);
+    parties->addWidget(single(QStringLiteral(" انبار گيرنده "), dbcAnbarED), 1);
+    root->addLayout(parties);
+
+    txtShomareh1 = lineEdit("txtShomareh1");
+    txtTozih = lineEdit("txtTozih");
+    auto* texts = new QHBoxLayout;
+    texts->addWidget(single(QStringLiteral(" شماره ارجاع "), txtShomareh1), 1);
+    texts->addWidget(single(QStringLiteral(" توضيح "), txtTozih), 2);
+    root->addLayout(texts);
+
+    // OK and close at the right, the version at the left.
+    auto* buttons = new QHBoxLayout;
+    cmdTaeed = new QPushButton(core::frame_text::OkCaption, this);
+    named(cmdTaeed, "cmdTaeed");
+    cmdClose = new QPushButton(core::frame_text::CloseCaption, this);
+    named(cmdClose, "cmdClose");
+    for (QPushButton* b : {cmdTaeed, cmdClose})
+        b->setMinimumWidth(90);
+    lblReportVersion = new QLabel(core::frame_text::VersionCaption, this);
+    named(lblReportVersion, "lblReportVersion");
+    buttons->addWidget(cmdTaeed);
+    buttons->addWidget(cmdClose);
+    buttons->addStretch(1);
+    buttons->addWidget(lblReportVersion);
+    root->addLayout(buttons);
+
+    // Tab order: the lists, the ranges, the party and receiving warehouse, the texts, OK, close.
+    QWidget* order[] = {lstAnbar, lstAnbarType, lstTarakonesh, txtFDate, txtTDate, txtFTime, txtTTime,
+                        txtFSanad, txtTSanad, dbcTarafeSanad, dbcAnbarED, txtShomareh1, txtTozih, cmdTaeed, cmdClose};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void frmPrnAsnad::loadOwnLists()
+{
+    txtFTime->setText(QStringLiteral("00:00"));
+    txtTTime->setText(QStringLiteral("24:00"));
+    // Every warehouse, not only the user's.
+    bindCombo(dbcAnbarED, Source::Report, QStringLiteral("SELECT AnbarSN, AnbarCode,Dsc From dbo.aAnbar ORDER BY AnbarCode"),
+              QStringLiteral("AnbarCode"), QStringLiteral("Dsc"));
+    bindCombo(dbcTarafeSanad, Source::Report,
+              QStringLiteral("SELECT TarafeSanadSN, Dsc, TarafeSanadCode From dbo.aTarafeSanad ORDER BY TarafeSanadCode"),
+              QStringLiteral("TarafeSanadCode"), QStringLiteral("Dsc"));
+}
+
+void frmPrnAsnad::txtFSanad_GotFocus() { txtFSanad->setSelection(0, int(txtFSanad->text().size())); }
+
+void frmPrnAsnad::txtTSanad_GotFocus() { txtTSanad->setSelection(0, int(txtTSanad->text().size())); }
+
+double frmPrnAsnad::numericValue(const QString& text) { return com::Val(text); }
+
+bool frmPrnAsnad::isValidTime(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d\\d):(\\d\\d)$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return false;
+    const int hours = m.captured(1).toInt();
+    const int minutes = m.captured(2).toInt();
+    return minutes < 60 && (hours < 24 || (hours == 24 && minutes == 0));
+}
+
+QVariantList frmPrnAsnad::procedureValues() const
+{
+    auto number = [](const QLineEdit* box) -> QVariant {
+        const double v = numericValue(box->text());
+        return v == 0 ? com::null() : QVariant(v);
+    };
+    auto code = [](const controls::DataCombo* combo) -> QVariant {
+        const QString held = trimBlanks(combo->BoundText());
+        return held.isEmpty() ? com::missing() : QVariant(numericValue(held));
+    };
+    auto text = [](const QLineEdit* box) -> QVariant {
+        const QString t = trimBlanks(box->text());
+        return t.isEmpty() ? com::null() : QVariant(t);
+    };
+    return {QString(),
+            fromDateValue(),
+            toDateValue(),
+            warehouseKeyList(),
+            warehouseTypeKeyList(),
+            transactionKeyList(),
+            number(txtFSanad),
+            number(txtTSanad),
+            code(dbcTarafeSanad),
+            code(dbcAnbarED),
+            text(txtShomareh1),
+            text(txtTozih),
+            txtFTime->Text(),
+            txtTTime->Text()};
+}
+
+void frmPrnAsnad::refuse(const QString& text, QWidget* box)
+{
+    core::SysMsgBox(text, kRefusal, windowTitle());
+    box->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(box))
+        edit->selectAll();
+}
+
+bool frmPrnAsnad::checkInput()
+{
+    // A box without a valid date reads as an empty value, which the procedure would compare
+    // as text: no lower bound, or no document at all.
+    if (fromDateValue().isEmpty()) {
+        refuse(prn_asnad_text::BadDate, txtFDate);
+        return false;
+    }
+    if (toDateValue().isEmpty()) {
+        refuse(prn_asnad_text::BadDate, txtTDate);
+        return false;
+    }
+    // Times are compared as text: "9:30", "25:00" or a box still showing prompts would select
+    // the wrong documents without a word.
+    for (controls::MaskedEdit* box : {txtFTime, txtTTime}) {
+        if (!isValidTime(box->Text())) {
+            refuse(prn_asnad_text::BadTime, box);
+            return false;
+        }
+    }
+    return true;
+}
+
+void frmPrnAsnad::showFailure(const QString& reason)
+{
+    core::SysMsgBox(prn_asnad_text::CallFailed + QStringLiteral("\r\n") + reason, kFailure, windowTitle());
+}
+
+void frmPrnAsnad::cmdTaeed_Click()
+{
+    if (!checkInput())
+        return;
+    db::Recordset rs;
+    try {
+        const QVariantList values = procedureValues();
+        // An empty warehouse or type list offers the user nothing; passed on, it would stand
+        // for every warehouse or type.
+        if (!hasKeys(values[3].toString()) || !hasKeys(values[4].toString())) {
+            core::SysMsgBox(core::frame_text::NoReport, kInformation, windowTitle());
+            return;
+        }
+        com::Object& conn = com::require(core::shared().gReportConn, QStringLiteral("gReportConn"));
+        auto database = conn.get(QStringLiteral("Connection")).value<std::shared_ptr<db::Connection>>();
+        if (!database)
+            throw com::Error(com::Error::ObjectNotSet, QStringLiteral("Connection"),
+                             QStringLiteral("اتصال به پايگاه داده برقرار نيست"));
+        const QString name = QString::fromLatin1(ProcedureName);
+        // The values go to positions 1 to 14 of the list the server reports (0 is the return
+        // value); the call runs under the connection's own command time-out.
+        const QList<db::ProcParam> params = database->procedureParameters(name);
+        if (params.size() < values.size() + 1)
+            throw com::Error(com::Error::InvalidArgument, name,
+                             QStringLiteral("روال «%1» %2 پارامتر ندارد").arg(name).arg(values.size()));
+        rs = database->callProcedure(name, values);
+    } catch (const std::exception& e) {
+        showFailure(errorText(e));
+        return;
+    }
+
+    if (rs.isBOF() && rs.isEOF()) {
+        core::SysMsgBox(core::frame_text::NoReport, kInformation, windowTitle());
+        return;
+    }
+    try {
+        arResid& layout = engine::Report::shared<arResid>();
+        layout.dataControl().setRecordset(rs);
+        layout.run();
+        layout.show();
+    } catch (const std::exception& e) {
+        showFailure(errorText(e));
+    }
+}
+
+namespace {
+
+const bool registered = [] {
+    core::registerDialog(QStringLiteral("frmPrnAsnad"), core::sharedDialogEntry<frmPrnAsnad>());
+    return true;
+}();
+
+} // namespace
+
+} // namespace zt::documents
