@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <utility>
 
 namespace zt::bench {
 
@@ -17,8 +18,7 @@ namespace zt::bench {
 template <class F>
 void forEachItem(const engine::Page& page, F&& f)
 {
-    for (const engine::Item& item : page.items)
-        f(item);
+    page.forEachItem(std::forward<F>(f));
 }
 
 // What a document holds, by kind of item.
