@@ -138,10 +138,46 @@ bool poolText(const std::vector<char>& pool, std::uint32_t ref, const char** byt
 
 constexpr std::uint32_t kindOf(const Page::Slot& s) { return s.tag & 3u; }
 
+// The buffers of the page filled last, given back when it was squeezed to its exact size: the
+// next page to be filled starts in them instead of growing its own from nothing, so a run
+// allocates each page's records and texts once, at their size, and frees nothing on the way.
+struct Spare {
+    std::vector<Page::Slot> slots;
+    std::vector<char> pool;
+    std::vector<char> scratch;   // compacting a pool
+};
+
+Spare& spare()
+{
+    thread_local Spare s;
+    return s;
+}
+
+template <class T> void takeSpare(std::vector<T>& v, std::vector<T>& from)
+{
+    if (v.capacity() == 0 && from.capacity() != 0) {
+        v.swap(from);
+        v.clear();
+    }
+}
+
+template <class T> void keepExact(std::vector<T>& v, std::vector<T>& to)
+{
+    if (v.capacity() == v.size())
+        return;
+    std::vector<T> exact(v.begin(), v.end());
+    v.swap(exact);
+    if (exact.capacity() > to.capacity()) {
+        exact.clear();
+        to.swap(exact);
+    }
+}
+
 } // namespace
 
 std::uint32_t Page::appendText(const QString& text)
 {
+    takeSpare(pool_, spare().pool);
     const auto ref = std::uint32_t(pool_.size());
     // Encoded straight behind room for the longest length prefix, then moved up behind the
     // real one: no string of its own per text.
@@ -299,6 +335,7 @@ QString Page::textAt(int i) const
 
 void Page::add(const Item& item)
 {
+    takeSpare(slots_, spare().slots);
     slots_.push_back(encode(item));
 }
 
@@ -339,9 +376,10 @@ void Page::clear()
 
 void Page::compactPool()
 {
-    // The texts still referred to, in the order of their items.
-    std::vector<char> pool;
-    pool.reserve(pool_.size());
+    // The texts still referred to, in the order of their items, copied back into the pool's
+    // own buffer.
+    std::vector<char>& pool = spare().scratch;
+    pool.clear();
     for (Slot& s : slots_) {
         if (kindOf(s) != std::uint32_t(ItemKind::Text))
             continue;
@@ -353,7 +391,7 @@ void Page::compactPool()
         pool.insert(pool.end(), from, bytes + n);
         s.ref = ref;
     }
-    pool_ = std::move(pool);
+    pool_.assign(pool.begin(), pool.end());
 }
 
 void Page::squeeze()
@@ -361,11 +399,11 @@ void Page::squeeze()
     // The palettes' search indexes serve filling only; another add() builds them again.
     styleIndex_ = {};
     penIndex_ = {};
-    slots_.shrink_to_fit();
+    keepExact(slots_, spare().slots);
+    keepExact(pool_, spare().pool);
     styles_.shrink_to_fit();
     pens_.shrink_to_fit();
     pictures_.shrink_to_fit();
-    pool_.shrink_to_fit();
 }
 
 size_t Page::storageBytes() const
