@@ -161,13 +161,17 @@ template <class T> void takeSpare(std::vector<T>& v, std::vector<T>& from)
     }
 }
 
+// Past this a buffer is not kept for the next page: an unusually large page leaves nothing
+// behind.
+constexpr size_t kSpareBytes = 256 * 1024;
+
 template <class T> void keepExact(std::vector<T>& v, std::vector<T>& to)
 {
     if (v.capacity() == v.size())
         return;
     std::vector<T> exact(v.begin(), v.end());
     v.swap(exact);
-    if (exact.capacity() > to.capacity()) {
+    if (exact.capacity() > to.capacity() && exact.capacity() * sizeof(T) <= kSpareBytes) {
         exact.clear();
         to.swap(exact);
     }
