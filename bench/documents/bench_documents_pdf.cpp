@@ -309,15 +309,9 @@ int main(int argc, char** argv)
             }
 
             const int pages = int(r.pages().pages.size());
-            t.restart();
-            bench::drawDirect(r.pages(), directPdf, pages);
-            direct.keep(t.elapsed());
-            t.restart();
-            bench::drawDirect(r.pages(), textPdf, pages, {.shapesAndPictures = false});
-            directText.keep(t.elapsed());
-            t.restart();
-            bench::drawDirect(r.pages(), clippedPdf, pages, {.clipped = true});
-            clipped.keep(t.elapsed());
+            direct.keep(bench::drawDirect(r.pages(), directPdf, pages));
+            directText.keep(bench::drawDirect(r.pages(), textPdf, pages, {.shapesAndPictures = false}));
+            clipped.keep(bench::drawDirect(r.pages(), clippedPdf, pages, {.clipped = true}));
         }
 
         const engine::Document& doc = r.pages();

@@ -7,6 +7,8 @@
 //   ratio_run_pdf_over_direct   (run + PDF export) / direct drawing      target <= 1.5
 //   memory_per_page_kib         peak resident growth of the run / pages  target <= 20
 
+#include "bench/support/direct_drawing.h"
+#include "bench/support/process_memory.h"
 #include "platform/db/recordset_data.h"
 #include "platform/engine/painter.h"
 #include "platform/engine/rdf.h"
@@ -16,13 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QSaveFile>
 #include <QTemporaryDir>
-#include <QTextOption>
 
 #include <cstdio>
 #include <cstring>
@@ -143,96 +139,6 @@ public:
 
 // ---- measuring --------------------------------------------------------------------------
 
-long statusKiB(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray k(key);
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(k))
-            return line.mid(k.size()).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// Resets the peak resident size to the current one (Linux 4.0 and later); false when refused.
-bool resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
-}
-
-QPageLayout layoutOf(const Page& page)
-{
-    QSizeF s = page.size;
-    const bool landscape = s.width() > s.height();
-    if (landscape)
-        s.transpose();
-    return QPageLayout(QPageSize(QSizeF(s.width() / 20.0, s.height() / 20.0), QPageSize::Point, QString(),
-                                 QPageSize::FuzzyOrientationMatch),
-                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
-}
-
-// The comparison: every text item of the document drawn with a plain QPainter into a
-// QPdfWriter at 1440 dots per inch (so the painter's units are the items' twips), with the
-// fonts the engine draws them in and the same text options. Lines, shapes and pictures (this
-// layout has none) would be drawn too, so both sides put the same marks on the page.
-// Each page's items are decoded from the document before its drawing is timed: the figure is
-// the drawing alone, returned in milliseconds.
-// With `clipped`, each text is drawn inside a saved clip of its box (20 twips larger), as the
-// engine's painter used to: the figure that shows what that clipping costs in the PDF.
-qint64 drawDirect(const Document& doc, const QString& path, int pageLimit, bool clipped = false)
-{
-    QElapsedTimer t;
-    qint64 ns = 0;
-    t.start();
-    std::vector<QFont> fonts;
-    for (const FontSpec& f : doc.fonts)
-        fonts.push_back(fontFor(f));
-    QSaveFile file(path);
-    file.open(QIODevice::WriteOnly);
-    QPdfWriter w(&file);
-    w.setResolution(1440);
-    w.setTitle(doc.title);
-    w.setPageLayout(layoutOf(doc.pages.front()));
-    QPainter p(&w);
-    ns += t.nsecsElapsed();
-    const int count = qMin(pageLimit, int(doc.pages.size()));
-    for (int i = 0; i < count; ++i) {
-        const std::vector<Item> items = doc.pages[size_t(i)].items();
-        t.restart();
-        if (i > 0)
-            w.newPage();
-        for (const Item& item : items) {
-            if (const auto* t = std::get_if<TextItem>(&item)) {
-                if (t->text.isEmpty())
-                    continue;
-                p.setFont(fonts[size_t(t->font)]);
-                p.setPen(colorOf(t->foreColor));
-                QTextOption opt(Qt::Alignment(alignmentFlags(t->hAlign, t->vAlign, false)));
-                opt.setWrapMode(t->wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-                opt.setTextDirection(t->rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-                if (clipped) {
-                    p.save();
-                    p.setClipRect(t->rect.adjusted(-20, -20, 20, 20), Qt::IntersectClip);
-                }
-                p.drawText(t->rect, t->text, opt);
-                if (clipped)
-                    p.restore();
-            } else if (const auto* l = std::get_if<LineItem>(&item)) {
-                p.setPen(QPen(colorOf(l->color), l->width));
-                p.drawLine(l->from, l->to);
-            }
-        }
-        ns += t.nsecsElapsed();
-    }
-    t.restart();
-    p.end();
-    file.commit();
-    ns += t.nsecsElapsed();
-    return ns / 1000000;
-}
-
 // What the document model itself holds: each page's buffers (item records, styles, pens, the
 // text pool), and the size its texts would take as UTF-8 and as UTF-16.
 struct ModelBytes {
@@ -298,24 +204,24 @@ int main(int argc, char** argv)
         warm.dataControl().setRecordset(makeRows(1000));
         warm.run();
         exportPdf(warm.pages(), enginePdf);
-        drawDirect(warm.pages(), directPdf, int(warm.pages().pages.size()));
+        bench::drawDirect(warm.pages(), directPdf, int(warm.pages().pages.size()));
         warm.unload();
     }
 
     qint64 runMs = -1, pdfMs = -1, directMs = -1, clippedMs = -1, saveMs = -1, loadMs = -1;
     long hwmGrowth = -1, rssGrowth = -1, pdfHwmGrowth = -1;
-    const bool peakReset = resetPeak();
+    const bool peakReset = bench::resetPeak();
     for (int k = 0; k < o.repeat; ++k) {
-        resetPeak();
-        const long hwm0 = statusKiB("VmHWM:");
-        const long rss0 = statusKiB("VmRSS:");
+        bench::resetPeak();
+        const long hwm0 = bench::statusKiB("VmHWM:");
+        const long rss0 = bench::statusKiB("VmRSS:");
         QElapsedTimer t;
         t.start();
         r.radif = 0;
         r.run();
         const qint64 run = t.elapsed();
-        const long hwm1 = statusKiB("VmHWM:");
-        const long rss1 = statusKiB("VmRSS:");
+        const long hwm1 = bench::statusKiB("VmHWM:");
+        const long rss1 = bench::statusKiB("VmRSS:");
         runMs = runMs < 0 ? run : qMin(runMs, run);
         if (k == 0) { // later runs reuse the heap the earlier document gave back
             hwmGrowth = hwm1 - hwm0;
@@ -323,18 +229,18 @@ int main(int argc, char** argv)
         }
 
         auto engineExport = [&] {
-            resetPeak();
-            const long hwmP0 = statusKiB("VmHWM:");
+            bench::resetPeak();
+            const long hwmP0 = bench::statusKiB("VmHWM:");
             t.restart();
             exportPdf(r.pages(), enginePdf);
             const qint64 pdf = t.elapsed();
-            const long hwmP1 = statusKiB("VmHWM:");
+            const long hwmP1 = bench::statusKiB("VmHWM:");
             pdfMs = pdfMs < 0 ? pdf : qMin(pdfMs, pdf);
             if (k == 0)
                 pdfHwmGrowth = hwmP1 - hwmP0;
         };
         auto directDrawing = [&] {
-            const qint64 direct = drawDirect(r.pages(), directPdf, int(r.pages().pages.size()));
+            const qint64 direct = bench::drawDirect(r.pages(), directPdf, int(r.pages().pages.size()));
             directMs = directMs < 0 ? direct : qMin(directMs, direct);
         };
         // The two take turns at going first, so that neither always meets the machine warmer.
@@ -346,7 +252,7 @@ int main(int argc, char** argv)
             engineExport();
         }
 
-        const qint64 clipped = drawDirect(r.pages(), clippedPdf, int(r.pages().pages.size()), true);
+        const qint64 clipped = bench::drawDirect(r.pages(), clippedPdf, int(r.pages().pages.size()), {.clipped = true});
         clippedMs = clippedMs < 0 ? clipped : qMin(clippedMs, clipped);
 
         t.restart();

@@ -3,6 +3,7 @@
 #include "platform/engine/painter.h"
 #include "platform/engine/text_layout.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
 #include <QPageSize>
@@ -82,8 +83,11 @@ QRectF placed(const ImageItem& im, const QImage& img)
 
 } // namespace
 
-void drawDirect(const Document& doc, const QString& path, int pageLimit, DirectDrawing how)
+qint64 drawDirect(const Document& doc, const QString& path, int pageLimit, DirectDrawing how)
 {
+    QElapsedTimer timer;
+    qint64 ns = 0;
+    timer.start();
     std::vector<QFont> fonts;
     for (const FontSpec& f : doc.fonts)
         fonts.push_back(fontFor(f));
@@ -96,17 +100,21 @@ void drawDirect(const Document& doc, const QString& path, int pageLimit, DirectD
     if (!doc.pages.empty())
         w.setPageLayout(pageLayoutOf(doc.pages.front()));
     QPainter p(&w);
+    ns += timer.nsecsElapsed();
     const int count = qMin(pageLimit, int(doc.pages.size()));
     for (int i = 0; i < count; ++i) {
-        const Page& page = doc.pages[size_t(i)];
+        std::vector<Item> items;
+        items.reserve(doc.pages[size_t(i)].itemCount());
+        forEachItem(doc.pages[size_t(i)], [&items](const Item& item) { items.push_back(item); });
+        timer.restart();
         if (i > 0)
             w.newPage();
-        forEachItem(page, [&](const Item& item) {
+        for (const Item& item : items) {
             if (const auto* t = std::get_if<TextItem>(&item)) {
                 if (how.shapesAndPictures && t->backColor >= 0)
                     p.fillRect(t->rect, colorOf(std::uint32_t(t->backColor)));
                 if (t->text.isEmpty())
-                    return;
+                    continue;
                 p.setFont(fonts[size_t(t->font)]);
                 p.setPen(colorOf(t->foreColor));
                 QTextOption opt(Qt::Alignment(alignmentFlags(t->hAlign, t->vAlign, false)));
@@ -123,7 +131,7 @@ void drawDirect(const Document& doc, const QString& path, int pageLimit, DirectD
                 p.setPen(QPen(colorOf(l->color), l->width));
                 p.drawLine(l->from, l->to);
             } else if (!how.shapesAndPictures) {
-                return;
+                continue;
             } else if (const auto* s = std::get_if<ShapeItem>(&item)) {
                 p.setPen(s->lineColor < 0 ? QPen(Qt::NoPen) : QPen(colorOf(std::uint32_t(s->lineColor)), s->lineWidth));
                 p.setBrush(s->fillColor < 0 ? QBrush(Qt::NoBrush) : QBrush(colorOf(std::uint32_t(s->fillColor))));
@@ -139,10 +147,14 @@ void drawDirect(const Document& doc, const QString& path, int pageLimit, DirectD
                 if (!img.isNull())
                     p.drawImage(placed(*im, img), img);
             }
-        });
+        }
+        ns += timer.nsecsElapsed();
     }
+    timer.restart();
     p.end();
     file.commit();
+    ns += timer.nsecsElapsed();
+    return ns / 1000000;
 }
 
 } // namespace zt::bench

@@ -7,6 +7,7 @@
 
 #include <QPageLayout>
 #include <QString>
+#include <QtGlobal>
 
 #include <cstddef>
 #include <utility>
@@ -38,7 +39,7 @@ QPageLayout pageLayoutOf(const engine::Page& page);
 
 struct DirectDrawing {
     // Each text inside a saved clip of its box (20 twips larger), as the engine's painter
-    // draws it: shows what that clipping costs in the PDF.
+    // once drew every text: shows what that clipping costs in the PDF.
     bool clipped = false;
     // Shapes, pictures and the back colours of texts as well as texts and lines, so that both
     // sides put the same marks on the page; false draws the texts and lines only.
@@ -50,6 +51,8 @@ struct DirectDrawing {
 // engine draws it in and the same box, alignment, wrap mode and direction (over its back
 // colour, when it has one); lines with their colour and width; shapes with their border and
 // fill; pictures decoded once each and drawn into their box as their size mode places them.
-void drawDirect(const engine::Document& doc, const QString& path, int pageLimit, DirectDrawing how = {});
+// Each page's items are decoded from the document before its drawing is timed: the result is
+// the drawing alone, in milliseconds.
+qint64 drawDirect(const engine::Document& doc, const QString& path, int pageLimit, DirectDrawing how = {});
 
 } // namespace zt::bench
