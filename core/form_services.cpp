@@ -1,7 +1,9 @@
 #include "core/form_services.h"
 
+#include "platform/com/error.h"
 #include "platform/controls/fonts.h"
 #include "platform/controls/message_box.h"
+#include "platform/db/error.h"
 #include "platform/inhouse/system.h"
 
 #include <QAbstractItemView>
@@ -93,6 +95,15 @@ void ReleaseSystemObject()
 void SetLogFileName(const QString& name) { requireSystem().put(QStringLiteral("LogFileName"), name); }
 void SetSetFileName(const QString& name) { requireSystem().put(QStringLiteral("SetFileName"), name); }
 void SetDateFormat(qint32 format) { requireSystem().put(QStringLiteral("DateFormat"), format); }
+
+QString ErrorText(const std::exception& e)
+{
+    if (auto* d = dynamic_cast<const db::DbError*>(&e))
+        return d->serverMessage();
+    if (auto* c = dynamic_cast<const com::Error*>(&e))
+        return c->description();
+    return QString::fromUtf8(e.what());
+}
 
 qint32 SysMsgBox(const QVariant& prompt, qint32 buttons, const QVariant& title, const QVariant& helpFile,
                  const QVariant& context)

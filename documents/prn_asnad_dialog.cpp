@@ -82,14 +82,6 @@ void selectWhole(QLineEdit* box, Qt::FocusReason reason)
         QTimer::singleShot(0, box, [box] { box->setSelection(0, int(box->text().size())); });
 }
 
-QString errorText(const std::exception& e)
-{
-    if (auto* d = dynamic_cast<const db::DbError*>(&e))
-        return d->serverMessage();
-    if (auto* c = dynamic_cast<const com::Error*>(&e))
-        return c->description();
-    return QString::fromUtf8(e.what());
-}
 
 } // namespace
 
@@ -359,7 +351,7 @@ void frmPrnAsnad::cmdTaeed_Click()
                              QStringLiteral("روال «%1» %2 پارامتر ندارد").arg(name).arg(values.size()));
         rs = database->callProcedure(name, values);
     } catch (const std::exception& e) {
-        showFailure(errorText(e));
+        showFailure(core::ErrorText(e));
         return;
     }
 
@@ -373,7 +365,7 @@ void frmPrnAsnad::cmdTaeed_Click()
         layout.run();
         layout.show();
     } catch (const std::exception& e) {
-        showFailure(errorText(e));
+        showFailure(core::ErrorText(e));
     }
 }
 

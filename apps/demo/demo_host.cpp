@@ -236,13 +236,5 @@ void DemoHost::done()
     reportMan_->call(QStringLiteral("Done"));
 }
 
-QString errorText(const std::exception& e)
-{
-    if (auto* d = dynamic_cast<const db::DbError*>(&e))
-        return d->serverMessage();
-    if (auto* c = dynamic_cast<const com::Error*>(&e))
-        return c->description();
-    return QString::fromUtf8(e.what());
-}
 
 } // namespace zt::demo

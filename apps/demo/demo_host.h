@@ -118,7 +118,5 @@ private:
     bool done_ = false;
 };
 
-// The text of an error as the host shows it to the user.
-QString errorText(const std::exception& e);
 
 } // namespace zt::demo

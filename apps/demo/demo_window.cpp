@@ -1,6 +1,7 @@
 #include "apps/demo/demo_window.h"
 
 #include "apps/demo/sample_queries.h"
+#include "core/form_services.h"
 #include "core/report_manager.h"
 #include "platform/com/variant.h"
 #include "platform/controls/message_box.h"
@@ -224,7 +225,7 @@ void DemoWindow::guarded(F&& f)
     try {
         f();
     } catch (const std::exception& e) {
-        showError(errorText(e));
+        showError(core::ErrorText(e));
     }
 }
 
@@ -428,7 +429,7 @@ std::unique_ptr<DemoWindow> openDemoWindow(const HostSettings& settings)
     try {
         return std::make_unique<DemoWindow>(std::make_unique<DemoHost>(settings));
     } catch (const std::exception& e) {
-        controls::messageBox(QStringLiteral("اتصال به پايگاه داده انبار برقرار نشد.\r\n%1").arg(errorText(e)),
+        controls::messageBox(QStringLiteral("اتصال به پايگاه داده انبار برقرار نشد.\r\n%1").arg(core::ErrorText(e)),
                              kErrorFlags, kErrorTitle);
         return nullptr;
     }

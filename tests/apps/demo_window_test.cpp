@@ -185,8 +185,9 @@ TEST_F(DemoWindowTest, EveryNameHasItsInputPrefilled)
         EXPECT_EQ(asnad->isVisible(), document) << name.toStdString();
         EXPECT_EQ(text->isVisible(), !document && !none && !procedure) << name.toStdString();
         EXPECT_EQ(argument->isVisible(), procedure) << name.toStdString();
-        if (procedure)
+        if (procedure) {
             EXPECT_FALSE(argument->text().isEmpty()) << name.toStdString();
+        }
         // Each page as the user sees it, for a look at its right-to-left layout.
         const QString dir = qEnvironmentVariable("ZT_BINARY_DIR") + QStringLiteral("/screenshots");
         QDir().mkpath(dir);
@@ -228,9 +229,10 @@ TEST_F(DemoWindowTest, TheSampleQueriesReturnTheColumnsTheirLayoutsBind)
                 << name;
         }
         db::Recordset rs = database->execute(sql);
-        // The permits exist once the sample permits are in the database (the demo adds them).
-        if (!keys.isEmpty() || !demo::isHostQuery(n))
+        // The permits exist once the sample permits are in the database (scripts/demo loads them).
+        if (!keys.isEmpty() || !demo::isHostQuery(n)) {
             EXPECT_GT(rs.RecordCount(), 0) << name;
+        }
         QStringList got;
         for (int i = 0; i < rs.fieldCount(); ++i)
             got << rs.field(i).name;
