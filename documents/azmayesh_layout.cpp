@@ -132,17 +132,7 @@ arAzmayesh::arAzmayesh()
     addPageFooter(0);
 }
 
-void arAzmayesh::initialize()
-{
-    try {
-        forms::setUpForm(*this);
-    } catch (...) {
-    }
-    try {
-        options.insert(QStringLiteral("DocumentLayout"), true);
-    } catch (...) {
-    }
-}
+void arAzmayesh::initialize() { forms::setUpDocumentForm(*this); }
 
 void arAzmayesh::reportStart()
 {

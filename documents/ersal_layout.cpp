@@ -64,18 +64,8 @@ arErsal::arErsal()
 void arErsal::initialize()
 {
     // Failures of the set-up are skipped (a printer that refuses the paper among them).
-    try {
-        page().paperSize = 1;
-    } catch (...) {
-    }
-    try {
-        forms::setUpForm(*this);
-    } catch (...) {
-    }
-    try {
-        options.insert(QStringLiteral("DocumentLayout"), true);
-    } catch (...) {
-    }
+    forms::tryStep([this] { page().paperSize = 1; });
+    forms::setUpDocumentForm(*this);
 }
 
 void arErsal::reportStart()

@@ -14,6 +14,12 @@ void setUpForm(engine::Report& rpt, bool refreshTitle)
     core::SetupReport(rpt);
 }
 
+void setUpDocumentForm(engine::Report& rpt)
+{
+    tryStep([&] { setUpForm(rpt); });
+    tryStep([&] { rpt.options.insert(QStringLiteral("DocumentLayout"), true); });
+}
+
 void fillHeaderFurniture(engine::Report& rpt) { core::FillHeaderFurniture(rpt); }
 
 void toolbarClick(engine::Report& rpt, const engine::Tool& tool) { core::ReportToolbarClick(rpt, tool); }

@@ -12,6 +12,19 @@ namespace zt::documents::forms {
 // position, DataControl1 on the report connection, the Persian toolbar).
 void setUpForm(engine::Report& rpt, bool refreshTitle = true);
 
+// Runs one step of a form's set-up; a failing step is skipped and the next one runs.
+template <class F> void tryStep(F&& step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+// The set-up the document forms share when they load: setUpForm, then the engine's option
+// "DocumentLayout", each step tried on its own (a failing one leaves the engine's defaults).
+void setUpDocumentForm(engine::Report& rpt);
+
 // lblDate, lblTime, lblTitle and lblReporter, on those of them the form has.
 void fillHeaderFurniture(engine::Report& rpt);
 

@@ -18,15 +18,6 @@ const QString kTitle2 = QStringLiteral("مجوز خروج كالا از انبا
 const QString kNameCaption = QStringLiteral("انبار");
 const QString kNameColumn = QStringLiteral("AnbarDsc");
 
-// Runs one step of the set-up; a failing step is skipped.
-template <class F> void tryStep(F&& step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 arMojavez::arMojavez()
@@ -115,8 +106,7 @@ arMojavez::arMojavez()
 void arMojavez::initialize()
 {
     // Failures of the set-up are skipped; the preview then has the engine's defaults.
-    tryStep([this] { forms::setUpForm(*this); });
-    tryStep([this] { options.insert(QStringLiteral("DocumentLayout"), true); });
+    forms::setUpDocumentForm(*this);
 }
 
 void arMojavez::reportStart()

@@ -15,14 +15,6 @@ using engine::HAlign;
 
 namespace {
 
-template <class F> void tryStep(F&& step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
 // Design captions of the rows that the transaction type changes.
 const QString kParty = QStringLiteral("طرف حساب");
 const QString kReference = QStringLiteral("شماره ");
@@ -170,11 +162,10 @@ void ResidErsalAzmayeh::setPublicMember(const QString& name, const QVariant& val
 
 void ResidErsalAzmayeh::initialize()
 {
-    tryStep([this] { forms::setUpForm(*this); });
-    tryStep([this] { options.insert(QStringLiteral("DocumentLayout"), true); });
-    tryStep([this] { forms::centerTitles(*this, {QStringLiteral("lblTitle2"), QStringLiteral("lblSubject")}); });
-    tryStep([this] { sectionNamed(u"GroupHeader1").groupColumn = QStringLiteral("SanadSN"); });
-    tryStep([this] { sectionNamed(u"GrpHad_RadifeSanad").groupColumn = QStringLiteral("RadifeSanadsn"); });
+    forms::setUpDocumentForm(*this);
+    forms::tryStep([this] { forms::centerTitles(*this, {QStringLiteral("lblTitle2"), QStringLiteral("lblSubject")}); });
+    forms::tryStep([this] { sectionNamed(u"GroupHeader1").groupColumn = QStringLiteral("SanadSN"); });
+    forms::tryStep([this] { sectionNamed(u"GrpHad_RadifeSanad").groupColumn = QStringLiteral("RadifeSanadsn"); });
 }
 
 void ResidErsalAzmayeh::reportStart()
@@ -195,16 +186,16 @@ void ResidErsalAzmayeh::applyTypeSettings()
 {
     const qint32 t = lngTarakoneshID;
     // 1. Party column: the corrected document's party for type 103.
-    tryStep([&] { ctl(u"txtTarafeSanadID").dataField = t == 103 ? QStringLiteral("MarjaTarafesanad") : QStringLiteral("TarafeSanad"); });
+    forms::tryStep([&] { ctl(u"txtTarafeSanadID").dataField = t == 103 ? QStringLiteral("MarjaTarafesanad") : QStringLiteral("TarafeSanad"); });
     // 2. Quantity of the item row: receipts only.
-    tryStep([&] { ctl(u"txtMeghdareVaredeh").visible = t < 100; });
+    forms::tryStep([&] { ctl(u"txtMeghdareVaredeh").visible = t < 100; });
     // 3. No document prints a total.
-    tryStep([&] {
+    forms::tryStep([&] {
         ctl(u"txtJam").visible = false;
         ctl(u"lblJam").visible = false;
     });
     // 4. Signature captions, from the design.
-    tryStep([&] {
+    forms::tryStep([&] {
         engine::Control& tahvil = ctl(u"lblTahvilGir");
         engine::Control& modir = ctl(u"lblModir");
         engine::Control& tadarokat = ctl(u"lblTadarokat");
