@@ -104,30 +104,27 @@ arAzmayesh::arAzmayesh()
         top += 1300;
     }
     label(QStringLiteral(": نام و امضاء تاييد کننده "), 6580, 3500);
-    top += 500;
-    d.line(QStringLiteral("Line2"), 0, top, 10080, top);
-    top += 100;
-    label(QStringLiteral(":ترخيص اضطراري"), 8080, 2000, true);
-    top += 350;
-    label(QStringLiteral("آيا مجوز ترخيص اضطراري وجود دارد ؟"), 5080, 5000);
-    check(QStringLiteral("بله"), 3580, 1200);
-    check(QStringLiteral("خير"), 2080, 1200);
-    top += 400;
-    label(QStringLiteral(": در صورت پاسخ مثبت.مقدار ترخيص اضطراري"), 5080, 5000);
-    top += 400;
-    label(QStringLiteral(" :نام و امضاء مرجع مجوز دهنده"), 6080, 4000);
-    top += 500;
-    d.line(QStringLiteral("Line3"), 0, top, 10080, top);
-    top += 100;
-    label(QStringLiteral(" :اجازه مشروط"), 8080, 2000, true);
-    top += 350;
-    label(QStringLiteral("آيا كالاي ورودي با اجازه مشروط پذيرفته شود ؟"), 5080, 5000);
-    check(QStringLiteral("بله"), 3580, 1200);
-    check(QStringLiteral("خير"), 2080, 1200);
-    top += 400;
-    label(QStringLiteral(": در صورت پاسخ مثبت.مقدار ترخيص چقدر است"), 5080, 5000);
-    top += 400;
-    label(QStringLiteral(" :نام و امضاء مجوز دهنده"), 6080, 4000);
+    // A section under a rule: its heading, a yes/no question, the amount when yes, the signer.
+    int rules = 2;
+    auto yesNoSection = [&](const QString& heading, const QString& question, const QString& amount,
+                            const QString& signer) {
+        top += 500;
+        d.line(QStringLiteral("Line%1").arg(rules++), 0, top, 10080, top);
+        top += 100;
+        label(heading, 8080, 2000, true);
+        top += 350;
+        label(question, 5080, 5000);
+        check(QStringLiteral("بله"), 3580, 1200);
+        check(QStringLiteral("خير"), 2080, 1200);
+        top += 400;
+        label(amount, 5080, 5000);
+        top += 400;
+        label(signer, 6080, 4000);
+    };
+    yesNoSection(QStringLiteral(":ترخيص اضطراري"), QStringLiteral("آيا مجوز ترخيص اضطراري وجود دارد ؟"),
+                 QStringLiteral(": در صورت پاسخ مثبت.مقدار ترخيص اضطراري"), QStringLiteral(" :نام و امضاء مرجع مجوز دهنده"));
+    yesNoSection(QStringLiteral(" :اجازه مشروط"), QStringLiteral("آيا كالاي ورودي با اجازه مشروط پذيرفته شود ؟"),
+                 QStringLiteral(": در صورت پاسخ مثبت.مقدار ترخيص چقدر است"), QStringLiteral(" :نام و امضاء مجوز دهنده"));
 
     addPageFooter(0);
 }
