@@ -4,6 +4,7 @@
 
 #include "platform/com/variant.h"
 #include "platform/db/connection.h"
+#include "tests/documents/support.h"
 #include "tests/support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +12,6 @@
 using namespace zt;
 
 namespace {
-
-const QStringList kRowShape = {
-    "SanadSN", "Tarakonesh", "Shomareh", "MoaserDate", "iTime", "Anbar", "NoeAnbar", "EDAnbar", "EDNoeAnbar",
-    "TarafeSanad", "BarnamehCode", "Shomareh1", "DarkhastDsc", "MojavezNo", "MarjaShomareh", "MarjaDate",
-    "MarjaTarakoneshid", "JaygozinShomareh", "JaygozinDate", "JaygozinTarakoneshid", "Tozih", "PrintNum",
-    "TarakoneshID", "SanadJaygozin", "KalaCode", "Kala", "VahedeSanjesh", "MeghdareVaredeh", "MeghdareSadereh",
-    "VazneTaghribi", "Darajeh", "fcode"};
 
 QStringList columns(const db::Recordset& rs)
 {
@@ -30,7 +24,7 @@ QStringList columns(const db::Recordset& rs)
 int count(db::Connection& c, const QString& sql) { return c.execute(sql).value(0).toInt(); }
 
 // The distinct documents of a result, in order.
-QStringList documents(db::Recordset rs)
+QStringList documentKeys(db::Recordset rs)
 {
     QStringList out;
     for (; !rs.isEOF(); rs.MoveNext()) {
@@ -89,9 +83,9 @@ TEST_F(Procedures, OneDocumentInTheRowShapeOfTheLayout)
     // As the report manager calls it: the key twice, the warehouse as text, three zeros.
     db::Recordset rs = c().callProcedure(QStringLiteral("spr_ResidOrHavaleh_3"),
                                          {key, key, anbar, com::int16(0), com::int16(0), com::int16(0)});
-    EXPECT_EQ(columns(rs), kRowShape);
+    EXPECT_EQ(columns(rs), test::kResidRowShape);
     EXPECT_EQ(rs.RecordCount(), n);
-    EXPECT_EQ(documents(rs), QStringList{com::toText(key)});
+    EXPECT_EQ(documentKeys(rs), QStringList{com::toText(key)});
     for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
         EXPECT_EQ(rs.value(u"TarakoneshID").toInt(), 1);
         // A receipt's rows carry the received quantity; the issued one is null.
@@ -125,9 +119,9 @@ TEST_F(Procedures, ThePrintDialogsFilters)
     db::Recordset all = c().callProcedure(p, {QString(), QStringLiteral("000101"), QStringLiteral("991229"), QString(),
                                               QString(), QString(), N, N, M, M, N, N, QStringLiteral("00:00"),
                                               QStringLiteral("24:00")});
-    EXPECT_EQ(columns(all), kRowShape);
+    EXPECT_EQ(columns(all), test::kResidRowShape);
     EXPECT_EQ(all.RecordCount(), count(c(), QStringLiteral("select count(*) from aRadifeSanad")));
-    EXPECT_EQ(documents(all), keysOf(c(), QStringLiteral("select distinct SanadID from aRadifeSanad order by 1")));
+    EXPECT_EQ(documentKeys(all), keysOf(c(), QStringLiteral("select distinct SanadID from aRadifeSanad order by 1")));
 
     struct Case {
         const char* what;
@@ -162,14 +156,14 @@ TEST_F(Procedures, ThePrintDialogsFilters)
     for (const Case& k : cases) {
         const QStringList expected = keysOf(c(), QString::fromUtf8(k.expected));
         EXPECT_FALSE(expected.isEmpty()) << k.what;
-        EXPECT_EQ(documents(c().callProcedure(p, k.args)), expected) << k.what;
+        EXPECT_EQ(documentKeys(c().callProcedure(p, k.args)), expected) << k.what;
     }
     // A party code: the documents of that party.
     db::Recordset party = c().execute(QStringLiteral(
         "select top 1 t.TarafeSanadCode from aSanad s join aTarafeSanad t on t.TarafeSanadSN = s.TarafeSanadID "
         "order by s.SanadSN"));
     const QString code = com::toText(party.value(0));
-    EXPECT_EQ(documents(c().callProcedure(p, {QString(), M, M, QString(), QString(), QString(), N, N, code.toDouble()})),
+    EXPECT_EQ(documentKeys(c().callProcedure(p, {QString(), M, M, QString(), QString(), QString(), N, N, code.toDouble()})),
               keysOf(c(), QStringLiteral("select distinct SanadID from aRadifeSanad r join aSanad s on s.SanadSN = r.SanadID "
                                          "join aTarafeSanad t on t.TarafeSanadSN = s.TarafeSanadID "
                                          "where t.TarafeSanadCode = '%1' order by 1").arg(code)));

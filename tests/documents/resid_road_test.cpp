@@ -17,12 +17,6 @@ using namespace zt::test;
 
 namespace {
 
-// Page positions (twips from the page's left edge) of two detail columns: the margin, the
-// column and the field's inset.
-constexpr double kWeightColumn = 720 + 1400 + 40;
-constexpr double kQuantityColumn = 720 + 40;
-constexpr double kRowNumberColumn = 720 + 10800 - 700 + 40;
-
 QStringList numbers(int from, int to)
 {
     QStringList out;
@@ -147,12 +141,12 @@ TEST_F(ResidRoad, ShowReportPrintsOneReceiptFromTheProcedure)
     EXPECT_TRUE(t.contains(QStringLiteral("فرستنده"))); // the party's caption of a purchase receipt
     EXPECT_TRUE(t.contains(QStringLiteral(":چاپ شماره "))); // the print log is on in the sample
     // Numbered rows with their items and received quantities.
-    EXPECT_EQ(columnTexts(doc, kRowNumberColumn), numbers(1, s.rows));
+    EXPECT_EQ(columnTexts(doc, kResidRowNumberColumn), numbers(1, s.rows));
     const QStringList codes = column(*db_, QStringLiteral("select k.KalaCode from aRadifeSanad r join aKala k on k.KalaSN = r.KalaID "
                                                           "where r.SanadID = %1 order by r.RadifeSanadSN").arg(s.keyText));
     for (const QString& code : codes)
         EXPECT_TRUE(t.contains(code)) << code.toStdString();
-    EXPECT_EQ(columnTexts(doc, kQuantityColumn),
+    EXPECT_EQ(columnTexts(doc, kResidQuantityColumn),
               column(*db_, QStringLiteral("select trim_scale(MeghdareVaredeh)::text from aRadifeSanad where SanadID = %1 "
                                           "and MeghdareVaredeh is not null order by RadifeSanadSN").arg(s.keyText)));
     // Signatures and copies of a type 1 document come from the 'SharhEmza' rows of the sample.
@@ -183,7 +177,7 @@ TEST_F(ResidRoad, ShowReportPrintsOneReceiptFromTheProcedure)
                                                       "where SanadID = %1").arg(s.keyText)).value(0);
     EXPECT_TRUE(again.contains(total)) << total.toStdString();
     // Rows numbered from 1 again.
-    EXPECT_EQ(columnTexts(r->pages(), kRowNumberColumn), numbers(1, s.rows));
+    EXPECT_EQ(columnTexts(r->pages(), kResidRowNumberColumn), numbers(1, s.rows));
 
     // "بازگشت" on the preview's toolbar closes it and discards the instance; the print log's
     // working rows of this station go with it.
@@ -242,7 +236,7 @@ TEST_F(ResidRoad, SalesCodeColumnForTransfers)
         const engine::Document& doc = r->pages();
         if (c.sanad == &transfer && c.salesCode)
             saveScreenshot(doc, 0, QStringLiteral("resid_issue_105.png"));
-        const QStringList weightColumn = columnTexts(doc, kWeightColumn);
+        const QStringList weightColumn = columnTexts(doc, kResidWeightColumn);
         const QString sql = (c.salesCode ? salesCodes : weights).arg(c.sanad->keyText);
         db::Recordset expected = Host::instance().reportSession().executeNative(sql);
         QStringList want;
@@ -254,7 +248,7 @@ TEST_F(ResidRoad, SalesCodeColumnForTransfers)
         EXPECT_EQ(texts.contains(QStringLiteral("وزن/خلوص")), !c.salesCode) << c.what;
         // One quantity per row whichever column the weight place shows.
         const QString quantity = c.sanad == &transfer ? QStringLiteral("MeghdareSadereh") : QStringLiteral("MeghdareVaredeh");
-        EXPECT_EQ(columnTexts(doc, kQuantityColumn),
+        EXPECT_EQ(columnTexts(doc, kResidQuantityColumn),
                   column(*db_, QStringLiteral("select trim_scale(%1)::text from aRadifeSanad where SanadID = %2 "
                                               "and %1 is not null order by RadifeSanadSN").arg(quantity, c.sanad->keyText)))
             << c.what;

@@ -14,14 +14,8 @@ using namespace zt::test;
 
 namespace {
 
-constexpr double kWeightColumn = 720 + 1400 + 40;
-constexpr double kQuantityColumn = 720 + 40;
-constexpr double kRowNumberColumn = 720 + 10800 - 700 + 40;
-
 const QStringList kColumns = {"SanadSN", "Tarakonesh", "NoeAnbar", "TarakoneshID", "SanadJaygozin", "KalaCode",
                               "MeghdareSadereh", "MeghdareVaredeh", "VazneTaghribi", "Darajeh"};
-
-QVariant cur(const char* s) { return com::currency(*com::Currency::parse(QString::fromLatin1(s))); }
 
 QVariantList row(int doc, int type, QVariant issued, QVariant received, QVariant weight = cur("0"), QVariant grade = cur("0"))
 {
@@ -66,9 +60,9 @@ TEST_F(ResidRows, QuantityAndWeightCells)
     documents::arResid& r = engine::Report::shared<documents::arResid>();
     r.dataControl().setDataSource(t);
     r.run();
-    EXPECT_EQ(columnTexts(r.pages(), kQuantityColumn), (QStringList{"0", "12.5", "1234.75"}));
-    EXPECT_EQ(columnTexts(r.pages(), kWeightColumn), (QStringList{"3", "2.5"}));
-    EXPECT_EQ(columnTexts(r.pages(), kRowNumberColumn), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(columnTexts(r.pages(), kResidQuantityColumn), (QStringList{"0", "12.5", "1234.75"}));
+    EXPECT_EQ(columnTexts(r.pages(), kResidWeightColumn), (QStringList{"3", "2.5"}));
+    EXPECT_EQ(columnTexts(r.pages(), kResidRowNumberColumn), (QStringList{"1", "2", "3", "4"}));
 }
 
 TEST_F(ResidRows, ARunThatFailedLeavesNoCountBehind)
@@ -82,7 +76,7 @@ TEST_F(ResidRows, ARunThatFailedLeavesNoCountBehind)
     EXPECT_EQ(r.rowNumber(), 2); // stopped inside the document
     r.dataControl().setDataSource(t);
     r.run();
-    EXPECT_EQ(columnTexts(r.pages(), kRowNumberColumn), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(columnTexts(r.pages(), kResidRowNumberColumn), (QStringList{"1", "2", "3"}));
 }
 
 TEST_F(ResidRows, SignaturePreferencesAreReadOncePerRun)

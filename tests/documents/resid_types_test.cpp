@@ -18,15 +18,6 @@ using namespace zt::test;
 
 namespace {
 
-const QStringList kColumns = {
-    "SanadSN", "Tarakonesh", "Shomareh", "MoaserDate", "iTime", "Anbar", "NoeAnbar", "EDAnbar", "EDNoeAnbar",
-    "TarafeSanad", "BarnamehCode", "Shomareh1", "DarkhastDsc", "MojavezNo", "MarjaShomareh", "MarjaDate",
-    "MarjaTarakoneshid", "JaygozinShomareh", "JaygozinDate", "JaygozinTarakoneshid", "Tozih", "PrintNum",
-    "TarakoneshID", "SanadJaygozin", "KalaCode", "Kala", "VahedeSanjesh", "MeghdareVaredeh", "MeghdareSadereh",
-    "VazneTaghribi", "Darajeh", "fcode"};
-
-QVariant cur(const char* s) { return com::currency(*com::Currency::parse(QString::fromLatin1(s))); }
-
 struct Doc {
     int type;
     QString noeAnbar = QStringLiteral("كالاي سالم");
@@ -39,7 +30,7 @@ struct Doc {
 
 std::shared_ptr<engine::RowTable> table(const std::vector<Doc>& docs)
 {
-    auto t = std::make_shared<engine::RowTable>(kColumns);
+    auto t = std::make_shared<engine::RowTable>(kResidRowShape);
     int n = 0;
     for (const Doc& d : docs) {
         ++n;

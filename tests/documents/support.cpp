@@ -72,6 +72,15 @@ void Host::setWarehouse(const QString& anbarSN)
     reportManager->call(QStringLiteral("InitBaseData"), {com::int16(1403), com::currency(*com::Currency::parse(anbarSN))});
 }
 
+const QStringList kResidRowShape = {
+    "SanadSN", "Tarakonesh", "Shomareh", "MoaserDate", "iTime", "Anbar", "NoeAnbar", "EDAnbar", "EDNoeAnbar",
+    "TarafeSanad", "BarnamehCode", "Shomareh1", "DarkhastDsc", "MojavezNo", "MarjaShomareh", "MarjaDate",
+    "MarjaTarakoneshid", "JaygozinShomareh", "JaygozinDate", "JaygozinTarakoneshid", "Tozih", "PrintNum",
+    "TarakoneshID", "SanadJaygozin", "KalaCode", "Kala", "VahedeSanjesh", "MeghdareVaredeh", "MeghdareSadereh",
+    "VazneTaghribi", "Darajeh", "fcode"};
+
+QVariant cur(const char* text) { return com::currency(*com::Currency::parse(QString::fromLatin1(text))); }
+
 documents::arResid* loadedResid() { return engine::Report::sharedIfLoaded<documents::arResid>(); }
 
 void unloadResid()
