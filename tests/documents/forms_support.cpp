@@ -29,37 +29,19 @@ QString sourceFile(const QString& relative)
 
 struct Host {
     QTemporaryDir dir;
-    com::ObjectPtr hostSystem, hostConn, rm;
+    HostObjects objects;
+    com::ObjectPtr rm;
 
     Host()
     {
         inhouse::registerClasses();
-        const db::ConnectionParams params = testDatabaseParams();
-        const QString ini = dir.filePath(QStringLiteral("anbar.ini"));
-        {
-            QFile f(ini);
-            f.open(QIODevice::WriteOnly);
-            f.write(QStringLiteral("[Database]\nEngine=PostgreSQL\nPort=%1\n").arg(params.port).toUtf8());
-        }
-        hostSystem = com::Registry::create(QStringLiteral("Kestrum.CSystem"));
-        hostSystem->put(QStringLiteral("SetFileName"), ini);
-        hostSystem->put(QStringLiteral("DateFormat"), 2);
-        hostConn = com::toObject(hostSystem->call(QStringLiteral("NewConnection"),
-                                                  {params.server, params.database, params.user, params.password}));
-        hostConn->put(QStringLiteral("IniFileName"), ini);
-        hostConn->put(QStringLiteral("IniFileSectionHasDBName"), false);
-        hostConn->call(QStringLiteral("OpenConnection"));
+        objects = startHostObjects(dir);
 
         // The sample permits and dispatches.
         auto seed = openTestDatabase();
         dynamic_cast<db::pg::PgConnection&>(*seed).executeNative(sourceFile(QStringLiteral("sampledb/host_queries/forms_sample.sql")));
 
-        rm = com::Registry::create(QStringLiteral("Zentrove.CReportMan"));
-        rm->putRef(QStringLiteral("Template"), com::toVariant(hostSystem));
-        rm->call(QStringLiteral("DefineConnection"), {com::toVariant(hostConn)});
-        rm->call(QStringLiteral("SetUserID"), {1, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()});
-        rm->call(QStringLiteral("InitBaseData"), {com::int16(1403), com::currency(com::Currency::fromRaw(11010))});
-        rm->put(QStringLiteral("rpUserName"), QStringLiteral("مدير انبار"));
+        rm = startReportManager(objects, com::Currency::fromRaw(11010));
     }
 };
 

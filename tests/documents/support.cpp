@@ -21,6 +21,40 @@
 
 namespace zt::test {
 
+HostObjects startHostObjects(const QTemporaryDir& dir)
+{
+    const db::ConnectionParams params = testDatabaseParams();
+    const QString ini = dir.filePath(QStringLiteral("anbar.ini"));
+    QFile f(ini);
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the host's settings file");
+    f.write(QStringLiteral("[Database]\nEngine=PostgreSQL\nPort=%1\n").arg(params.port).toUtf8());
+    f.close();
+
+    HostObjects host;
+    host.system = com::Registry::create(QStringLiteral("Kestrum.CSystem"));
+    host.system->put(QStringLiteral("LogFileName"), dir.filePath(QStringLiteral("anbar.log")));
+    host.system->put(QStringLiteral("SetFileName"), ini);
+    host.system->put(QStringLiteral("DateFormat"), 2);
+    host.connection = com::toObject(host.system->call(QStringLiteral("NewConnection"),
+                                                      {params.server, params.database, params.user, params.password}));
+    host.connection->put(QStringLiteral("IniFileName"), ini);
+    host.connection->put(QStringLiteral("IniFileSectionHasDBName"), false);
+    host.connection->call(QStringLiteral("OpenConnection"));
+    return host;
+}
+
+com::ObjectPtr startReportManager(const HostObjects& host, com::Currency anbarSN)
+{
+    com::ObjectPtr rm = com::Registry::create(QStringLiteral("Zentrove.CReportMan"));
+    rm->putRef(QStringLiteral("Template"), com::toVariant(host.system));
+    rm->call(QStringLiteral("DefineConnection"), {com::toVariant(host.connection)});
+    rm->call(QStringLiteral("SetUserID"), {1, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()});
+    rm->call(QStringLiteral("InitBaseData"), {com::int16(1403), com::currency(anbarSN)});
+    rm->put(QStringLiteral("rpUserName"), QStringLiteral("مدير انبار"));
+    return rm;
+}
+
 Host& Host::instance()
 {
     static Host* host = new Host; // lives as long as the program
@@ -36,31 +70,8 @@ Host::Host()
     inhouse::CConnection::setFactory([calls](db::Engine engine) -> std::unique_ptr<db::Connection> {
         return std::make_unique<RecordingConnection>(db::createConnection(engine), calls);
     });
-    const db::ConnectionParams params = testDatabaseParams();
-    const QString ini = dir_.filePath(QStringLiteral("anbar.ini"));
-    QFile f(ini);
-    if (!f.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot write the host's settings file");
-    f.write(QStringLiteral("[Database]\nEngine=PostgreSQL\nPort=%1\n").arg(params.port).toUtf8());
-    f.close();
-
-    hostSystem_ = com::Registry::create(QStringLiteral("Kestrum.CSystem"));
-    hostSystem_->put(QStringLiteral("LogFileName"), dir_.filePath(QStringLiteral("anbar.log")));
-    hostSystem_->put(QStringLiteral("SetFileName"), ini);
-    hostSystem_->put(QStringLiteral("DateFormat"), 2);
-    hostConn_ = com::toObject(hostSystem_->call(QStringLiteral("NewConnection"),
-                                                {params.server, params.database, params.user, params.password}));
-    hostConn_->put(QStringLiteral("IniFileName"), ini);
-    hostConn_->put(QStringLiteral("IniFileSectionHasDBName"), false);
-    hostConn_->call(QStringLiteral("OpenConnection"));
-
-    reportManager = com::Registry::create(QStringLiteral("Zentrove.CReportMan"));
-    reportManager->putRef(QStringLiteral("Template"), com::toVariant(hostSystem_));
-    reportManager->call(QStringLiteral("DefineConnection"), {com::toVariant(hostConn_)});
-    reportManager->call(QStringLiteral("SetUserID"),
-                        {1, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()});
-    reportManager->call(QStringLiteral("InitBaseData"), {com::int16(1403), com::currency(com::Currency::fromInt(1))});
-    reportManager->put(QStringLiteral("rpUserName"), QStringLiteral("مدير انبار"));
+    host_ = startHostObjects(dir_);
+    reportManager = startReportManager(host_, com::Currency::fromInt(1));
 }
 
 RecordingConnection& Host::reportConnection() { return dynamic_cast<RecordingConnection&>(documents::reportDatabase()); }

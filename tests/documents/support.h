@@ -6,6 +6,7 @@
 
 #include "core/shared_state.h"
 #include "documents/resid_layout.h"
+#include "platform/com/currency.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
 #include "platform/db/pg/pg_connection.h"
@@ -66,6 +67,18 @@ private:
     std::shared_ptr<std::vector<ProcedureCall>> calls_;
 };
 
+// The host's own in-house objects on the test database, as the host application starts them: a
+// settings file in `dir` that names the PostgreSQL engine and the cluster's port, the system
+// object ("Kestrum.CSystem", its log and settings files in `dir`) and its connection, open.
+struct HostObjects {
+    com::ObjectPtr system, connection;
+};
+HostObjects startHostObjects(const QTemporaryDir& dir);
+
+// A CReportMan created by ProgID and started by the host: Template, DefineConnection, SetUserID
+// (user 1, "شركت نمونه"), InitBaseData (1403 and the warehouse `anbarSN`), rpUserName.
+com::ObjectPtr startReportManager(const HostObjects& host, com::Currency anbarSN);
+
 class Host {
 public:
     static Host& instance(); // started on first use, kept for the test program's life
@@ -83,7 +96,7 @@ public:
 private:
     Host();
     QTemporaryDir dir_;
-    com::ObjectPtr hostSystem_, hostConn_;
+    HostObjects host_;
 };
 
 // The one row shape of the row procedures (spr_ResidOrHavaleh_3 and _New): the columns arResid
