@@ -488,21 +488,20 @@ void arResid::ApplySanadTypeLayout()
     for (const char* name : {"lblJaygozinDate", "fldJaygozinDate", "lblJaygozinTarakoneshid", "fldJaygozinTarakoneshid"})
         setShown(name, false);
 
-    // The settings of the type.
+    // The settings of the type. A header row that the type names shows with the type's caption.
+    auto showRow = [this](const char* label, const char* field, const std::optional<QString>& caption) {
+        if (!caption)
+            return;
+        setCaptionOf(label, *caption);
+        setShown(label, true);
+        setShown(field, true);
+    };
     if (settings.formNo)
         setCaptionOf("lblFormNo", *settings.formNo);
-    if (settings.party) {
-        setCaptionOf("lblTarafeSanadID", *settings.party);
-        setShown("lblTarafeSanadID", true);
-        setShown("txtTarafeSanadID", true);
-    }
+    showRow("lblTarafeSanadID", "txtTarafeSanadID", settings.party);
     if (settings.reference)
         setCaptionOf("lblShomareh1", *settings.reference);
-    if (settings.refDocument) {
-        setCaptionOf("lblMarjaSanadID", *settings.refDocument);
-        setShown("lblMarjaSanadID", true);
-        setShown("txtMarjaSanadID", true);
-    }
+    showRow("lblMarjaSanadID", "txtMarjaSanadID", settings.refDocument);
     if (settings.counterpart) {
         setCaptionOf("lblEDAnbarID", *settings.counterpart);
         for (const char* name : {"lblEDAnbarID", "txtEDAnbarID", "lblEDNoeAnbarID", "txtEDNoeAnbarID"})
