@@ -11,6 +11,8 @@
 // use (8 columns shaped like the warehouse's: a key, a code, a Persian name, a solar date,
 // a quantity, a rial value, a transaction type and a column with nulls).
 
+#include "bench/support/bench_connection.h"
+#include "bench/support/process_memory.h"
 #include "platform/db/pg/pg_connection.h"
 #include "platform/db/recordset_data.h"
 
@@ -22,8 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,39 +39,24 @@ struct Sample {
     long long rows = 0;
 };
 
-long statusKb(const char* key)
+// Every value of a result touched: its pointer and its length.
+void touchValues(const PGresult* r, Sample& s)
 {
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    const std::size_t n = std::strlen(key);
-    while (std::getline(f, line)) {
-        if (line.compare(0, n, key) == 0)
-            return std::atol(line.c_str() + n + 1);
+    const int n = PQntuples(r), f = PQnfields(r);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < f; ++j) {
+            if (!PQgetisnull(r, i, j)) {
+                s.textBytes += PQgetlength(r, i, j);
+                s.storageBytes += PQgetvalue(r, i, j)[0];
+            }
+        }
+        ++s.rows;
     }
-    return -1;
-}
-
-void resetPeak()
-{
-    std::ofstream f("/proc/self/clear_refs");
-    f << "5";
-}
-
-db::ConnectionParams params()
-{
-    db::ConnectionParams p;
-    p.engine = db::Engine::PostgreSQL;
-    p.server = qEnvironmentVariable("ZT_PGHOST");
-    p.port = qEnvironmentVariableIntValue("ZT_PGPORT");
-    p.database = qEnvironmentVariable("ZT_PGDATABASE");
-    p.user = QStringLiteral("zentrove");
-    p.commandTimeout = 0;
-    return p;
 }
 
 QByteArray conninfo()
 {
-    const db::ConnectionParams p = params();
+    const db::ConnectionParams p = bench::connectionParams();
     return QStringLiteral("host='%1' port=%2 dbname='%3' user=zentrove client_encoding=UTF8")
         .arg(p.server)
         .arg(p.port)
@@ -89,7 +74,7 @@ QString query(long long rows)
 void prepareTable(long long rows)
 {
     db::pg::PgConnection c;
-    c.open(params());
+    c.open(bench::connectionParams());
     const bool exists = c.executeNative(QStringLiteral("SELECT to_regclass('zt_bench.fetch_rows') IS NOT NULL")).value(0).toBool();
     long long have = 0;
     if (exists)
@@ -118,27 +103,18 @@ Sample rawSingleRow(long long rows)
     Sample s;
     PGconn* c = PQconnectdb(conninfo().constData());
     const QByteArray q = query(rows).toUtf8();
-    const long before = statusKb("VmRSS:");
-    resetPeak();
+    const long before = bench::statusKiB("VmRSS:");
+    bench::resetPeak();
     QElapsedTimer t;
     t.start();
     PQsendQuery(c, q.constData());
     PQsetSingleRowMode(c);
     while (PGresult* r = PQgetResult(c)) {
-        const int n = PQntuples(r), f = PQnfields(r);
-        for (int i = 0; i < n; ++i) {
-            for (int j = 0; j < f; ++j) {
-                if (!PQgetisnull(r, i, j)) {
-                    s.textBytes += PQgetlength(r, i, j);
-                    s.storageBytes += PQgetvalue(r, i, j)[0];
-                }
-            }
-            ++s.rows;
-        }
+        touchValues(r, s);
         PQclear(r);
     }
     s.seconds = t.nsecsElapsed() / 1e9;
-    s.peakKb = statusKb("VmHWM:") - before;
+    s.peakKb = bench::statusKiB("VmHWM:") - before;
     PQfinish(c);
     return s;
 }
@@ -149,23 +125,14 @@ Sample rawWhole(long long rows)
     Sample s;
     PGconn* c = PQconnectdb(conninfo().constData());
     const QByteArray q = query(rows).toUtf8();
-    const long before = statusKb("VmRSS:");
-    resetPeak();
+    const long before = bench::statusKiB("VmRSS:");
+    bench::resetPeak();
     QElapsedTimer t;
     t.start();
     PGresult* r = PQexec(c, q.constData());
-    const int n = PQntuples(r), f = PQnfields(r);
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < f; ++j) {
-            if (!PQgetisnull(r, i, j)) {
-                s.textBytes += PQgetlength(r, i, j);
-                s.storageBytes += PQgetvalue(r, i, j)[0];
-            }
-        }
-        ++s.rows;
-    }
+    touchValues(r, s);
     s.seconds = t.nsecsElapsed() / 1e9;
-    s.peakKb = statusKb("VmHWM:") - before;
+    s.peakKb = bench::statusKiB("VmHWM:") - before;
     PQclear(r);
     PQfinish(c);
     return s;
@@ -175,15 +142,15 @@ Sample recordset(long long rows)
 {
     Sample s;
     db::pg::PgConnection c;
-    c.open(params());
+    c.open(bench::connectionParams());
     const QString q = query(rows);
-    const long before = statusKb("VmRSS:");
-    resetPeak();
+    const long before = bench::statusKiB("VmRSS:");
+    bench::resetPeak();
     QElapsedTimer t;
     t.start();
     db::Recordset rs = c.executeNative(q);
     s.seconds = t.nsecsElapsed() / 1e9;
-    s.peakKb = statusKb("VmHWM:") - before;
+    s.peakKb = bench::statusKiB("VmHWM:") - before;
     s.rows = rs.RecordCount();
     s.storageBytes = (long long)rs.data()->memoryUsed();
     return s;
