@@ -39,6 +39,26 @@ struct Sample {
     long long rows = 0;
 };
 
+// One measured phase: from its construction (the resident size then, the peak reset, the clock
+// started) to stop(), which writes the time and the peak's growth into the sample.
+class Phase {
+public:
+    Phase() : before_(bench::statusKiB("VmRSS:"))
+    {
+        bench::resetPeak();
+        timer_.start();
+    }
+    void stop(Sample& s) const
+    {
+        s.seconds = timer_.nsecsElapsed() / 1e9;
+        s.peakKb = bench::statusKiB("VmHWM:") - before_;
+    }
+
+private:
+    const long before_;
+    QElapsedTimer timer_;
+};
+
 // Every value of a result touched: its pointer and its length.
 void touchValues(const PGresult* r, Sample& s)
 {
@@ -103,18 +123,14 @@ Sample rawSingleRow(long long rows)
     Sample s;
     PGconn* c = PQconnectdb(conninfo().constData());
     const QByteArray q = query(rows).toUtf8();
-    const long before = bench::statusKiB("VmRSS:");
-    bench::resetPeak();
-    QElapsedTimer t;
-    t.start();
+    Phase phase;
     PQsendQuery(c, q.constData());
     PQsetSingleRowMode(c);
     while (PGresult* r = PQgetResult(c)) {
         touchValues(r, s);
         PQclear(r);
     }
-    s.seconds = t.nsecsElapsed() / 1e9;
-    s.peakKb = bench::statusKiB("VmHWM:") - before;
+    phase.stop(s);
     PQfinish(c);
     return s;
 }
@@ -125,14 +141,10 @@ Sample rawWhole(long long rows)
     Sample s;
     PGconn* c = PQconnectdb(conninfo().constData());
     const QByteArray q = query(rows).toUtf8();
-    const long before = bench::statusKiB("VmRSS:");
-    bench::resetPeak();
-    QElapsedTimer t;
-    t.start();
+    Phase phase;
     PGresult* r = PQexec(c, q.constData());
     touchValues(r, s);
-    s.seconds = t.nsecsElapsed() / 1e9;
-    s.peakKb = bench::statusKiB("VmHWM:") - before;
+    phase.stop(s);
     PQclear(r);
     PQfinish(c);
     return s;
@@ -144,13 +156,9 @@ Sample recordset(long long rows)
     db::pg::PgConnection c;
     c.open(bench::connectionParams());
     const QString q = query(rows);
-    const long before = bench::statusKiB("VmRSS:");
-    bench::resetPeak();
-    QElapsedTimer t;
-    t.start();
+    Phase phase;
     db::Recordset rs = c.executeNative(q);
-    s.seconds = t.nsecsElapsed() / 1e9;
-    s.peakKb = bench::statusKiB("VmHWM:") - before;
+    phase.stop(s);
     s.rows = rs.RecordCount();
     s.storageBytes = (long long)rs.data()->memoryUsed();
     return s;
