@@ -2,6 +2,7 @@
 
 #include "platform/com/variant.h"
 #include "platform/db/error.h"
+#include "platform/db/quoted_name.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -164,25 +165,11 @@ std::optional<ProcedureName> parseProcedureName(const QString& text)
     while (i < t.size()) {
         const QChar c = t[i];
         if (c == QLatin1Char('[') || c == QLatin1Char('"')) {
-            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : QLatin1Char('"');
-            qsizetype j = i + 1;
-            QString part;
-            for (;;) {
-                if (j >= t.size())
-                    return std::nullopt;
-                if (t[j] == close) {
-                    if (j + 1 < t.size() && t[j + 1] == close) {
-                        part += close;
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                part += t[j++];
-            }
-            cur += part;
+            const std::optional<qsizetype> end = readQuotedPart(t, i, cur);
+            if (!end)
+                return std::nullopt;
             any = true;
-            i = j + 1;
+            i = *end;
         } else if (c == QLatin1Char('.')) {
             parts << cur;
             cur.clear();
