@@ -1,6 +1,6 @@
 #include "platform/db/odbc/odbc_text.h"
 
-#include "platform/db/quoted_name.h"
+#include "platform/db/procedure_name.h"
 
 #include <sql.h>
 #include <sqlext.h>

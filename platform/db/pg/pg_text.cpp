@@ -2,7 +2,7 @@
 
 #include "platform/com/variant.h"
 #include "platform/db/error.h"
-#include "platform/db/quoted_name.h"
+#include "platform/db/procedure_name.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,5 +1,8 @@
 #pragma once
-// Reading a [bracketed] or "quoted" part of an object name, shared by the engines' name parsers.
+// What the engines share in reading procedure names: a [bracketed] or "quoted" part, and the
+// error for a text that is no procedure name.
+
+#include "platform/db/error.h"
 
 #include <QString>
 
@@ -27,6 +30,12 @@ inline std::optional<qsizetype> readQuotedPart(const QString& t, qsizetype open,
         }
         out += t[j++];
     }
+}
+
+// The usage error for `name`, which is not a procedure name.
+inline DbError notAProcedureName(Engine engine, const QString& name)
+{
+    return DbError(DbError::Kind::Usage, engine, QStringLiteral("\"%1\" is not a procedure name.").arg(name), name);
 }
 
 } // namespace zt::db
