@@ -11,6 +11,8 @@
 // use (8 columns shaped like the warehouse's: a key, a code, a Persian name, a solar date,
 // a quantity, a rial value, a transaction type and a column with nulls).
 
+#include "bench/support/bench_connection.h"
+#include "bench/support/process_memory.h"
 #include "platform/db/pg/pg_connection.h"
 #include "platform/db/recordset_data.h"
 
@@ -22,8 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,39 +39,44 @@ struct Sample {
     long long rows = 0;
 };
 
-long statusKb(const char* key)
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    const std::size_t n = std::strlen(key);
-    while (std::getline(f, line)) {
-        if (line.compare(0, n, key) == 0)
-            return std::atol(line.c_str() + n + 1);
+// One measured phase: from its construction (the resident size then, the peak reset, the clock
+// started) to stop(), which writes the time and the peak's growth into the sample.
+class Phase {
+public:
+    Phase() : before_(bench::statusKiB("VmRSS:"))
+    {
+        bench::resetPeak();
+        timer_.start();
     }
-    return -1;
-}
+    void stop(Sample& s) const
+    {
+        s.seconds = timer_.nsecsElapsed() / 1e9;
+        s.peakKb = bench::statusKiB("VmHWM:") - before_;
+    }
 
-void resetPeak()
-{
-    std::ofstream f("/proc/self/clear_refs");
-    f << "5";
-}
+private:
+    const long before_;
+    QElapsedTimer timer_;
+};
 
-db::ConnectionParams params()
+// Every value of a result touched: its pointer and its length.
+void touchValues(const PGresult* r, Sample& s)
 {
-    db::ConnectionParams p;
-    p.engine = db::Engine::PostgreSQL;
-    p.server = qEnvironmentVariable("ZT_PGHOST");
-    p.port = qEnvironmentVariableIntValue("ZT_PGPORT");
-    p.database = qEnvironmentVariable("ZT_PGDATABASE");
-    p.user = QStringLiteral("zentrove");
-    p.commandTimeout = 0;
-    return p;
+    const int n = PQntuples(r), f = PQnfields(r);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < f; ++j) {
+            if (!PQgetisnull(r, i, j)) {
+                s.textBytes += PQgetlength(r, i, j);
+                s.storageBytes += PQgetvalue(r, i, j)[0];
+            }
+        }
+        ++s.rows;
+    }
 }
 
 QByteArray conninfo()
 {
-    const db::ConnectionParams p = params();
+    const db::ConnectionParams p = bench::connectionParams();
     return QStringLiteral("host='%1' port=%2 dbname='%3' user=zentrove client_encoding=UTF8")
         .arg(p.server)
         .arg(p.port)
@@ -89,7 +94,7 @@ QString query(long long rows)
 void prepareTable(long long rows)
 {
     db::pg::PgConnection c;
-    c.open(params());
+    c.open(bench::connectionParams());
     const bool exists = c.executeNative(QStringLiteral("SELECT to_regclass('zt_bench.fetch_rows') IS NOT NULL")).value(0).toBool();
     long long have = 0;
     if (exists)
@@ -118,27 +123,14 @@ Sample rawSingleRow(long long rows)
     Sample s;
     PGconn* c = PQconnectdb(conninfo().constData());
     const QByteArray q = query(rows).toUtf8();
-    const long before = statusKb("VmRSS:");
-    resetPeak();
-    QElapsedTimer t;
-    t.start();
+    Phase phase;
     PQsendQuery(c, q.constData());
     PQsetSingleRowMode(c);
     while (PGresult* r = PQgetResult(c)) {
-        const int n = PQntuples(r), f = PQnfields(r);
-        for (int i = 0; i < n; ++i) {
-            for (int j = 0; j < f; ++j) {
-                if (!PQgetisnull(r, i, j)) {
-                    s.textBytes += PQgetlength(r, i, j);
-                    s.storageBytes += PQgetvalue(r, i, j)[0];
-                }
-            }
-            ++s.rows;
-        }
+        touchValues(r, s);
         PQclear(r);
     }
-    s.seconds = t.nsecsElapsed() / 1e9;
-    s.peakKb = statusKb("VmHWM:") - before;
+    phase.stop(s);
     PQfinish(c);
     return s;
 }
@@ -149,23 +141,10 @@ Sample rawWhole(long long rows)
     Sample s;
     PGconn* c = PQconnectdb(conninfo().constData());
     const QByteArray q = query(rows).toUtf8();
-    const long before = statusKb("VmRSS:");
-    resetPeak();
-    QElapsedTimer t;
-    t.start();
+    Phase phase;
     PGresult* r = PQexec(c, q.constData());
-    const int n = PQntuples(r), f = PQnfields(r);
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < f; ++j) {
-            if (!PQgetisnull(r, i, j)) {
-                s.textBytes += PQgetlength(r, i, j);
-                s.storageBytes += PQgetvalue(r, i, j)[0];
-            }
-        }
-        ++s.rows;
-    }
-    s.seconds = t.nsecsElapsed() / 1e9;
-    s.peakKb = statusKb("VmHWM:") - before;
+    touchValues(r, s);
+    phase.stop(s);
     PQclear(r);
     PQfinish(c);
     return s;
@@ -175,15 +154,11 @@ Sample recordset(long long rows)
 {
     Sample s;
     db::pg::PgConnection c;
-    c.open(params());
+    c.open(bench::connectionParams());
     const QString q = query(rows);
-    const long before = statusKb("VmRSS:");
-    resetPeak();
-    QElapsedTimer t;
-    t.start();
+    Phase phase;
     db::Recordset rs = c.executeNative(q);
-    s.seconds = t.nsecsElapsed() / 1e9;
-    s.peakKb = statusKb("VmHWM:") - before;
+    phase.stop(s);
     s.rows = rs.RecordCount();
     s.storageBytes = (long long)rs.data()->memoryUsed();
     return s;

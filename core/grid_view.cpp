@@ -181,6 +181,25 @@ com::InvokeKind invokeKindOf(GridViewSlot::Kind kind)
     }
 }
 
+// The events both wrappers have, turned into the wrapper's signals; false for any other event.
+template <class Wrapper>
+bool raiseCommonEvent(Wrapper& w, const QString& event, QVariantList& args)
+{
+    if (event == QLatin1String("CommandClick")) {
+        bool cancel = args.size() > 1 && com::toBoolean(args[1]);
+        Q_EMIT w.CommandClick(com::toInt32(args.value(0)), cancel);
+        if (args.size() > 1)
+            args[1] = cancel;
+    } else if (event == QLatin1String("AfterCommandClick")) {
+        Q_EMIT w.AfterCommandClick(com::toInt32(args.value(0)));
+    } else if (event == QLatin1String("GetGridProperties")) {
+        Q_EMIT w.GetGridProperties();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 GridViewWrapper::GridViewWrapper(QString progId, QString callbackPrefix, const std::vector<GridViewSlot>& slots)
@@ -328,16 +347,7 @@ void CXViewer::Refresh() { call(QStringLiteral("Refresh")); }
 
 void CXViewer::raiseEvent(const QString& event, QVariantList& args)
 {
-    if (event == QLatin1String("CommandClick")) {
-        bool cancel = args.size() > 1 && com::toBoolean(args[1]);
-        Q_EMIT CommandClick(com::toInt32(args.value(0)), cancel);
-        if (args.size() > 1)
-            args[1] = cancel;
-    } else if (event == QLatin1String("AfterCommandClick")) {
-        Q_EMIT AfterCommandClick(com::toInt32(args.value(0)));
-    } else if (event == QLatin1String("GetGridProperties")) {
-        Q_EMIT GetGridProperties();
-    }
+    raiseCommonEvent(*this, event, args);
 }
 
 // ---- CXDataView -----------------------------------------------------------------------
@@ -359,16 +369,9 @@ void CXDataView::Init(QWidget* host, const QVariant& o2, const QVariant& o3, con
 
 void CXDataView::raiseEvent(const QString& event, QVariantList& args)
 {
-    if (event == QLatin1String("CommandClick")) {
-        bool cancel = args.size() > 1 && com::toBoolean(args[1]);
-        Q_EMIT CommandClick(com::toInt32(args.value(0)), cancel);
-        if (args.size() > 1)
-            args[1] = cancel;
-    } else if (event == QLatin1String("AfterCommandClick")) {
-        Q_EMIT AfterCommandClick(com::toInt32(args.value(0)));
-    } else if (event == QLatin1String("GetGridProperties")) {
-        Q_EMIT GetGridProperties();
-    } else if (event == QLatin1String("BindDBComponent")) {
+    if (raiseCommonEvent(*this, event, args))
+        return;
+    if (event == QLatin1String("BindDBComponent")) {
         Q_EMIT BindDBComponent(args.value(0));
     } else if (event == QLatin1String("FillDetailsWithData")) {
         while (args.size() < 2)

@@ -70,6 +70,21 @@ QString keyText(const QVariant& v)
     return com::toText(v);
 }
 
+// Fills `list` (when there is one) with `textColumn` of every row and `keys` with the rows'
+// `keyColumn`, then closes the recordset.
+void fillKeyedList(controls::ListBox* list, db::Recordset& rs, QStringView textColumn, QStringView keyColumn,
+                   QList<com::Currency>& keys)
+{
+    keys.clear();
+    if (list) {
+        for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
+            list->AddItem(keyText(rs.value(textColumn)));
+            keys.append(com::toCurrency(rs.value(keyColumn)));
+        }
+    }
+    rs.Close();
+}
+
 } // namespace
 
 QString WarehouseRightsSql(qint32 userId, const QString& select)
@@ -232,15 +247,7 @@ void ReportDialogFrame::stepWarehouses()
             if (auto* b = control<QPushButton>(QString::fromLatin1(name)))
                 b->setEnabled(false);
     }
-    auto* list = control<controls::ListBox>(QStringLiteral("lstAnbar"));
-    anbarKeys_.clear();
-    if (list) {
-        for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
-            list->AddItem(keyText(rs.value(u"انبار")));
-            anbarKeys_.append(com::toCurrency(rs.value(u"AnbarSN")));
-        }
-    }
-    rs.Close();
+    fillKeyedList(control<controls::ListBox>(QStringLiteral("lstAnbar")), rs, u"انبار", u"AnbarSN", anbarKeys_);
 }
 
 void ReportDialogFrame::stepWarehouseTypes()
@@ -255,15 +262,7 @@ void ReportDialogFrame::stepWarehouseTypes()
         return;
     }
     db::Recordset rs = openList(variant_.warehouseTypes, sql);
-    auto* list = control<controls::ListBox>(QStringLiteral("lstAnbarType"));
-    noeAnbarKeys_.clear();
-    if (list) {
-        for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
-            list->AddItem(keyText(rs.value(u"Dsc")));
-            noeAnbarKeys_.append(com::toCurrency(rs.value(u"NoeAnbarSN")));
-        }
-    }
-    rs.Close();
+    fillKeyedList(control<controls::ListBox>(QStringLiteral("lstAnbarType")), rs, u"Dsc", u"NoeAnbarSN", noeAnbarKeys_);
 }
 
 void ReportDialogFrame::stepTypeList()

@@ -36,48 +36,45 @@ Tables& tables()
     return t;
 }
 
+// Runs `f` on the tables under their lock and returns what it returns.
+template <class F>
+auto locked(F&& f)
+{
+    auto& t = tables();
+    std::lock_guard lock(t.mutex);
+    return f(t);
+}
+
 } // namespace
 
 void registerLayout(const QString& layoutClass, LayoutLoader loader)
 {
-    auto& t = tables();
-    std::lock_guard lock(t.mutex);
-    t.layouts.insert(layoutClass, std::move(loader));
+    locked([&](Tables& t) { t.layouts.insert(layoutClass, std::move(loader)); });
 }
 
 void unregisterLayout(const QString& layoutClass)
 {
-    auto& t = tables();
-    std::lock_guard lock(t.mutex);
-    t.layouts.remove(layoutClass);
+    locked([&](Tables& t) { t.layouts.remove(layoutClass); });
 }
 
 bool isLayoutRegistered(const QString& layoutClass)
 {
-    auto& t = tables();
-    std::lock_guard lock(t.mutex);
-    return t.layouts.contains(layoutClass);
+    return locked([&](Tables& t) { return t.layouts.contains(layoutClass); });
 }
 
 void registerDialog(const QString& dialogClass, ReportDialog dialog)
 {
-    auto& t = tables();
-    std::lock_guard lock(t.mutex);
-    t.dialogs.insert(dialogClass, std::move(dialog));
+    locked([&](Tables& t) { t.dialogs.insert(dialogClass, std::move(dialog)); });
 }
 
 void unregisterDialog(const QString& dialogClass)
 {
-    auto& t = tables();
-    std::lock_guard lock(t.mutex);
-    t.dialogs.remove(dialogClass);
+    locked([&](Tables& t) { t.dialogs.remove(dialogClass); });
 }
 
 bool isDialogRegistered(const QString& dialogClass)
 {
-    auto& t = tables();
-    std::lock_guard lock(t.mutex);
-    return t.dialogs.contains(dialogClass);
+    return locked([&](Tables& t) { return t.dialogs.contains(dialogClass); });
 }
 
 void installManagerServices(const ManagerServices& services)
@@ -94,16 +91,12 @@ void installManagerServices(const ManagerServices& services)
 
 void resetManagerServices()
 {
-    auto& t = tables();
-    std::lock_guard lock(t.mutex);
-    t.services = defaultServices();
+    locked([&](Tables& t) { t.services = defaultServices(); });
 }
 
 ManagerServices managerServices()
 {
-    auto& t = tables();
-    std::lock_guard lock(t.mutex);
-    return t.services;
+    return locked([&](Tables& t) { return t.services; });
 }
 
 com::Error notAvailable(const QString& requestedAs, const QString& className)
@@ -114,12 +107,7 @@ com::Error notAvailable(const QString& requestedAs, const QString& className)
 
 NamedLayout& loadLayout(const QString& layoutClass, const QString& requestedAs)
 {
-    LayoutLoader loader;
-    {
-        auto& t = tables();
-        std::lock_guard lock(t.mutex);
-        loader = t.layouts.value(layoutClass);
-    }
+    const LayoutLoader loader = locked([&](Tables& t) { return t.layouts.value(layoutClass); });
     if (!loader)
         throw notAvailable(requestedAs, layoutClass);
     return loader();
@@ -127,12 +115,7 @@ NamedLayout& loadLayout(const QString& layoutClass, const QString& requestedAs)
 
 ReportDialog reportDialog(const QString& dialogClass, const QString& requestedAs)
 {
-    ReportDialog d;
-    {
-        auto& t = tables();
-        std::lock_guard lock(t.mutex);
-        d = t.dialogs.value(dialogClass);
-    }
+    const ReportDialog d = locked([&](Tables& t) { return t.dialogs.value(dialogClass); });
     if (!d.show)
         throw notAvailable(requestedAs, dialogClass);
     return d;

@@ -18,6 +18,7 @@
 // Prints one "name value" line per measure; the last one is the ratio
 //   ratio_query_run_pdf_over_direct   (query + run + PDF export) / direct drawing
 
+#include "bench/support/bench_connection.h"
 #include "bench/support/direct_drawing.h"
 #include "bench/support/process_memory.h"
 #include "core/report_dialog.h"
@@ -53,18 +54,6 @@ constexpr int kDocuments = 2000;
 constexpr int kRowsPerDocument = 10;
 constexpr int kUserId = 1;
 
-db::ConnectionParams params()
-{
-    db::ConnectionParams p;
-    p.engine = db::Engine::PostgreSQL;
-    p.server = qEnvironmentVariable("ZT_PGHOST");
-    p.port = qEnvironmentVariableIntValue("ZT_PGPORT");
-    p.database = qEnvironmentVariable("ZT_PGDATABASE");
-    p.user = QStringLiteral("zentrove");
-    p.commandTimeout = 0;
-    return p;
-}
-
 // The benchmark's documents, dated from `fdate` to `tdate` (yymmdd, digits only); true when
 // the database held them already.
 bool prepareDocuments(const QString& fdate, const QString& tdate)
@@ -76,7 +65,7 @@ bool prepareDocuments(const QString& fdate, const QString& tdate)
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error("the data script is missing from the program");
     db::pg::PgConnection c;
-    c.open(params());
+    c.open(bench::connectionParams());
     c.executeNative(QStringLiteral("SET zt_bench.fdate = '%1'; SET zt_bench.tdate = '%2'").arg(fdate, tdate));
     const bool kept = c.executeNative(QString::fromUtf8(f.readAll())).value(0).toBool();
     if (!kept) {
@@ -97,7 +86,7 @@ public:
     {
         if (!dir_.isValid())
             throw std::runtime_error("no temporary folder for the host's settings");
-        const db::ConnectionParams p = params();
+        const db::ConnectionParams p = bench::connectionParams();
         const QString ini = dir_.filePath(QStringLiteral("anbar.ini"));
         QFile f(ini);
         if (!f.open(QIODevice::WriteOnly))

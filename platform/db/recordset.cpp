@@ -16,6 +16,40 @@ namespace zt::db {
 // ---------------------------------------------------------------------------------------
 // Text forms
 
+namespace {
+
+// A sign at s[i], which moves past it; true when it is '-'.
+bool takeSign(std::string_view s, std::size_t& i)
+{
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
+        negative = s[i] == '-';
+        ++i;
+    }
+    return negative;
+}
+
+// One more decimal digit of a magnitude accumulated as a negative number (so that INT64_MIN
+// fits); false on overflow.
+bool addDigit(std::int64_t& acc, int digit)
+{
+    return !__builtin_mul_overflow(acc, 10, &acc) && !__builtin_sub_overflow(acc, digit, &acc);
+}
+
+// The value of a magnitude accumulated as a negative number; false when it does not fit.
+bool fromNegated(std::int64_t acc, bool negative, std::int64_t& value)
+{
+    if (!negative) {
+        if (acc == std::numeric_limits<std::int64_t>::min())
+            return false;
+        acc = -acc;
+    }
+    value = acc;
+    return true;
+}
+
+} // namespace
+
 namespace textform {
 
 bool parseCurrency(std::string_view s, std::int64_t& raw)
@@ -55,16 +89,12 @@ bool parseCurrency(std::string_view s, std::int64_t& raw)
 
     std::size_t i = 0;
     const std::size_t n = s.size();
-    bool negative = false;
-    if (i < n && (s[i] == '-' || s[i] == '+')) {
-        negative = s[i] == '-';
-        ++i;
-    }
+    const bool negative = takeSign(s, i);
     // Accumulate the magnitude as a negative number so that INT64_MIN fits.
     std::int64_t acc = 0;
     std::size_t digits = 0;
     for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i, ++digits) {
-        if (__builtin_mul_overflow(acc, 10, &acc) || __builtin_sub_overflow(acc, s[i] - '0', &acc))
+        if (!addDigit(acc, s[i] - '0'))
             return false;
     }
     int frac = 0;
@@ -72,7 +102,7 @@ bool parseCurrency(std::string_view s, std::int64_t& raw)
         ++i;
         for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i, ++digits) {
             if (frac < 4) {
-                if (__builtin_mul_overflow(acc, 10, &acc) || __builtin_sub_overflow(acc, s[i] - '0', &acc))
+                if (!addDigit(acc, s[i] - '0'))
                     return false;
                 ++frac;
             } else if (s[i] != '0') {
@@ -86,13 +116,7 @@ bool parseCurrency(std::string_view s, std::int64_t& raw)
         if (__builtin_mul_overflow(acc, 10, &acc))
             return false;
     }
-    if (!negative) {
-        if (acc == std::numeric_limits<std::int64_t>::min())
-            return false;
-        acc = -acc;
-    }
-    raw = acc;
-    return true;
+    return fromNegated(acc, negative, raw);
 }
 
 bool parseInt(std::string_view s, std::int64_t& v)
@@ -118,11 +142,7 @@ bool parseInt(std::string_view s, std::int64_t& v)
     }
     std::size_t i = 0;
     const std::size_t n = s.size();
-    bool negative = false;
-    if (i < n && (s[i] == '-' || s[i] == '+')) {
-        negative = s[i] == '-';
-        ++i;
-    }
+    const bool negative = takeSign(s, i);
     if (i == n)
         return false;
     std::int64_t acc = 0;
@@ -130,16 +150,10 @@ bool parseInt(std::string_view s, std::int64_t& v)
         const char c = s[i];
         if (c < '0' || c > '9')
             return false;
-        if (__builtin_mul_overflow(acc, 10, &acc) || __builtin_sub_overflow(acc, c - '0', &acc))
+        if (!addDigit(acc, c - '0'))
             return false;
     }
-    if (!negative) {
-        if (acc == std::numeric_limits<std::int64_t>::min())
-            return false;
-        acc = -acc;
-    }
-    v = acc;
-    return true;
+    return fromNegated(acc, negative, v);
 }
 
 bool parseDouble(std::string_view s, double& v)

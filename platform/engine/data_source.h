@@ -24,7 +24,8 @@ public:
     virtual QVariant value(int row, int column) const = 0;
 };
 
-// Names compared as column names are compared everywhere in the engine.
+// Names compared as column names are compared everywhere in the engine: the database layer's
+// rule for field names (db::fieldNamesEqual).
 bool columnNamesEqual(QStringView a, QStringView b);
 
 // Rows held in memory, built in code.

@@ -18,6 +18,14 @@ namespace zt::engine {
 
 namespace {
 const QString kSource = QStringLiteral("Zentrove.Report");
+
+// A new control of `kind` at left, top, width and height (twips).
+std::unique_ptr<Control> placed(ControlKind kind, const QString& name, double l, double t, double w, double h)
+{
+    auto c = std::make_unique<Control>(kind, name);
+    c->at(l, t, w, h);
+    return c;
+}
 }
 
 // ---------------------------------------------------------------- controls and sections
@@ -47,16 +55,14 @@ Control& Section::add(std::unique_ptr<Control> c)
 
 Control& Section::label(const QString& n, double l, double t, double w, double h, const QString& cap)
 {
-    auto c = std::make_unique<Control>(ControlKind::Label, n);
-    c->at(l, t, w, h);
+    auto c = placed(ControlKind::Label, n, l, t, w, h);
     c->caption = cap;
     return add(std::move(c));
 }
 
 Control& Section::field(const QString& n, double l, double t, double w, double h, const QString& column)
 {
-    auto c = std::make_unique<Control>(ControlKind::Field, n);
-    c->at(l, t, w, h);
+    auto c = placed(ControlKind::Field, n, l, t, w, h);
     c->dataField = column;
     return add(std::move(c));
 }
@@ -73,24 +79,21 @@ Control& Section::line(const QString& n, double x1, double y1, double x2, double
 
 Control& Section::shape(const QString& n, double l, double t, double w, double h, std::uint8_t kind)
 {
-    auto c = std::make_unique<Control>(ControlKind::Shape, n);
-    c->at(l, t, w, h);
+    auto c = placed(ControlKind::Shape, n, l, t, w, h);
     c->shape = kind;
     return add(std::move(c));
 }
 
 Control& Section::image(const QString& n, double l, double t, double w, double h, const QByteArray& data)
 {
-    auto c = std::make_unique<Control>(ControlKind::Image, n);
-    c->at(l, t, w, h);
+    auto c = placed(ControlKind::Image, n, l, t, w, h);
     c->picture = data;
     return add(std::move(c));
 }
 
 Control& Section::checkBox(const QString& n, double l, double t, double w, double h, const QString& cap)
 {
-    auto c = std::make_unique<Control>(ControlKind::CheckBox, n);
-    c->at(l, t, w, h);
+    auto c = placed(ControlKind::CheckBox, n, l, t, w, h);
     c->caption = cap;
     return add(std::move(c));
 }

@@ -1,6 +1,7 @@
 #include "platform/db/odbc/odbc_connection.h"
 
 #include "platform/db/odbc/odbc_text.h"
+#include "platform/db/procedure_name.h"
 #include "platform/db/recordset_data.h"
 
 #include <QDate>
@@ -702,8 +703,7 @@ Recordset OdbcConnection::callProcedure(const QString& name, const QVariantList&
         open = closeQuote = QChar(char16_t(quote[0]));
     const std::optional<QString> quoted = quotedProcedureName(name, open, closeQuote);
     if (!quoted)
-        throw DbError(DbError::Kind::Usage, Engine::SqlServer,
-                      QStringLiteral("\"%1\" is not a procedure name.").arg(name), name);
+        throw notAProcedureName(Engine::SqlServer, name);
     QVariantList given = args;
     while (!given.isEmpty() && com::isMissing(given.last()))
         given.removeLast();
@@ -719,8 +719,7 @@ QList<ProcParam> OdbcConnection::procedureParameters(const QString& name)
     requireOpen(name);
     const std::optional<QStringList> parts = procedureNameParts(name);
     if (!parts)
-        throw DbError(DbError::Kind::Usage, Engine::SqlServer,
-                      QStringLiteral("\"%1\" is not a procedure name.").arg(name), name);
+        throw notAProcedureName(Engine::SqlServer, name);
     QString proc = parts->last();
     QString schema = parts->size() >= 2 ? (*parts)[parts->size() - 2] : QString();
     QString catalog = parts->size() >= 3 ? (*parts)[parts->size() - 3] : QString();

@@ -1,5 +1,7 @@
 #include "platform/db/odbc/odbc_text.h"
 
+#include "platform/db/procedure_name.h"
+
 #include <sql.h>
 #include <sqlext.h>
 
@@ -94,23 +96,11 @@ std::optional<QStringList> procedureNameParts(const QString& name)
     while (i < t.size()) {
         const QChar c = t[i];
         if (c == QLatin1Char('[') || c == QLatin1Char('"')) {
-            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : QLatin1Char('"');
-            qsizetype j = i + 1;
-            for (;;) {
-                if (j >= t.size())
-                    return std::nullopt;
-                if (t[j] == close) {
-                    if (j + 1 < t.size() && t[j + 1] == close) {
-                        cur += close;
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                cur += t[j++];
-            }
+            const std::optional<qsizetype> end = readQuotedPart(t, i, cur);
+            if (!end)
+                return std::nullopt;
             any = true;
-            i = j + 1;
+            i = *end;
         } else if (c == QLatin1Char('.')) {
             parts << cur;
             cur.clear();

@@ -1,6 +1,7 @@
 #include "platform/db/pg/pg_connection.h"
 
 #include "platform/db/pg/pg_text.h"
+#include "platform/db/procedure_name.h"
 #include "platform/db/tsql/bridge.h"
 #include "platform/db/recordset_data.h"
 
@@ -241,8 +242,7 @@ Recordset PgConnection::callProcedure(const QString& name, const QVariantList& a
     requireOpen(name);
     const std::optional<ProcedureName> pn = parseProcedureName(name);
     if (!pn)
-        throw DbError(DbError::Kind::Usage, Engine::PostgreSQL,
-                      QStringLiteral("\"%1\" is not a procedure name.").arg(name), name);
+        throw notAProcedureName(Engine::PostgreSQL, name);
     // Trailing "no value" arguments are simply left out.
     QVariantList given = args;
     while (!given.isEmpty() && com::isMissing(given.last()))
@@ -273,8 +273,7 @@ QList<ProcParam> PgConnection::procedureParameters(const QString& name)
     requireOpen(name);
     const std::optional<ProcedureName> pn = parseProcedureName(name);
     if (!pn)
-        throw DbError(DbError::Kind::Usage, Engine::PostgreSQL,
-                      QStringLiteral("\"%1\" is not a procedure name.").arg(name), name);
+        throw notAProcedureName(Engine::PostgreSQL, name);
     static const QString sql = QStringLiteral(
         "WITH f AS ("
         " SELECT p.pronargdefaults AS ndefaults,"

@@ -2,6 +2,7 @@
 
 #include "platform/com/variant.h"
 #include "platform/db/error.h"
+#include "platform/db/procedure_name.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -19,6 +20,31 @@ static bool isIdentChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
+// The end of the quoted text that opens at `open` (a string or a quoted name): just past the
+// closing quote, where a doubled quote stands for itself and, with `backslashEscapes`, a
+// backslash escapes the next character; the end of the text when the quote is never closed.
+static qsizetype quotedEnd(const QString& sql, qsizetype open, bool backslashEscapes)
+{
+    const QChar quote = sql[open];
+    const qsizetype len = sql.size();
+    qsizetype j = open + 1;
+    while (j < len) {
+        if (backslashEscapes && sql[j] == QLatin1Char('\\') && j + 1 < len) {
+            j += 2;
+            continue;
+        }
+        if (sql[j] == quote) {
+            if (j + 1 < len && sql[j + 1] == quote) {
+                j += 2;
+                continue;
+            }
+            break;
+        }
+        ++j;
+    }
+    return qMin(j + 1, len);
+}
+
 QString numberPlaceholders(const QString& sql, int* count)
 {
     QString out;
@@ -32,37 +58,11 @@ QString numberPlaceholders(const QString& sql, int* count)
             // String literal; E'...' strings also escape with a backslash.
             const bool escapes = i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e'))
                                  && (i < 2 || !isIdentChar(sql[i - 2]));
-            qsizetype j = i + 1;
-            while (j < len) {
-                if (escapes && sql[j] == QLatin1Char('\\') && j + 1 < len) {
-                    j += 2;
-                    continue;
-                }
-                if (sql[j] == QLatin1Char('\'')) {
-                    if (j + 1 < len && sql[j + 1] == QLatin1Char('\'')) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            j = qMin(j + 1, len);
+            const qsizetype j = quotedEnd(sql, i, escapes);
             out += QStringView(sql).mid(i, j - i);
             i = j;
         } else if (c == QLatin1Char('"')) {
-            qsizetype j = i + 1;
-            while (j < len) {
-                if (sql[j] == QLatin1Char('"')) {
-                    if (j + 1 < len && sql[j + 1] == QLatin1Char('"')) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            j = qMin(j + 1, len);
+            const qsizetype j = quotedEnd(sql, i, false);
             out += QStringView(sql).mid(i, j - i);
             i = j;
         } else if (c == QLatin1Char('-') && i + 1 < len && sql[i + 1] == QLatin1Char('-')) {
@@ -165,25 +165,11 @@ std::optional<ProcedureName> parseProcedureName(const QString& text)
     while (i < t.size()) {
         const QChar c = t[i];
         if (c == QLatin1Char('[') || c == QLatin1Char('"')) {
-            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : QLatin1Char('"');
-            qsizetype j = i + 1;
-            QString part;
-            for (;;) {
-                if (j >= t.size())
-                    return std::nullopt;
-                if (t[j] == close) {
-                    if (j + 1 < t.size() && t[j + 1] == close) {
-                        part += close;
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                part += t[j++];
-            }
-            cur += part;
+            const std::optional<qsizetype> end = readQuotedPart(t, i, cur);
+            if (!end)
+                return std::nullopt;
             any = true;
-            i = j + 1;
+            i = *end;
         } else if (c == QLatin1Char('.')) {
             parts << cur;
             cur.clear();

@@ -31,6 +31,18 @@ using namespace zt::engine::test;
 
 namespace {
 
+// The first page of `d` painted on white at `dpi` dots per inch into a width x height image.
+QImage painted(const Document& d, int width, int height, double dpi)
+{
+    QImage img(width, height, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    scaleToTwips(painter, dpi, dpi);
+    paintPage(painter, d, 0);
+    painter.end();
+    return img;
+}
+
 QByteArray pngPicture()
 {
     QImage img(16, 8, QImage::Format_RGB32);
@@ -351,12 +363,7 @@ TEST(EngineDocument, TextIsCutAtItsBoxOnlyWhenItDoesNotFit)
         Page p(QSizeF(7200, 2880));
         p.add(t);
         d.pages.push_back(p);
-        QImage img(900, 360, QImage::Format_RGB32);
-        img.fill(Qt::white);
-        QPainter painter(&img);
-        scaleToTwips(painter, 180, 180);
-        paintPage(painter, d, 0);
-        return img;
+        return painted(d, 900, 360, 180);
     };
     // A Persian text grown to the height its lines need, as the run makes it, shows every
     // glyph it shows in a box with room to spare.
@@ -401,12 +408,7 @@ TEST(EngineDocument, ThePainterDrawsTextAndColoursWhereThePageSaysSo)
     t.font = d.fontIndex(FontSpec{QStringLiteral("Tahoma"), 20});
     p.add(t);
     d.pages.push_back(p);
-    QImage img(96, 96, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter painter(&img);
-    scaleToTwips(painter, 96, 96);
-    paintPage(painter, d, 0);
-    painter.end();
+    const QImage img = painted(d, 96, 96, 96);
     EXPECT_EQ(img.pixelColor(20, 20), QColor(255, 0, 0));
     int dark = 0;
     for (int y = 48; y < 96; ++y)
@@ -433,12 +435,7 @@ TEST(EngineDocument, EmbeddedJpegAndPngPicturesAreDrawn)
         im.sizeMode = 1;
         p.add(im);
         d.pages.push_back(p);
-        QImage out(48, 48, QImage::Format_RGB32);
-        out.fill(Qt::white);
-        QPainter painter(&out);
-        scaleToTwips(painter, 48, 48);
-        paintPage(painter, d, 0);
-        painter.end();
+        const QImage out = painted(d, 48, 48, 48);
         const QColor c = out.pixelColor(24, 24);
         EXPECT_GT(c.blue(), 200) << format;
         EXPECT_LT(c.red(), 40) << format;
