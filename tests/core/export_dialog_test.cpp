@@ -8,13 +8,13 @@
 #include "platform/controls/shell.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/inhouse/system.h"
+#include "tests/support/python_reader.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -83,14 +83,7 @@ for r in range(sh.nrows):
             cells.append([r, c, v if isinstance(v, str) else repr(v)])
 print(json.dumps([dict(name=sh.name, nrows=sh.nrows, ncols=sh.ncols, rtl=bool(sh.columns_from_right_to_left), cells=cells)]))
 )";
-    QProcess p;
-    // The system's interpreter, where Debian's python3-xlrd lives.
-    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                            : QStringLiteral("python3");
-    p.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), path});
-    p.waitForFinished(120000);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    return QJsonDocument::fromJson(zt::test::runPythonReader(QString::fromUtf8(script), path)).array();
 }
 
 } // namespace

@@ -4,12 +4,12 @@
 
 #include "core/html_table.h"
 #include "platform/grid/flex_grid.h"
+#include "tests/support/python_reader.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -105,16 +105,7 @@ p.feed(text)
 p.close()
 print(json.dumps({'rows': p.rows, 'meta': p.meta, 'body': p.body, 'tables': p.tables}))
 )";
-    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                              : QStringLiteral("python3");
-    QProcess p;
-    p.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), path});
-    p.waitForFinished(120000);
-    const QByteArray out = p.readAllStandardOutput();
-    const QByteArray warnings = p.readAllStandardError();
-    EXPECT_EQ(p.exitCode(), 0) << warnings.toStdString();
-    EXPECT_TRUE(warnings.isEmpty()) << "the parser complains: " << warnings.toStdString();
-    return QJsonDocument::fromJson(out).object();
+    return QJsonDocument::fromJson(zt::test::runPythonReader(QString::fromUtf8(script), path, true)).object();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/engine/preview.h"
 #include "tests/core/fakes.h"
 #include "tests/core/proof_layout.h"
+#include "tests/support/python_reader.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -121,14 +122,10 @@ for r in range(sh.nrows):
             out.append({"r": r, "c": c, "v": cell.value, "n": cell.ctype == xlrd.XL_CELL_NUMBER})
 print(json.dumps({"cells": out}, ensure_ascii=False))
 )");
-    QProcess p;
-    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                         : QStringLiteral("python3");
-    p.start(python, {QStringLiteral("-c"), script, path});
-    p.waitForFinished(60000);
-    const QByteArray out = p.readAllStandardOutput();
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(out).object().value(QStringLiteral("cells")).toArray();
+    return QJsonDocument::fromJson(zt::test::runPythonReader(script, path, false, 60000))
+        .object()
+        .value(QStringLiteral("cells"))
+        .toArray();
 }
 
 class Template : public ::testing::Test {

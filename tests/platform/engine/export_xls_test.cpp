@@ -3,13 +3,13 @@
 #include "platform/engine/export/xls_writer.h"
 
 #include "platform/com/error.h"
+#include "tests/support/python_reader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -48,17 +48,7 @@ for sh in b.sheets():
         widths={str(k): v.width for k, v in sh.colinfo_map.items()}))
 print(json.dumps(out))
 )";
-    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3"))
-                               ? QStringLiteral("/usr/bin/python3")
-                               : QStringLiteral("python3");
-    QProcess p;
-    p.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), path});
-    p.waitForFinished(120000);
-    const QByteArray out = p.readAllStandardOutput();
-    const QByteArray warnings = p.readAllStandardError();
-    EXPECT_EQ(p.exitCode(), 0) << warnings.toStdString();
-    EXPECT_TRUE(warnings.isEmpty()) << "the reader complains: " << warnings.toStdString();
-    return QJsonDocument::fromJson(out).array();
+    return QJsonDocument::fromJson(zt::test::runPythonReader(QString::fromUtf8(script), path, true)).array();
 }
 
 QJsonObject cellAt(const QJsonObject& sheet, int row, int col)
