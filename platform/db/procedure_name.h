@@ -1,10 +1,11 @@
 #pragma once
-// What the engines share in reading procedure names: a [bracketed] or "quoted" part, and the
-// error for a text that is no procedure name.
+// What the engines share in reading procedure names: the split into parts, a [bracketed] or
+// "quoted" part, and the error for a text that is no procedure name.
 
 #include "platform/db/error.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -31,6 +32,13 @@ inline std::optional<qsizetype> readQuotedPart(const QString& t, qsizetype open,
         out += t[j++];
     }
 }
+
+// The parts of a procedure name written as T-SQL writes it, split on the dots outside brackets
+// and quotes: each part bare (letters, digits, _ $ # @), [bracketed] or "quoted", a trailing
+// ";1" (the procedure number; only 1 exists) allowed. An empty part stands for the default
+// (as in "db..name"); nullopt when the text is no such name, its last part is empty, or it has
+// more than `maxParts` parts.
+std::optional<QStringList> splitProcedureName(const QString& text, qsizetype maxParts);
 
 // The usage error for `name`, which is not a procedure name.
 inline DbError notAProcedureName(Engine engine, const QString& name)

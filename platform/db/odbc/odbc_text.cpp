@@ -88,42 +88,7 @@ QString redactedConnectionString(const QString& cs)
 
 std::optional<QStringList> procedureNameParts(const QString& name)
 {
-    QStringList parts;
-    QString cur;
-    bool any = false;
-    const QString t = name.trimmed();
-    qsizetype i = 0;
-    while (i < t.size()) {
-        const QChar c = t[i];
-        if (c == QLatin1Char('[') || c == QLatin1Char('"')) {
-            const std::optional<qsizetype> end = readQuotedPart(t, i, cur);
-            if (!end)
-                return std::nullopt;
-            any = true;
-            i = *end;
-        } else if (c == QLatin1Char('.')) {
-            parts << cur;
-            cur.clear();
-            ++i;
-        } else if (c == QLatin1Char(';')) {
-            if (t.mid(i + 1) != QLatin1String("1"))
-                return std::nullopt;
-            break;
-        } else if (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#') || c == QLatin1Char('@')
-                   || c == QLatin1Char('$')) {
-            cur += c;
-            any = true;
-            ++i;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!any || cur.isEmpty())
-        return std::nullopt;
-    parts << cur;
-    if (parts.size() > 4)
-        return std::nullopt;
-    return parts;
+    return splitProcedureName(name, 4);
 }
 
 static bool isPlainIdentifier(const QString& s)

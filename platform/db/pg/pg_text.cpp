@@ -156,43 +156,10 @@ static QString foldAscii(QString s)
 
 std::optional<ProcedureName> parseProcedureName(const QString& text)
 {
-    // Split on dots outside brackets and quotes; every part is bare, [bracketed] or "quoted".
-    QStringList parts;
-    QString cur;
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    bool any = false;
-    while (i < t.size()) {
-        const QChar c = t[i];
-        if (c == QLatin1Char('[') || c == QLatin1Char('"')) {
-            const std::optional<qsizetype> end = readQuotedPart(t, i, cur);
-            if (!end)
-                return std::nullopt;
-            any = true;
-            i = *end;
-        } else if (c == QLatin1Char('.')) {
-            parts << cur;
-            cur.clear();
-            any = false;
-            ++i;
-        } else if (c == QLatin1Char(';')) {
-            // "name;1": the procedure number (only 1 exists here); nothing else may follow.
-            if (t.mid(i + 1) != QLatin1String("1"))
-                return std::nullopt;
-            break;
-        } else if (isIdentChar(c) || c == QLatin1Char('#') || c == QLatin1Char('@')) {
-            cur += c;
-            any = true;
-            ++i;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!any)
+    const std::optional<QStringList> split = splitProcedureName(text, 3);
+    if (!split)
         return std::nullopt;
-    parts << cur;
-    if (parts.size() > 3)
-        return std::nullopt;
+    const QStringList& parts = *split;
     // [database.][schema.]name: an empty schema is the default one, except that a store
     // database named before it ("Pos..X") is the schema of that name here.
     ProcedureName n;
@@ -205,8 +172,6 @@ std::optional<ProcedureName> parseProcedureName(const QString& text)
         n.schema = foldAscii(database);
     else
         n.schema = QStringLiteral("dbo");
-    if (n.name.isEmpty())
-        return std::nullopt;
     return n;
 }
 
