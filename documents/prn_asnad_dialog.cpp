@@ -342,14 +342,9 @@ void frmPrnAsnad::cmdTaeed_Click()
         if (!database)
             throw com::Error(com::Error::ObjectNotSet, QStringLiteral("Connection"),
                              QStringLiteral("اتصال به پايگاه داده برقرار نيست"));
-        const QString name = QString::fromLatin1(ProcedureName);
-        // The values go to positions 1 to 14 of the list the server reports (0 is the return
-        // value); the call runs under the connection's own command time-out.
-        const QList<db::ProcParam> params = database->procedureParameters(name);
-        if (params.size() < values.size() + 1)
-            throw com::Error(com::Error::InvalidArgument, name,
-                             QStringLiteral("روال «%1» %2 پارامتر ندارد").arg(name).arg(values.size()));
-        rs = database->callProcedure(name, values);
+        // The values go to positions 1 to 14 of the parameter list the server reports (0 is the
+        // return value); the call runs under the connection's own command time-out.
+        rs = database->callProcedure(QString::fromLatin1(ProcedureName), values);
     } catch (const std::exception& e) {
         showFailure(core::ErrorText(e));
         return;
