@@ -54,13 +54,8 @@ com::ObjectPtr connectionObject(Source source)
 
 std::shared_ptr<db::Connection> databaseOf(Source source)
 {
-    com::Object& conn = com::require(connectionObject(source),
-                                     source == Source::Lookup ? QStringLiteral("gLookupConn") : QStringLiteral("gReportConn"));
-    auto db = conn.get(QStringLiteral("Connection")).value<std::shared_ptr<db::Connection>>();
-    if (!db)
-        throw com::Error(com::Error::ObjectNotSet, QStringLiteral("Connection"),
-                         QStringLiteral("اتصال به پايگاه داده برقرار نيست"));
-    return db;
+    return core::databaseOf(connectionObject(source),
+                            source == Source::Lookup ? QStringLiteral("gLookupConn") : QStringLiteral("gReportConn"));
 }
 
 QString keyText(const QVariant& v)

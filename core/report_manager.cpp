@@ -25,18 +25,6 @@ const QString kSource = QString::fromLatin1(kReportManClass);
 
 com::Object& systemObject() { return com::require(shared().gSystem, QStringLiteral("gSystem")); }
 
-// The database connection behind a CConnection (its Connection property).
-std::shared_ptr<db::Connection> databaseOf(com::Object& connection, const QString& what)
-{
-    const QVariant v = connection.get(QStringLiteral("Connection"));
-    if (v.metaType() == QMetaType::fromType<std::shared_ptr<db::Connection>>()) {
-        if (auto c = v.value<std::shared_ptr<db::Connection>>())
-            return c;
-    }
-    throw Error(Error::ObjectNotSet, what,
-                QStringLiteral("اتصال پايگاه داده «%1» وجود ندارد (Object variable not set)").arg(what));
-}
-
 ObjectPtr objectResult(const QVariant& v, const QString& what)
 {
     if (!com::holdsObject(v) || !com::toObject(v))
@@ -89,7 +77,7 @@ void showResidOrHavaleh(const QString& name, const SafeArray& p)
         {p.at(0), p.at(0), QVariant(s.gAnbarSN.toString()), com::int16(0), com::int16(0), com::int16(0)});
     NamedLayout& layout = loadLayout(layoutClass, name);
 
-    auto database = databaseOf(com::require(s.gReportConn, QStringLiteral("gReportConn")), QStringLiteral("gReportConn"));
+    auto database = databaseOf(s.gReportConn, QStringLiteral("gReportConn"));
     db::Recordset preferences = database->execute(kPreferencesQuery);
     struct Closer {
         db::Recordset& rs;

@@ -115,15 +115,7 @@ const bool kFiltersRegistered = [] {
 std::shared_ptr<db::Connection> reportDatabase()
 {
     const com::ObjectPtr& conn = shared().gReportConn;
-    if (!conn)
-        return nullptr;
-    const QVariant v = conn->get(QStringLiteral("Connection"));
-    if (v.metaType() == QMetaType::fromType<std::shared_ptr<db::Connection>>()) {
-        if (auto c = v.value<std::shared_ptr<db::Connection>>())
-            return c;
-    }
-    throw com::Error(com::Error::ObjectNotSet, kSource,
-                     QStringLiteral("اتصال پايگاه داده گزارش وجود ندارد (Object variable not set)"));
+    return conn ? databaseOf(*conn, QStringLiteral("gReportConn")) : nullptr;
 }
 
 bool hasTool(engine::PreviewSettings& ps, const QString& caption)

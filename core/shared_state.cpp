@@ -1,11 +1,30 @@
 #include "core/shared_state.h"
 
+#include "platform/com/error.h"
+#include "platform/db/connection.h"
+
 namespace zt::core {
 
 SharedState& shared()
 {
     thread_local SharedState state;
     return state;
+}
+
+std::shared_ptr<db::Connection> databaseOf(com::Object& connection, const QString& what)
+{
+    const QVariant v = connection.get(QStringLiteral("Connection"));
+    if (v.metaType() == QMetaType::fromType<std::shared_ptr<db::Connection>>()) {
+        if (auto c = v.value<std::shared_ptr<db::Connection>>())
+            return c;
+    }
+    throw com::Error(com::Error::ObjectNotSet, what,
+                     QStringLiteral("اتصال پايگاه داده «%1» وجود ندارد (Object variable not set)").arg(what));
+}
+
+std::shared_ptr<db::Connection> databaseOf(const com::ObjectPtr& connection, const QString& what)
+{
+    return databaseOf(com::require(connection, what), what);
 }
 
 void setReportTitle()

@@ -27,6 +27,10 @@
 #include <cstdint>
 #include <memory>
 
+namespace zt::db {
+class Connection;
+} // namespace zt::db
+
 namespace zt::core {
 
 class ClsManiFest; // the frame theme fix, defined with its own module
@@ -54,6 +58,11 @@ struct SharedState {
 
 // The calling thread's set.
 SharedState& shared();
+
+// The database connection behind a connection object (its Connection property): com::Error
+// ObjectNotSet naming `what` when the object is absent or holds no database connection.
+std::shared_ptr<db::Connection> databaseOf(com::Object& connection, const QString& what);
+std::shared_ptr<db::Connection> databaseOf(const com::ObjectPtr& connection, const QString& what);
 
 // gReportTitle := gCompanyName.
 void setReportTitle();

@@ -337,11 +337,7 @@ void frmPrnAsnad::cmdTaeed_Click()
             core::SysMsgBox(core::frame_text::NoReport, kInformation, windowTitle());
             return;
         }
-        com::Object& conn = com::require(core::shared().gReportConn, QStringLiteral("gReportConn"));
-        auto database = conn.get(QStringLiteral("Connection")).value<std::shared_ptr<db::Connection>>();
-        if (!database)
-            throw com::Error(com::Error::ObjectNotSet, QStringLiteral("Connection"),
-                             QStringLiteral("اتصال به پايگاه داده برقرار نيست"));
+        auto database = core::databaseOf(core::shared().gReportConn, QStringLiteral("gReportConn"));
         // The values go to positions 1 to 14 of the parameter list the server reports (0 is the
         // return value); the call runs under the connection's own command time-out.
         rs = database->callProcedure(QString::fromLatin1(ProcedureName), values);

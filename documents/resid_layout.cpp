@@ -56,17 +56,7 @@ constexpr double kWidth = 12240 - 2 * kMargin; // 10800 twips
 
 db::Connection& reportDatabase()
 {
-    const com::ObjectPtr& conn = core::shared().gReportConn;
-    if (!conn)
-        throw com::Error(com::Error::ObjectNotSet, QStringLiteral("arResid"),
-                         QStringLiteral("اتصال گزارش (gReportConn) تعريف نشده است"));
-    const QVariant v = conn->get(QStringLiteral("Connection"));
-    if (v.metaType() == QMetaType::fromType<std::shared_ptr<db::Connection>>()) {
-        if (auto c = v.value<std::shared_ptr<db::Connection>>())
-            return *c;
-    }
-    throw com::Error(com::Error::ObjectNotSet, QStringLiteral("arResid"),
-                     QStringLiteral("اتصال پايگاه داده گزارش وجود ندارد"));
+    return *core::databaseOf(core::shared().gReportConn, QStringLiteral("gReportConn"));
 }
 
 QByteArray arResid::logoPicture()
