@@ -24,8 +24,6 @@ namespace zt::core {
 
 namespace {
 
-const QString kSource = QStringLiteral("mdlReportSetting");
-
 // ---------------------------------------------------------------- export filters
 
 // One export filter: FileName, then Export(pages) writes the file.

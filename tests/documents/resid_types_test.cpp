@@ -169,7 +169,8 @@ void checkRun(bool preferences)
     const int types[] = {2, 3, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 81, 12, 101, 102, 103, 104, 105, 106, 107, 108,
                          109, 112, 116, 117, 120, 181, 13, 1, 0, 200, 3};
     for (int type : types) {
-        Doc d{type};
+        Doc d;
+        d.type = type;
         if (type == 2 && docs.empty())
             d.noeAnbar = QStringLiteral("ضايعات");
         docs.push_back(d);
@@ -213,17 +214,20 @@ void checkRun(bool preferences)
         EXPECT_EQ(formNumbers, e.formNo.isEmpty() ? QStringList() : QStringList{e.formNo}) << where;
         // Party, reference, reference document, counterpart warehouse.
         EXPECT_EQ(t.contains(QStringLiteral("طرف نمونه")), !e.party.isEmpty()) << where;
-        if (!e.party.isEmpty())
+        if (!e.party.isEmpty()) {
             EXPECT_TRUE(t.contains(e.party)) << where;
+        }
         EXPECT_TRUE(t.contains(e.reference)) << where;
         EXPECT_TRUE(t.contains(QStringLiteral("4711"))) << where;
         EXPECT_EQ(t.contains(QStringLiteral("321")), !e.refDocument.isEmpty()) << where;
-        if (!e.refDocument.isEmpty())
+        if (!e.refDocument.isEmpty()) {
             EXPECT_TRUE(t.contains(e.refDocument)) << where;
+        }
         EXPECT_EQ(t.contains(QStringLiteral("انبار مقابل")), !e.counterpart.isEmpty()) << where;
         EXPECT_EQ(t.contains(QStringLiteral("نوع مقابل")), !e.counterpart.isEmpty()) << where;
-        if (!e.counterpart.isEmpty())
+        if (!e.counterpart.isEmpty()) {
             EXPECT_TRUE(t.contains(e.counterpart)) << where;
+        }
         // The corrected document's date and type, the replacement's date and type: corrections only.
         for (const QString& s : {QStringLiteral("03/05/05"), QStringLiteral("نوع مرجع"), QStringLiteral("03/10/10"),
                                  QStringLiteral("نوع جايگزين")})
@@ -250,9 +254,11 @@ void checkRun(bool preferences)
             if (signatureCandidates.contains(s))
                 ++want[s];
         EXPECT_EQ(signatureCounts(t, signatureCandidates), want) << where;
-        for (const QString& s : e.signatures)
-            if (!signatureCandidates.contains(s))
+        for (const QString& s : e.signatures) {
+            if (!signatureCandidates.contains(s)) {
                 EXPECT_TRUE(t.contains(s)) << where << " " << s.toStdString();
+            }
+        }
         // Copies, in order.
         QStringList copies;
         for (const QString& s : t)
