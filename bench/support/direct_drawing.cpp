@@ -23,7 +23,7 @@ ItemCounts countItems(const Document& doc)
 {
     ItemCounts n;
     for (const Page& page : doc.pages)
-        forEachItem(page, [&n](const Item& item) {
+        page.forEachItem([&n](const Item& item) {
             ++n.items;
             if (const auto* t = std::get_if<TextItem>(&item)) {
                 ++(t->text.isEmpty() ? n.emptyTexts : n.textItems);
@@ -103,9 +103,7 @@ qint64 drawDirect(const Document& doc, const QString& path, int pageLimit, Direc
     ns += timer.nsecsElapsed();
     const int count = qMin(pageLimit, int(doc.pages.size()));
     for (int i = 0; i < count; ++i) {
-        std::vector<Item> items;
-        items.reserve(doc.pages[size_t(i)].itemCount());
-        forEachItem(doc.pages[size_t(i)], [&items](const Item& item) { items.push_back(item); });
+        const std::vector<Item> items = doc.pages[size_t(i)].items();
         timer.restart();
         if (i > 0)
             w.newPage();

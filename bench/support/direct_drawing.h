@@ -10,17 +10,8 @@
 #include <QtGlobal>
 
 #include <cstddef>
-#include <utility>
 
 namespace zt::bench {
-
-// Calls f(item) for each item of the page, in drawing order. The one place where the
-// benchmarks read a page's item storage.
-template <class F>
-void forEachItem(const engine::Page& page, F&& f)
-{
-    page.forEachItem(std::forward<F>(f));
-}
 
 // What a document holds, by kind of item.
 struct ItemCounts {
