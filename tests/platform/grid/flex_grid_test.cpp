@@ -64,10 +64,12 @@ TEST_P(FormatStringTest, SetsColumnsHeadingsAlignments)
     ASSERT_EQ(g.Cols(), fc.cols);
     EXPECT_EQ(g.Rows(), fc.rows < 0 ? 1 : fc.rows);
     for (int c = 0; c < fc.cols; ++c) {
-        if (c < fc.headings.size() && !(fc.rowHeadings.size() && c == 0))
+        if (c < fc.headings.size() && !(fc.rowHeadings.size() && c == 0)) {
             EXPECT_EQ(g.TextMatrix(0, c), fc.headings[c]) << "column " << c;
-        if (c < int(fc.alignments.size()))
+        }
+        if (c < int(fc.alignments.size())) {
             EXPECT_EQ(g.ColAlignment(c), fc.alignments[std::size_t(c)]) << "column " << c;
+        }
         EXPECT_GT(g.ColWidth(c), 0);
     }
     for (int r = 0; r < fc.rowHeadings.size(); ++r)
