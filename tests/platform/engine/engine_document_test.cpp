@@ -600,6 +600,14 @@ TEST(EnginePreview, OwnedPreviewsStayAboveTheirOwnerAndOutliveIt)
     w->findChild<QAction*>("LastPageTool")->trigger();
     EXPECT_EQ(w->currentPage(), w->pageCount() - 1);
     w->grab();
+    // Shown again by another owner, the open preview moves to it, its pages as they were.
+    QWidget second;
+    second.show();
+    r.show(&second);
+    EXPECT_EQ(r.previewWindow(), w.data());
+    EXPECT_EQ(w->owner(), &second);
+    EXPECT_EQ(w->windowHandle()->transientParent(), second.windowHandle());
+    EXPECT_EQ(w->pageCount(), int(r.pages().pages.size()));
     // Closed later, it ends the layout cleanly.
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
