@@ -241,8 +241,8 @@ CREATE TABLE zt_gen.ndocs AS SELECT coalesce(max(d), 0) AS n FROM zt_gen.rows;
 -- the anchor's year, in proportion to the days of each, but with room for the plan below in
 -- both (at least 2 * 14 + 6 documents in all, about 140 rows, for every kind in both years).
 -- In the previous year they spread evenly from its first day to its last; in the anchor's year
--- from its first day to three days before the anchor, the last four documents fall on
--- yesterday (two) and today (two).
+-- evenly over its days up to the anchor, except that the last two documents fall on today and
+-- the two before them on yesterday at least (when the documents are fewer than the days).
 CREATE TABLE zt_gen.blocks AS
 SELECT n, n - n2 AS n1, n2, nd, nd1, nd2
 FROM (SELECT nd.n, sp.nd, sp.nd1, sp.nd2,
@@ -255,9 +255,10 @@ CREATE FUNCTION zt_gen.docday(d bigint) RETURNS integer
 LANGUAGE sql STABLE PARALLEL SAFE AS $$
   SELECT CASE WHEN d <= b.n1 THEN ((d - 1) * (b.nd1 - 1) / greatest(b.n1 - 1, 1))::integer
               WHEN b.n - d < 2 THEN b.nd - 1
-              WHEN b.n - d < 4 AND b.nd2 >= 2 THEN b.nd - 2
-              ELSE (b.nd1 + (d - b.n1 - 1) * greatest(b.nd2 - 3, 0) / greatest(b.n2 - 5, 1))::integer END
-  FROM zt_gen.blocks b
+              WHEN b.n - d < 4 AND b.nd2 >= 2 THEN greatest(cur.k, b.nd - 2)
+              ELSE cur.k END
+  FROM zt_gen.blocks b,
+       LATERAL (SELECT (b.nd1 + (d - b.n1 - 1) * b.nd2 / greatest(b.n2, 1))::integer AS k) cur
 $$;
 
 -- The plan: in each year, fourteen documents in a row, from the first even document of the
