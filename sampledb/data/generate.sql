@@ -532,9 +532,13 @@ SELECT (row_number() OVER (ORDER BY ProductId) - 1)::integer AS i, ProductId AS 
 ALTER TABLE zt_gen.products ADD PRIMARY KEY (i);
 
 -- Sales invoices: one per 20 document rows (at least 40), statuses 1 to 4, dates over the
--- documents' days; one to three lines each, some with free quantities.
+-- documents' days, the first four settled (3 and 4), two in each year; one to three lines each, some with free quantities.
 INSERT INTO pos.InvoiceH (InvoiceId, Status, InvDate, StoreId)
-SELECT i, 1 + zt_gen.pick(i, 81, 4), zt_gen.sdate(zt_gen.pick(i, 82, sp.nd)), 1 + zt_gen.pick(i, 83, 4)
+SELECT i, CASE WHEN i <= 4 THEN 3 + (i - 1) / 2 ELSE 1 + zt_gen.pick(i, 81, 4) END,
+       zt_gen.sdate(CASE WHEN i > 4 THEN zt_gen.pick(i, 82, sp.nd)
+                         WHEN i % 2 = 1 THEN zt_gen.pick(i, 82, sp.nd1)
+                         ELSE sp.nd1 + zt_gen.pick(i, 82, sp.nd2) END),
+       1 + zt_gen.pick(i, 83, 4)
 FROM zt_gen.scale, zt_gen.span sp, generate_series(1, greatest(40, nrows / 20)) i;
 
 INSERT INTO pos.InvoiceD (InvoiceDId, InvoiceId, ProductId, punitid, Quantity, Eshantion)
@@ -548,15 +552,20 @@ FROM pos.InvoiceH h, zt_gen.nproduct np,
               WHERE products.i = zt_gen.pick(h.InvoiceId * 4 + l, 85, np.n)) pp
 WHERE l <= 1 + zt_gen.pick(h.InvoiceId, 84, 3);
 
--- Returns: one per 100 document rows (at least 12); lines usable or not, mixed in some returns.
+-- Returns: one per 100 document rows (at least 12); lines usable or not, mixed in some returns;
+-- as with the invoices, the first four are settled, two in each year, with a usable first line.
 INSERT INTO pos.RejectH (RejectId, Status, RejDate, StoreId)
-SELECT j, 1 + zt_gen.pick(j, 91, 4), zt_gen.sdate(zt_gen.pick(j, 92, sp.nd)), 1 + zt_gen.pick(j, 93, 4)
+SELECT j, CASE WHEN j <= 4 THEN 3 + (j - 1) / 2 ELSE 1 + zt_gen.pick(j, 91, 4) END,
+       zt_gen.sdate(CASE WHEN j > 4 THEN zt_gen.pick(j, 92, sp.nd)
+                         WHEN j % 2 = 1 THEN zt_gen.pick(j, 92, sp.nd1)
+                         ELSE sp.nd1 + zt_gen.pick(j, 92, sp.nd2) END),
+       1 + zt_gen.pick(j, 93, 4)
 FROM zt_gen.scale, zt_gen.span sp, generate_series(1, greatest(12, nrows / 100)) j;
 
 INSERT INTO pos.RejectD (RejectDId, RejectId, ProductId, punitid, Quantity, Usable)
 SELECT h.RejectId * 4 + l, h.RejectId, pid, pid::integer * 10 + 1,
        1 + zt_gen.pick(h.RejectId * 4 + l, 97, 5),
-       CASE WHEN zt_gen.pick(h.RejectId * 4 + l, 98, 3) = 0 THEN 0 ELSE 1 END
+       CASE WHEN h.RejectId <= 4 AND l = 1 THEN 1 WHEN zt_gen.pick(h.RejectId * 4 + l, 98, 3) = 0 THEN 0 ELSE 1 END
 FROM pos.RejectH h, zt_gen.nproduct np, generate_series(1, 2) l,
      LATERAL (SELECT id AS pid FROM zt_gen.products
               WHERE products.i = zt_gen.pick(h.RejectId * 4 + l, 95, np.n)) pp

@@ -153,6 +153,15 @@ TEST_P(Generator, EveryKindInEachYear)
                       0)
                 << k.name << " in " << yy.toStdString();
         }
+        // The shops' settled sales and returns with usable goods.
+        EXPECT_GT(count(c(), QStringLiteral("SELECT COUNT(*) FROM pos.InvoiceH h JOIN pos.InvoiceD d ON d.InvoiceId = h.InvoiceId "
+                                            "WHERE h.Status >= 3 AND LEFT(h.InvDate, 2) = '%1'").arg(yy)),
+                  0)
+            << yy.toStdString();
+        EXPECT_GT(count(c(), QStringLiteral("SELECT COUNT(*) FROM pos.RejectH h JOIN pos.RejectD d ON d.RejectId = h.RejectId "
+                                            "WHERE h.Status >= 3 AND d.Usable = 1 AND LEFT(h.RejDate, 2) = '%1'").arg(yy)),
+                  0)
+            << yy.toStdString();
         // Several item types and warehouse types among the year's rows.
         EXPECT_GE(count(c(), QStringLiteral("SELECT COUNT(DISTINCT k.NoeKalaID) FROM aRadifeSanad r "
                                             "JOIN aSanad s ON s.SanadSN = r.SanadID JOIN aKala k ON k.KalaSN = r.KalaID "
