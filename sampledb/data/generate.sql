@@ -86,7 +86,6 @@ ALTER TABLE zt_gen.days ADD PRIMARY KEY (k);
 CREATE TABLE zt_gen.span AS
 SELECT count(*)::integer AS nd, count(*) FILTER (WHERE NOT cur)::integer AS nd1,
        count(*) FILTER (WHERE cur)::integer AS nd2,
-       (SELECT six FROM zt_gen.days WHERE NOT cur ORDER BY k LIMIT 1) AS first6,
        (SELECT six FROM zt_gen.days ORDER BY k DESC LIMIT 1) AS last6,
        (SELECT left(anchor, 2) FROM zt_gen.anchor) AS century,
        (SELECT y FROM zt_gen.anchor) AS y
@@ -532,7 +531,8 @@ SELECT (row_number() OVER (ORDER BY ProductId) - 1)::integer AS i, ProductId AS 
 ALTER TABLE zt_gen.products ADD PRIMARY KEY (i);
 
 -- Sales invoices: one per 20 document rows (at least 40), statuses 1 to 4, dates over the
--- documents' days, the first four settled (3 and 4), two in each year; one to three lines each, some with free quantities.
+-- documents' days, the first four settled (3 and 4), two in each year; one to three lines
+-- each, some with free quantities.
 INSERT INTO pos.InvoiceH (InvoiceId, Status, InvDate, StoreId)
 SELECT i, CASE WHEN i <= 4 THEN 3 + (i - 1) / 2 ELSE 1 + zt_gen.pick(i, 81, 4) END,
        zt_gen.sdate(CASE WHEN i > 4 THEN zt_gen.pick(i, 82, sp.nd)
