@@ -530,16 +530,26 @@ CREATE TABLE zt_gen.products AS
 SELECT (row_number() OVER (ORDER BY ProductId) - 1)::integer AS i, ProductId AS id FROM pos.Product;
 ALTER TABLE zt_gen.products ADD PRIMARY KEY (i);
 
+-- The status and date of the shops' invoice or return i: statuses 1 to 4 and any of the days,
+-- but the first four are settled (3, 3, 4, 4) and alternate between the two years.
+CREATE FUNCTION zt_gen.shopstatus(i bigint, salt integer) RETURNS integer
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN i <= 4 THEN 3 + (i::integer - 1) / 2 ELSE 1 + zt_gen.pick(i, salt, 4) END
+$$;
+CREATE FUNCTION zt_gen.shopdate(i bigint, salt integer) RETURNS varchar
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+  SELECT zt_gen.sdate(CASE WHEN i > 4 THEN zt_gen.pick(i, salt, sp.nd)
+                           WHEN i % 2 = 1 THEN zt_gen.pick(i, salt, sp.nd1)
+                           ELSE sp.nd1 + zt_gen.pick(i, salt, sp.nd2) END)
+  FROM zt_gen.span sp
+$$;
+
 -- Sales invoices: one per 20 document rows (at least 40), statuses 1 to 4, dates over the
 -- documents' days, the first four settled (3 and 4), two in each year; one to three lines
 -- each, some with free quantities.
 INSERT INTO pos.InvoiceH (InvoiceId, Status, InvDate, StoreId)
-SELECT i, CASE WHEN i <= 4 THEN 3 + (i - 1) / 2 ELSE 1 + zt_gen.pick(i, 81, 4) END,
-       zt_gen.sdate(CASE WHEN i > 4 THEN zt_gen.pick(i, 82, sp.nd)
-                         WHEN i % 2 = 1 THEN zt_gen.pick(i, 82, sp.nd1)
-                         ELSE sp.nd1 + zt_gen.pick(i, 82, sp.nd2) END),
-       1 + zt_gen.pick(i, 83, 4)
-FROM zt_gen.scale, zt_gen.span sp, generate_series(1, greatest(40, nrows / 20)) i;
+SELECT i, zt_gen.shopstatus(i, 81), zt_gen.shopdate(i, 82), 1 + zt_gen.pick(i, 83, 4)
+FROM zt_gen.scale, generate_series(1, greatest(40, nrows / 20)) i;
 
 INSERT INTO pos.InvoiceD (InvoiceDId, InvoiceId, ProductId, punitid, Quantity, Eshantion)
 SELECT i * 4 + l, i, pid, pid::integer * 10 + 1 + zt_gen.pick(i * 4 + l, 86, 4) / 3,
@@ -555,12 +565,8 @@ WHERE l <= 1 + zt_gen.pick(h.InvoiceId, 84, 3);
 -- Returns: one per 100 document rows (at least 12); lines usable or not, mixed in some returns;
 -- as with the invoices, the first four are settled, two in each year, with a usable first line.
 INSERT INTO pos.RejectH (RejectId, Status, RejDate, StoreId)
-SELECT j, CASE WHEN j <= 4 THEN 3 + (j - 1) / 2 ELSE 1 + zt_gen.pick(j, 91, 4) END,
-       zt_gen.sdate(CASE WHEN j > 4 THEN zt_gen.pick(j, 92, sp.nd)
-                         WHEN j % 2 = 1 THEN zt_gen.pick(j, 92, sp.nd1)
-                         ELSE sp.nd1 + zt_gen.pick(j, 92, sp.nd2) END),
-       1 + zt_gen.pick(j, 93, 4)
-FROM zt_gen.scale, zt_gen.span sp, generate_series(1, greatest(12, nrows / 100)) j;
+SELECT j, zt_gen.shopstatus(j, 91), zt_gen.shopdate(j, 92), 1 + zt_gen.pick(j, 93, 4)
+FROM zt_gen.scale, generate_series(1, greatest(12, nrows / 100)) j;
 
 INSERT INTO pos.RejectD (RejectDId, RejectId, ProductId, punitid, Quantity, Usable)
 SELECT h.RejectId * 4 + l, h.RejectId, pid, pid::integer * 10 + 1,
