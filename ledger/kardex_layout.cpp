@@ -40,6 +40,8 @@ com::Currency CurrencyOf(const QString& text)
     return com::Currency::fromDouble(com::Val(text)).value_or(com::Currency());
 }
 
+QString TextOf(const QVariant& v) { return !v.isValid() || com::isNull(v) ? QString() : com::toText(v); }
+
 QString SlashDate(const QString& t) { return t.left(2) + u'/' + t.mid(2, 2) + u'/' + t.mid(4, 2); }
 
 const QStringList& arKardexNew::StatusColouredFields()
@@ -237,13 +239,13 @@ void arKardexNew::Detail_Format()
     ctl(u"fldRadif").setText(intRadif.text());
     const engine::DataControl& data = dataControl();
     if (!data.isEOF())
-        addContentsEntry(com::toText(data.value(u"kalaCode")));
+        addContentsEntry(TextOf(data.value(u"kalaCode")));
     Control& date = ctl(u"txtDate");
     date.setText(SlashDate(date.text));
     curMande += CurrencyOf(ctl(u"txtVarede").text) - CurrencyOf(ctl(u"txtSadere").text);
     ctl(u"txtMande").setText(curMande.toString());
     ctl(u"txtSumMande").setText(ctl(u"txtMande").text);
-    const bool temporary = !data.isEOF() && com::toText(data.value(u"Vaziyat")) == QStringLiteral("موقت");
+    const bool temporary = !data.isEOF() && TextOf(data.value(u"Vaziyat")) == QStringLiteral("موقت");
     const std::uint32_t colour = temporary ? kRowRed : (curMande < com::Currency() ? kRowGreen : kRowBlack);
     for (const QString& name : StatusColouredFields())
         ctl(name).foreColor = colour;

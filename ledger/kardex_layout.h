@@ -25,6 +25,8 @@ inline constexpr std::uint32_t kRowBlack = 0;
 
 // A text read as a number, as a fixed-point value (its leading numeric part, 0 when none).
 com::Currency CurrencyOf(const QString& text);
+// The text of a column's value; Null and Empty give "".
+QString TextOf(const QVariant& value);
 // yymmdd as yy/mm/dd (an empty text gives "//").
 QString SlashDate(const QString& yymmdd);
 
