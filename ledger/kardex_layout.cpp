@@ -97,10 +97,10 @@ arKardexNew::arKardexNew()
             return &f;
         };
         pair("Label14", QStringLiteral("كد كالا"), 720, "txtKalaCode", 1320)->ltr().align(HAlign::Right);
-        pair("Label29", QStringLiteral("نام كالا"), 960, "txtKala", 3360);
-        pair("Label30", QStringLiteral("واحد سنجش"), 840, "txtVahed", 1200);
+        pair("Label29", QStringLiteral("نام كالا"), 960, "txtKala", 3000);
+        pair("Label30", QStringLiteral("واحد سنجش"), 1100, "txtVahed", 1100);
         // The opening stock over the balance column.
-        s.label(QStringLiteral("Label31"), column(cMande).left() + 1320, 45, 1320, 270, QStringLiteral(" موجودي قبل دوره"))
+        s.label(QStringLiteral("Label31"), column(cMande).left() + 1320, 45, 1600, 270, QStringLiteral(" موجودي قبل دوره"))
             .fontOf(kFont, 8, true);
         s.field(QStringLiteral("txtBefore"), column(cMande).left(), 45, column(cMande).width, 270).fontOf(kFont, 8).ltr().align(HAlign::Right);
         struct Heading {
@@ -139,7 +139,7 @@ arKardexNew::arKardexNew()
         cell("txtVaziyat", cVaziyat);
         cell("txtVarede", cVarede).ltr();
         cell("txtSadere", cSadere).ltr();
-        cell("txtTarafesanad", cTaraf).align(HAlign::Right).fontOf(kFont, 7);
+        cell("txtTarafesanad", cTaraf).align(HAlign::Right).fontOf(kFont, 7).grow();
         cell("txtMande", cMande).ltr();
         d.line(QStringLiteral("Line2"), 0, 470, kWidth, 470).pen(5, 0xC0C0C0);
         d.onFormat = [this] { Detail_Format(); };
