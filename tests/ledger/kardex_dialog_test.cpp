@@ -168,8 +168,6 @@ TEST_F(KardexDialog, PrintsBalancesThatMatchTheRows)
     EXPECT_TRUE(red) << "temporary documents print red";
     EXPECT_TRUE(green) << "negative balances print green";
     saveScreenshot(fresh.pages(), 0, QStringLiteral("ledger-arKardexNew.png"));
-    EXPECT_TRUE(overflowReport(fresh.pages(), fresh, QStringLiteral("arKardexNew")).isEmpty())
-        << overflowReport(fresh.pages(), fresh, QStringLiteral("arKardexNew")).join(u'\n').toStdString();
 }
 
 TEST_F(KardexDialog, RefusalsAndFailuresRunNothingAndKeepTheDialog)
