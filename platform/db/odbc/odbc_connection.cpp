@@ -1,6 +1,7 @@
 #include "platform/db/odbc/odbc_connection.h"
 
 #include "platform/db/odbc/odbc_text.h"
+#include "platform/db/pg/pg_text.h"
 #include "platform/db/procedure_name.h"
 #include "platform/db/recordset_data.h"
 
@@ -307,6 +308,10 @@ void OdbcConnection::open(const ConnectionParams& params)
         throw DbError(kind, Engine::SqlServer, message, QString(), d.state);
     }
     connected_ = true;
+    SQLWCHAR dbms[64] = {};
+    SQLSMALLINT dbmsLen = 0;
+    postgres_ = ok(SQLGetInfoW(dbc_, SQL_DBMS_NAME, dbms, sizeof dbms, &dbmsLen))
+                && QString::fromUtf16(reinterpret_cast<const char16_t*>(dbms)).startsWith(QLatin1String("PostgreSQL"));
 }
 
 void OdbcConnection::requireOpen(const QString& statement) const
@@ -707,11 +712,37 @@ Recordset OdbcConnection::callProcedure(const QString& name, const QVariantList&
     QVariantList given = args;
     while (!given.isEmpty() && com::isMissing(given.last()))
         given.removeLast();
+    if (postgres_ && pg::callNeedsParameterNames(given))
+        return callByName(name, given);
     std::vector<Bound> bound;
     bound.reserve(std::size_t(given.size()));
     for (const QVariant& a : given)
         bound.push_back(com::isMissing(a) ? Bound::missing() : Bound::of(a, FieldType::Empty));
     return run(callEscape(*quoted, int(given.size())), bound, nullptr);
+}
+
+// A PostgreSQL server behind the driver takes SQL_DEFAULT_PARAM for NULL, so a Missing
+// argument followed by given ones would arrive as NULL. Such a call goes as the server's own
+// named notation instead: the given arguments by name, the missing ones left out so that the
+// function's defaults apply (whether one is missing without a default, the server decides).
+Recordset OdbcConnection::callByName(const QString& name, const QVariantList& given)
+{
+    const std::optional<pg::ProcedureName> pn = pg::parseProcedureName(name);
+    if (!pn)
+        throw notAProcedureName(Engine::SqlServer, name);
+    QList<ProcParam> inputs;
+    for (ProcParam p : procedureParameters(name)) {
+        if (p.direction == ParamDirection::Input || p.direction == ParamDirection::InputOutput) {
+            p.hasDefault = true;
+            inputs << p;
+        }
+    }
+    const pg::ProcedureCall call = pg::buildProcedureCall(*pn, given, &inputs, true);
+    std::vector<Bound> bound;
+    bound.reserve(call.argIndex.size());
+    for (int i : call.argIndex)
+        bound.push_back(Bound::of(given[i], FieldType::Empty));
+    return run(call.sql, bound, nullptr);
 }
 
 QList<ProcParam> OdbcConnection::procedureParameters(const QString& name)

@@ -40,6 +40,7 @@ public:
 private:
     struct Bound;
     Recordset run(const QString& sql, std::vector<Bound>& params, long* rowsAffected);
+    Recordset callByName(const QString& name, const QVariantList& given);
     void requireOpen(const QString& statement) const;
     [[noreturn]] void raise(short handleType, void* handle, const QString& statement, const QString& fallback);
     Recordset fetch(void* stmt, const QString& statement);
@@ -49,6 +50,7 @@ private:
     void* env_ = nullptr;
     void* dbc_ = nullptr;
     bool connected_ = false;
+    bool postgres_ = false; // the driver reaches a PostgreSQL server (the tests' psqlODBC)
     QString password_; // kept only to scrub it from driver messages
     QString override_;
 };

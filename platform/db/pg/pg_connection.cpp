@@ -53,6 +53,15 @@ QString foldAscii(QString s)
     return s;
 }
 
+// The refusal of a text with a NUL character: the statement's own text (0) or a parameter.
+QString nulRefusal(int parameter)
+{
+    if (parameter == 0)
+        return QStringLiteral("متن فرمان نويسه NUL (كد صفر) دارد؛ فرمان به پايگاه داده فرستاده نشد.");
+    return QStringLiteral("مقدار پارامتر %1 نويسه NUL (كد صفر) دارد؛ فرمان به پايگاه داده فرستاده نشد.")
+        .arg(parameter);
+}
+
 struct ResultGuard {
     PGresult* r = nullptr;
     ~ResultGuard() { if (r) PQclear(r); }
@@ -120,7 +129,6 @@ void PgConnection::open(const ConnectionParams& params)
     PQsetNoticeProcessor(c, discardNotice, nullptr);
     conn_ = c;
     appliedTimeout_ = commandTimeout_; // set at connect through the options
-    spelling_.clear();
     dictionary_.clear();
     dictionaryLoaded_ = false;
 }
@@ -262,6 +270,7 @@ Recordset PgConnection::callProcedure(const QString& name, const QVariantList& a
     q.statement = call.sql;
     q.withParams = true;
     for (int i : call.argIndex) {
+        q.positions.push_back(i + 1);
         q.values.push_back(parameterText(given[i], FieldType::Empty));
         q.types.push_back(0); // the function's own parameter types apply
     }
@@ -349,21 +358,20 @@ void PgConnection::loadDictionary()
         dictionary_.insert(names.valueAt(r, 0).toString(), names.valueAt(r, 1).toString());
 }
 
+// A result's names depend on its statement and the schema only: a folded name takes the
+// schema's spelling (dbo.sys_column_names) when the schema has the name, else the spelling
+// this statement itself wrote; nothing carries over from the statements run before.
 void PgConnection::respell(RecordsetBuilder& b, const QStringList& identifiers, const QStringList& resultNames)
 {
+    QHash<QString, QString> spelled; // this statement's own identifiers, lower case -> spelling
     for (const QString& id : identifiers) {
-        if (!isAsciiLowerName(id) && id != foldAscii(id))
-            spelling_.insert(foldAscii(id), id);
+        if (!isAsciiLowerName(id) && id != foldAscii(id) && !spelled.contains(foldAscii(id)))
+            spelled.insert(foldAscii(id), id);
     }
     for (int c = 0; c < b.columnCount(); ++c) {
         const QString& n = b.name(c);
         if (!isAsciiLowerName(n) || resultNames.contains(n))
             continue;
-        auto it = spelling_.constFind(n);
-        if (it != spelling_.constEnd()) {
-            b.setName(c, *it);
-            continue;
-        }
         if (!dictionaryLoaded_) {
             // Best effort: a dictionary that cannot be read leaves the names as they came.
             try {
@@ -373,8 +381,13 @@ void PgConnection::respell(RecordsetBuilder& b, const QStringList& identifiers, 
             }
         }
         auto d = dictionary_.constFind(n);
-        if (d != dictionary_.constEnd() && fieldNamesEqual(*d, n))
+        if (d != dictionary_.constEnd() && fieldNamesEqual(*d, n)) {
             b.setName(c, *d);
+            continue;
+        }
+        auto it = spelled.constFind(n);
+        if (it != spelled.constEnd())
+            b.setName(c, *it);
     }
 }
 
@@ -382,6 +395,15 @@ Recordset PgConnection::run(const Query& q, long* rowsAffected)
 {
     if (rowsAffected)
         *rowsAffected = -1;
+    // libpq takes texts up to their first NUL: a value cut there would send a shorter filter
+    // without a word, so a NUL is refused before anything goes out.
+    if (q.sql.contains('\0'))
+        throw DbError(DbError::Kind::Usage, Engine::PostgreSQL, nulRefusal(0), q.statement);
+    for (std::size_t i = 0; i < q.values.size(); ++i) {
+        if (q.values[i] && q.values[i]->contains('\0'))
+            throw DbError(DbError::Kind::Usage, Engine::PostgreSQL,
+                          nulRefusal(i < q.positions.size() ? q.positions[i] : int(i) + 1), q.statement);
+    }
     applyCommandTimeout(q.statement);
     int sent;
     if (q.withParams) {

@@ -303,3 +303,53 @@ TEST(OdbcEngine, FreeTdsRefusesAnUnreachableServerWithoutThePassword)
     }
     EXPECT_FALSE(c->isOpen());
 }
+
+// Through the ODBC engine the names are the driver's: the same statement gives the same
+// names whatever ran before it on the connection.
+TEST(OdbcEngine, ResultNamesDoNotDependOnTheStatementsBefore)
+{
+    const QString statement = QStringLiteral("Select * from aTarafesanad");
+    auto names = [&](odbc::OdbcConnection& c) {
+        Recordset rs = c.execute(statement);
+        QStringList out;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            out << rs.field(i).name;
+        return out.join(QLatin1Char('|')).toStdString();
+    };
+    auto fresh = openThroughPsqlOdbc();
+    const std::string expected = names(*fresh);
+    EXPECT_EQ(expected, "tarafesanadsn|tarafesanadcode|dsc|isprojeh");
+    auto c = openThroughPsqlOdbc();
+    for (const QString& before : {QStringLiteral("SELECT TarafeSanadsn FROM aTarafeSanad WHERE 1 = 0"),
+                                  QStringLiteral("SELECT TarafeSanadSN AS \"TarafeSanadSN\" FROM aTarafeSanad WHERE 1 = 0"),
+                                  QStringLiteral("SELECT 1 AS \"TarafeSanadsn\"")}) {
+        c->execute(before);
+        EXPECT_EQ(names(*c), expected) << before.toStdString();
+    }
+}
+
+// Defaults standing before given arguments: a Missing argument takes the procedure's own
+// default, the later ones arrive where they belong.
+TEST(OdbcEngine, MissingArgumentsBeforeGivenOnesTakeTheirDefaults)
+{
+    auto c = openThroughPsqlOdbc();
+    c->execute(QStringLiteral(
+        "DROP SCHEMA IF EXISTS zt_odbcdefaults CASCADE; CREATE SCHEMA zt_odbcdefaults;"
+        "CREATE FUNCTION zt_odbcdefaults.spr_gap(a text, b text, c double precision DEFAULT NULL, d int DEFAULT 4,"
+        " e text DEFAULT 'e', f varchar DEFAULT '')"
+        " RETURNS TABLE(\"Got\" text) LANGUAGE sql AS $$"
+        " SELECT concat_ws('|', a, b, coalesce(c::text, 'null'), coalesce(d::text, 'null'), coalesce(e, 'null'), coalesce(f, 'null')) $$"));
+    struct Case { const char* what; QVariantList args; const char* got; };
+    const std::vector<Case> cases = {
+        {"all given", {QStringLiteral("a"), QStringLiteral("b"), 3.5, 5, QStringLiteral("x"), QStringLiteral("y")}, "a|b|3.5|5|x|y"},
+        {"gap before the last", {QStringLiteral("a"), QStringLiteral("b"), com::missing(), com::missing(), com::missing(), QStringLiteral("125")}, "a|b|null|4|e|125"},
+        {"number to a text", {QStringLiteral("a"), QStringLiteral("b"), com::missing(), com::missing(), com::missing(), 125.0}, "a|b|null|4|e|125"},
+        {"null is no default", {QStringLiteral("a"), QStringLiteral("b"), com::missing(), com::null(), com::missing(), QString()}, "a|b|null|null|e|"},
+    };
+    for (const Case& k : cases) {
+        Recordset rs = c->callProcedure(QStringLiteral("zt_odbcdefaults.spr_gap"), k.args);
+        ASSERT_EQ(rs.RecordCount(), 1) << k.what;
+        EXPECT_EQ(rs.value(0).toString().toStdString(), k.got) << k.what;
+    }
+    c->execute(QStringLiteral("DROP SCHEMA zt_odbcdefaults CASCADE"));
+}

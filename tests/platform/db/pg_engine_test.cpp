@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+
+#include <functional>
 #include <QDate>
 #include <QDateTime>
 
@@ -368,13 +370,13 @@ TEST_F(PgEngine, LowerCaseNamesAreRespelledFromTheDictionary)
     EXPECT_EQ(rs.field(0).name, QStringLiteral("ZtRespellTest"));
     EXPECT_EQ(rs.field(1).name, QStringLiteral("zt_unknown"));
     EXPECT_EQ(rs.field(2).name, QStringLiteral("نام"));
-    // Through the bridge an alias keeps the spelling the statement wrote; a later native
-    // statement's folded name takes the spelling seen before, but a T-SQL statement that
-    // spells its alias in lower case keeps it so.
+    // Through the bridge an alias keeps the spelling the statement wrote; a later statement's
+    // folded name takes nothing from it, and a T-SQL statement that spells its alias in lower
+    // case keeps it so.
     EXPECT_EQ(fresh->execute(QStringLiteral("SELECT 1 AS ZtAliasSpelling")).field(0).name,
               QStringLiteral("ZtAliasSpelling"));
     EXPECT_EQ(p->executeNative(QStringLiteral("SELECT 2 AS ztaliasspelling")).field(0).name,
-              QStringLiteral("ZtAliasSpelling"));
+              QStringLiteral("ztaliasspelling"));
     Recordset own = fresh->execute(QStringLiteral("SELECT 3 AS ztaliasspelling, ZtAliasSpelling FROM (SELECT 4 AS ZtAliasSpelling) x"));
     EXPECT_EQ(own.field(0).name, QStringLiteral("ztaliasspelling"));
     EXPECT_EQ(own.field(1).name, QStringLiteral("ZtAliasSpelling"));
@@ -395,4 +397,128 @@ TEST_F(PgEngine, SampleTablesKeepTheSpellingOfTheirColumns)
     EXPECT_EQ(rs.field(1).name, QStringLiteral("NoeAnbarCode"));
     EXPECT_EQ(rs.field(2).name, QStringLiteral("Dsc"));
     EXPECT_EQ(rs.fieldIndex(u"noeanbarsn"), 0);
+}
+
+// A result's names come from its statement and the schema: the same statement gives the same
+// names whatever ran before it on the connection.
+TEST_F(PgEngine, ResultNamesDoNotDependOnTheStatementsBefore)
+{
+    const QString statement = QStringLiteral("Select * from aTarafesanad");
+    const QStringList predecessors = {
+        QString(),
+        QStringLiteral("SELECT TarafeSanadsn FROM aTarafeSanad WHERE 1 = 0"),
+        QStringLiteral("SELECT t.TarafeSanadsn, t.tarafesanadCODE FROM aTarafeSanad t WHERE 1 = 0"),
+        QStringLiteral("SELECT TarafeSanadSN AS Tarafesanadsn, Dsc AS DSC FROM aTarafeSanad WHERE 1 = 0"),
+        QStringLiteral("SELECT 1 AS ISPROJEH"),
+    };
+    QString first;
+    for (const QString& before : predecessors) {
+        auto c = test::openTestDatabase();
+        if (!before.isEmpty())
+            c->execute(before);
+        Recordset rs = c->execute(statement);
+        QStringList names;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            names << rs.field(i).name;
+        if (first.isEmpty())
+            first = names.join(QLatin1Char('|'));
+        EXPECT_EQ(names.join(QLatin1Char('|')).toStdString(), first.toStdString()) << before.toStdString();
+        // And again on the same connection, after itself.
+        Recordset again = c->execute(statement);
+        EXPECT_EQ(again.field(0).name, rs.field(0).name) << before.toStdString();
+    }
+    EXPECT_EQ(first.toStdString(), "TarafeSanadSN|TarafeSanadCode|Dsc|isprojeh");
+
+    // One connection, the predecessors in turn: the names stay the schema's.
+    for (const QString& before : predecessors) {
+        if (!before.isEmpty())
+            conn->execute(before);
+        EXPECT_EQ(conn->execute(statement).field(0).name, QStringLiteral("TarafeSanadSN")) << before.toStdString();
+    }
+    // A name the schema does not know takes the statement's own spelling, never an earlier one.
+    conn->execute(QStringLiteral("SELECT x.ZtOnlyHere FROM (SELECT 1 AS ZtOnlyHere) x"));
+    EXPECT_EQ(pg->executeNative(QStringLiteral("SELECT 1 AS ztonlyhere")).field(0).name, QStringLiteral("ztonlyhere"));
+}
+
+// libpq reads a text up to its first NUL: a value with one is refused before anything is
+// sent, never cut into a wider filter.
+TEST_F(PgEngine, ANulInsideATextIsRefusedBeforeItIsSent)
+{
+    const QString withNul = QStringLiteral("انبار") + QChar(0) + QStringLiteral("' OR '1'='1");
+    pg->executeNative(QStringLiteral("DROP SCHEMA IF EXISTS zt_nultest CASCADE; CREATE SCHEMA zt_nultest;"
+                                     "CREATE TABLE zt_nultest.seen (v text);"
+                                     "CREATE FUNCTION zt_nultest.spr_seen(a text, b text DEFAULT '') RETURNS TABLE(\"V\" text)"
+                                     " LANGUAGE sql AS $$ INSERT INTO zt_nultest.seen VALUES (a || b) RETURNING v $$"));
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        QString position; // the parameter named in the message; empty: the statement text
+    };
+    const std::vector<Case> cases = {
+        {"text parameter",
+         [&] { conn->executeParams(QStringLiteral("INSERT INTO zt_nultest.seen VALUES (?)"), {{FieldType::Text, withNul}}); },
+         QStringLiteral("1")},
+        {"second parameter",
+         [&] {
+             conn->executeParams(QStringLiteral("INSERT INTO zt_nultest.seen VALUES (? || ?)"),
+                                 {{FieldType::Text, QStringLiteral("x")}, {FieldType::Empty, withNul}});
+         },
+         QStringLiteral("2")},
+        {"procedure argument after a default",
+         [&] { conn->callProcedure(QStringLiteral("zt_nultest.spr_seen"), {QStringLiteral("x"), withNul}); },
+         QStringLiteral("2")},
+        {"literal in the text",
+         [&] { conn->execute(QStringLiteral("INSERT INTO zt_nultest.seen VALUES ('") + withNul + QStringLiteral("')")); },
+         QString()},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << "no error: " << c.what;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Usage) << c.what;
+            EXPECT_TRUE(e.description().contains(QStringLiteral("NUL"))) << c.what;
+            if (!c.position.isEmpty()) {
+                EXPECT_TRUE(e.description().contains(QStringLiteral("پارامتر ") + c.position)) << e.description().toStdString();
+            }
+        }
+    }
+    // Nothing reached the server, and the connection goes on.
+    EXPECT_EQ(pg->executeNative(QStringLiteral("SELECT count(*) FROM zt_nultest.seen")).value(0).toInt(), 0);
+    conn->executeParams(QStringLiteral("INSERT INTO zt_nultest.seen VALUES (?)"), {{FieldType::Text, QStringLiteral("ok")}});
+    EXPECT_EQ(pg->executeNative(QStringLiteral("SELECT count(*) FROM zt_nultest.seen")).value(0).toInt(), 1);
+    pg->executeNative(QStringLiteral("DROP SCHEMA zt_nultest CASCADE"));
+}
+
+// Defaults standing before given arguments (as the review procedures are called: positions 3
+// to 7 left out, later ones given), and a text parameter that gets "" in one call and a number
+// in another.
+TEST_F(PgEngine, MissingArgumentsBeforeGivenOnesTakeTheirDefaults)
+{
+    pg->executeNative(QStringLiteral(
+        "DROP SCHEMA IF EXISTS zt_pgdefaults CASCADE; CREATE SCHEMA zt_pgdefaults;"
+        "CREATE FUNCTION zt_pgdefaults.spr_gap(a text, b text, c double precision DEFAULT NULL, d int DEFAULT 4,"
+        " e text DEFAULT 'e', f varchar DEFAULT '')"
+        " RETURNS TABLE(\"Got\" text) LANGUAGE sql AS $$"
+        " SELECT concat_ws('|', a, b, coalesce(c::text, 'null'), coalesce(d::text, 'null'), coalesce(e, 'null'), coalesce(f, 'null')) $$"));
+    struct Case { const char* what; QVariantList args; const char* got; };
+    const std::vector<Case> cases = {
+        {"all given", {QStringLiteral("a"), QStringLiteral("b"), 3.5, 5, QStringLiteral("x"), QStringLiteral("y")}, "a|b|3.5|5|x|y"},
+        {"gap before the last", {QStringLiteral("a"), QStringLiteral("b"), com::missing(), com::missing(), com::missing(), QStringLiteral("125")}, "a|b|null|4|e|125"},
+        {"number to a text", {QStringLiteral("a"), QStringLiteral("b"), com::missing(), com::missing(), com::missing(), 125.0}, "a|b|null|4|e|125"},
+        {"empty text", {QStringLiteral("a"), QStringLiteral("b"), com::missing(), com::missing(), com::missing(), QString()}, "a|b|null|4|e|"},
+        {"null is no default", {QStringLiteral("a"), QStringLiteral("b"), com::missing(), com::null(), com::missing(), QString()}, "a|b|null|null|e|"},
+        {"one gap, then two given", {QStringLiteral("a"), QStringLiteral("b"), 1.5, com::missing(), QStringLiteral("x"), 7}, "a|b|1.5|4|x|7"},
+    };
+    for (const Case& k : cases) {
+        Recordset rs = conn->callProcedure(QStringLiteral("zt_pgdefaults.spr_gap"), k.args);
+        ASSERT_EQ(rs.RecordCount(), 1) << k.what;
+        EXPECT_EQ(rs.value(0).toString().toStdString(), k.got) << k.what;
+    }
+    const QList<ProcParam> params = conn->procedureParameters(QStringLiteral("zt_pgdefaults.spr_gap"));
+    ASSERT_EQ(params.size(), 7);
+    EXPECT_FALSE(params[2].hasDefault);
+    for (int i = 3; i < 7; ++i)
+        EXPECT_TRUE(params[i].hasDefault) << i;
+    pg->executeNative(QStringLiteral("DROP SCHEMA zt_pgdefaults CASCADE"));
 }
