@@ -7,7 +7,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QSysInfo>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -250,6 +249,7 @@ OdbcConnection::~OdbcConnection()
 
 void OdbcConnection::close()
 {
+    forgetOpen();
     if (dbc_) {
         if (connected_)
             SQLDisconnect(dbc_);
@@ -290,7 +290,7 @@ void OdbcConnection::open(const ConnectionParams& params)
     }
     SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(qMax(0, connectionTimeout_))), 0);
 
-    const QString workstation = params.workstation.isEmpty() ? QSysInfo::machineHostName() : params.workstation;
+    const QString workstation = workstationName(params);
     const QString cs = override_.isEmpty() ? connectionString(params, workstation) : override_;
     SQLWCHAR outBuf[1024];
     SQLSMALLINT outLen = 0;
@@ -308,14 +308,16 @@ void OdbcConnection::open(const ConnectionParams& params)
         throw DbError(kind, Engine::SqlServer, message, QString(), d.state);
     }
     connected_ = true;
+    rememberOpen(params);
     SQLWCHAR dbms[64] = {};
     SQLSMALLINT dbmsLen = 0;
     postgres_ = ok(SQLGetInfoW(dbc_, SQL_DBMS_NAME, dbms, sizeof dbms, &dbmsLen))
                 && QString::fromUtf16(reinterpret_cast<const char16_t*>(dbms)).startsWith(QLatin1String("PostgreSQL"));
 }
 
-void OdbcConnection::requireOpen(const QString& statement) const
+void OdbcConnection::requireOpen(const QString& statement)
 {
+    reopenIfLost();
     if (!connected_)
         throw DbError(DbError::Kind::Usage, Engine::SqlServer,
                       QStringLiteral("The operation is not allowed when the connection is closed."), statement);

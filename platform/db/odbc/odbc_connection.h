@@ -41,7 +41,7 @@ private:
     struct Bound;
     Recordset run(const QString& sql, std::vector<Bound>& params, long* rowsAffected);
     Recordset callByName(const QString& name, const QVariantList& given);
-    void requireOpen(const QString& statement) const;
+    void requireOpen(const QString& statement);
     [[noreturn]] void raise(short handleType, void* handle, const QString& statement, const QString& fallback);
     Recordset fetch(void* stmt, const QString& statement);
     bool fetchBlocks(void* stmt, const QString& statement, RecordsetBuilder& b, const std::vector<short>& sqlTypes,

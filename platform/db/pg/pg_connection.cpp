@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSysInfo>
 
 #include <libpq-fe.h>
 
@@ -86,7 +85,7 @@ void PgConnection::open(const ConnectionParams& params)
     connectionTimeout_ = params.connectionTimeout;
     commandTimeout_ = params.commandTimeout;
 
-    const QString workstation = params.workstation.isEmpty() ? QSysInfo::machineHostName() : params.workstation;
+    const QString workstation = workstationName(params);
     const QByteArray host = params.server.toUtf8();
     const QByteArray port = params.port > 0 ? QByteArray::number(params.port) : QByteArray();
     const QByteArray dbname = params.database.toUtf8();
@@ -131,10 +130,12 @@ void PgConnection::open(const ConnectionParams& params)
     appliedTimeout_ = commandTimeout_; // set at connect through the options
     dictionary_.clear();
     dictionaryLoaded_ = false;
+    rememberOpen(params);
 }
 
 void PgConnection::close()
 {
+    forgetOpen();
     if (conn_) {
         PQfinish(conn_);
         conn_ = nullptr;
@@ -151,8 +152,9 @@ int PgConnection::backendPid() const
     return conn_ ? PQbackendPID(conn_) : 0;
 }
 
-void PgConnection::requireOpen(const QString& statement) const
+void PgConnection::requireOpen(const QString& statement)
 {
+    reopenIfLost();
     if (!conn_)
         throw DbError(DbError::Kind::Usage, Engine::PostgreSQL,
                       QStringLiteral("The operation is not allowed when the connection is closed."), statement);

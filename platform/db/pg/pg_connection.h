@@ -63,7 +63,7 @@ private:
         QStringList resultNames; // spelled by the statement itself: kept as they come
     };
     Recordset run(const Query& q, long* rowsAffected);
-    void requireOpen(const QString& statement) const;
+    void requireOpen(const QString& statement);
     [[noreturn]] void raiseConnectionError(const QString& statement, const char* fallback);
     void respell(RecordsetBuilder& b, const QStringList& identifiers, const QStringList& resultNames);
     void loadDictionary();

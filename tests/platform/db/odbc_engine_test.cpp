@@ -221,6 +221,9 @@ TEST(OdbcEngine, ErrorsCarryTheMessageAndTheStatement)
     } catch (const DbError& e) {
         EXPECT_EQ(e.kind(), DbError::Kind::ConnectFailed);
         EXPECT_FALSE(e.serverMessage().contains(q.password)) << e.serverMessage().toStdString();
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("پايگاه داده خواسته شده روي سرور وجود ندارد.")))
+            << e.description().toStdString();
+        EXPECT_FALSE(e.description().contains(q.password));
     }
 }
 
@@ -300,6 +303,8 @@ TEST(OdbcEngine, FreeTdsRefusesAnUnreachableServerWithoutThePassword)
         EXPECT_FALSE(e.serverMessage().contains(p.password)) << e.serverMessage().toStdString();
         EXPECT_FALSE(e.serverMessage().contains(QStringLiteral("Data source name not found")))
             << "the FreeTDS driver is not registered: " << e.serverMessage().toStdString();
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("سرور پايگاه داده در دسترس نيست")))
+            << e.description().toStdString();
     }
     EXPECT_FALSE(c->isOpen());
 }
@@ -352,4 +357,37 @@ TEST(OdbcEngine, MissingArgumentsBeforeGivenOnesTakeTheirDefaults)
         EXPECT_EQ(rs.value(0).toString().toStdString(), k.got) << k.what;
     }
     c->execute(QStringLiteral("DROP SCHEMA zt_odbcdefaults CASCADE"));
+}
+
+// Through ODBC as well, a connection marked as opened from stored settings opens again on the
+// command after the loss; the command that met it is not sent again.
+TEST(OdbcEngine, ReopensOnTheCommandAfterALoss)
+{
+    auto c = openThroughPsqlOdbc();
+    c->setReopenAfterLoss(true);
+    // The mark counts from the next open, as the connection object sets it before opening.
+    c->close();
+    ConnectionParams q = test::testDatabaseParams();
+    q.engine = Engine::SqlServer;
+    c->open(q);
+    c->execute(QStringLiteral("CREATE TEMP TABLE zt_odbc_reopen (n int)"));
+    const int pid = c->execute(QStringLiteral("SELECT pg_backend_pid()")).value(0).toInt();
+    auto killer = test::openTestDatabase();
+    auto* k = dynamic_cast<pg::PgConnection*>(killer.get());
+    k->executeNative(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
+    bool lost = false;
+    for (int i = 0; i < 50 && !lost; ++i) {
+        try {
+            c->execute(QStringLiteral("INSERT INTO zt_odbc_reopen VALUES (1)"));
+            k->executeNative(QStringLiteral("SELECT pg_sleep(0.1)"));
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost) << e.serverMessage().toStdString();
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("ارتباط با سرور پايگاه داده قطع شد.")));
+            lost = true;
+        }
+    }
+    ASSERT_TRUE(lost) << "the terminated connection still answered";
+    EXPECT_NE(c->execute(QStringLiteral("SELECT pg_backend_pid()")).value(0).toInt(), pid);
+    // A new session: the old one's temp table went with it.
+    EXPECT_THROW(c->execute(QStringLiteral("SELECT * FROM zt_odbc_reopen")), DbError);
 }

@@ -522,3 +522,51 @@ TEST_F(PgEngine, MissingArgumentsBeforeGivenOnesTakeTheirDefaults)
         EXPECT_TRUE(params[i].hasDefault) << i;
     pg->executeNative(QStringLiteral("DROP SCHEMA zt_pgdefaults CASCADE"));
 }
+
+// A failure of the connection itself reads as a Persian sentence first, then the server's own
+// text; a failing command keeps the server's text alone.
+TEST_F(PgEngine, ConnectionFailuresSayWhatFailedBeforeTheServersText)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ConnectionParams&)> change;
+        DbError::Kind kind;
+        QString sentence;
+    };
+    const std::vector<Case> cases = {
+        {"login refused", [](ConnectionParams& p) { p.user = QStringLiteral("zt_no_such_role"); },
+         DbError::Kind::ConnectFailed, QStringLiteral("ورود به پايگاه داده پذيرفته نشد؛ نام كاربر و كلمه عبور را بررسي كنيد.")},
+        {"database missing", [](ConnectionParams& p) { p.database = QStringLiteral("zt_no_such_database"); },
+         DbError::Kind::ConnectFailed, QStringLiteral("پايگاه داده خواسته شده روي سرور وجود ندارد.")},
+        {"server down", [](ConnectionParams& p) { p.server = QStringLiteral("/tmp/zt-no-server-here"); },
+         DbError::Kind::ConnectFailed, QStringLiteral("سرور پايگاه داده در دسترس نيست؛ روشن بودن سرور و نشاني آن را بررسي كنيد.")},
+    };
+    for (const Case& c : cases) {
+        ConnectionParams p = test::testDatabaseParams();
+        c.change(p);
+        auto other = createConnection(Engine::PostgreSQL);
+        try {
+            other->open(p);
+            ADD_FAILURE() << "opened: " << c.what;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << c.what;
+            EXPECT_EQ(e.description().toStdString(), (c.sentence + QLatin1Char('\n') + e.serverMessage()).toStdString()) << c.what;
+            EXPECT_FALSE(e.serverMessage().isEmpty()) << c.what;
+        }
+    }
+    // A command time-out and a failing statement.
+    conn->setCommandTimeout(1);
+    try {
+        pg->executeNative(QStringLiteral("SELECT pg_sleep(3)"));
+        ADD_FAILURE() << "no time-out";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("مهلت اجراي فرمان در پايگاه داده به سر رسيد.\n")))
+            << e.description().toStdString();
+    }
+    try {
+        conn->execute(QStringLiteral("SELECT * FROM zt_no_such_table"));
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.description(), e.serverMessage());
+    }
+}
