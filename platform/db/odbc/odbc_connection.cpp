@@ -742,8 +742,12 @@ Recordset OdbcConnection::callByName(const QString& name, const QVariantList& gi
     const pg::ProcedureCall call = pg::buildProcedureCall(*pn, given, &inputs, true);
     std::vector<Bound> bound;
     bound.reserve(call.argIndex.size());
-    for (int i : call.argIndex)
-        bound.push_back(Bound::of(given[i], FieldType::Empty));
+    // As the PostgreSQL engine does, every value goes as text of no declared type, so that
+    // the server converts it to the parameter's own type (a number to a text parameter too).
+    for (int i : call.argIndex) {
+        const std::optional<QByteArray> text = pg::parameterText(given[i], FieldType::Empty);
+        bound.push_back(Bound::of(text ? QVariant(QString::fromUtf8(*text)) : com::null(), FieldType::Text));
+    }
     return run(call.sql, bound, nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/db/odbc/odbc_connection.h"
 #include "platform/db/odbc/odbc_text.h"
 #include "platform/db/pg/pg_connection.h"
+#include "tests/platform/db/procedure_gap.h"
 #include "tests/support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -338,24 +339,8 @@ TEST(OdbcEngine, ResultNamesDoNotDependOnTheStatementsBefore)
 TEST(OdbcEngine, MissingArgumentsBeforeGivenOnesTakeTheirDefaults)
 {
     auto c = openThroughPsqlOdbc();
-    c->execute(QStringLiteral(
-        "DROP SCHEMA IF EXISTS zt_odbcdefaults CASCADE; CREATE SCHEMA zt_odbcdefaults;"
-        "CREATE FUNCTION zt_odbcdefaults.spr_gap(a text, b text, c double precision DEFAULT NULL, d int DEFAULT 4,"
-        " e text DEFAULT 'e', f varchar DEFAULT '')"
-        " RETURNS TABLE(\"Got\" text) LANGUAGE sql AS $$"
-        " SELECT concat_ws('|', a, b, coalesce(c::text, 'null'), coalesce(d::text, 'null'), coalesce(e, 'null'), coalesce(f, 'null')) $$"));
-    struct Case { const char* what; QVariantList args; const char* got; };
-    const std::vector<Case> cases = {
-        {"all given", {QStringLiteral("a"), QStringLiteral("b"), 3.5, 5, QStringLiteral("x"), QStringLiteral("y")}, "a|b|3.5|5|x|y"},
-        {"gap before the last", {QStringLiteral("a"), QStringLiteral("b"), com::missing(), com::missing(), com::missing(), QStringLiteral("125")}, "a|b|null|4|e|125"},
-        {"number to a text", {QStringLiteral("a"), QStringLiteral("b"), com::missing(), com::missing(), com::missing(), 125.0}, "a|b|null|4|e|125"},
-        {"null is no default", {QStringLiteral("a"), QStringLiteral("b"), com::missing(), com::null(), com::missing(), QString()}, "a|b|null|null|e|"},
-    };
-    for (const Case& k : cases) {
-        Recordset rs = c->callProcedure(QStringLiteral("zt_odbcdefaults.spr_gap"), k.args);
-        ASSERT_EQ(rs.RecordCount(), 1) << k.what;
-        EXPECT_EQ(rs.value(0).toString().toStdString(), k.got) << k.what;
-    }
+    c->execute(test::gapProcedure(QStringLiteral("zt_odbcdefaults")));
+    test::checkGapCalls(*c, QStringLiteral("zt_odbcdefaults"));
     c->execute(QStringLiteral("DROP SCHEMA zt_odbcdefaults CASCADE"));
 }
 

@@ -3,6 +3,7 @@
 // Statements in the server's own syntax go through executeNative (past the T-SQL bridge).
 
 #include "platform/db/pg/pg_connection.h"
+#include "tests/platform/db/procedure_gap.h"
 #include "tests/support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -495,26 +496,8 @@ TEST_F(PgEngine, ANulInsideATextIsRefusedBeforeItIsSent)
 // in another.
 TEST_F(PgEngine, MissingArgumentsBeforeGivenOnesTakeTheirDefaults)
 {
-    pg->executeNative(QStringLiteral(
-        "DROP SCHEMA IF EXISTS zt_pgdefaults CASCADE; CREATE SCHEMA zt_pgdefaults;"
-        "CREATE FUNCTION zt_pgdefaults.spr_gap(a text, b text, c double precision DEFAULT NULL, d int DEFAULT 4,"
-        " e text DEFAULT 'e', f varchar DEFAULT '')"
-        " RETURNS TABLE(\"Got\" text) LANGUAGE sql AS $$"
-        " SELECT concat_ws('|', a, b, coalesce(c::text, 'null'), coalesce(d::text, 'null'), coalesce(e, 'null'), coalesce(f, 'null')) $$"));
-    struct Case { const char* what; QVariantList args; const char* got; };
-    const std::vector<Case> cases = {
-        {"all given", {QStringLiteral("a"), QStringLiteral("b"), 3.5, 5, QStringLiteral("x"), QStringLiteral("y")}, "a|b|3.5|5|x|y"},
-        {"gap before the last", {QStringLiteral("a"), QStringLiteral("b"), com::missing(), com::missing(), com::missing(), QStringLiteral("125")}, "a|b|null|4|e|125"},
-        {"number to a text", {QStringLiteral("a"), QStringLiteral("b"), com::missing(), com::missing(), com::missing(), 125.0}, "a|b|null|4|e|125"},
-        {"empty text", {QStringLiteral("a"), QStringLiteral("b"), com::missing(), com::missing(), com::missing(), QString()}, "a|b|null|4|e|"},
-        {"null is no default", {QStringLiteral("a"), QStringLiteral("b"), com::missing(), com::null(), com::missing(), QString()}, "a|b|null|null|e|"},
-        {"one gap, then two given", {QStringLiteral("a"), QStringLiteral("b"), 1.5, com::missing(), QStringLiteral("x"), 7}, "a|b|1.5|4|x|7"},
-    };
-    for (const Case& k : cases) {
-        Recordset rs = conn->callProcedure(QStringLiteral("zt_pgdefaults.spr_gap"), k.args);
-        ASSERT_EQ(rs.RecordCount(), 1) << k.what;
-        EXPECT_EQ(rs.value(0).toString().toStdString(), k.got) << k.what;
-    }
+    pg->executeNative(test::gapProcedure(QStringLiteral("zt_pgdefaults")));
+    test::checkGapCalls(*conn, QStringLiteral("zt_pgdefaults"));
     const QList<ProcParam> params = conn->procedureParameters(QStringLiteral("zt_pgdefaults.spr_gap"));
     ASSERT_EQ(params.size(), 7);
     EXPECT_FALSE(params[2].hasDefault);
