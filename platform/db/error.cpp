@@ -13,6 +13,14 @@ QString engineName(Engine e)
     return QStringLiteral("database");
 }
 
+QString nulRefusal(int parameter)
+{
+    if (parameter == 0)
+        return QStringLiteral("متن فرمان نويسه NUL (كد صفر) دارد؛ فرمان به پايگاه داده فرستاده نشد.");
+    return QStringLiteral("مقدار پارامتر %1 نويسه NUL (كد صفر) دارد؛ فرمان به پايگاه داده فرستاده نشد.")
+        .arg(parameter);
+}
+
 static long codeOf(DbError::Kind kind)
 {
     switch (kind) {

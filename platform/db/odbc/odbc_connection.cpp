@@ -639,6 +639,16 @@ Recordset OdbcConnection::run(const QString& sql, std::vector<Bound>& params, lo
 {
     if (rowsAffected)
         *rowsAffected = -1;
+    // SQL Server keeps a NUL as a character; a PostgreSQL server behind the driver would cut
+    // the text there, so it is refused as the PostgreSQL engine refuses it.
+    if (postgres_) {
+        if (sql.contains(QChar(0)))
+            throw DbError(DbError::Kind::Usage, Engine::SqlServer, nulRefusal(0), sql);
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            if (params[i].cType == SQL_C_WCHAR && params[i].text.contains(QChar(0)))
+                throw DbError(DbError::Kind::Usage, Engine::SqlServer, nulRefusal(int(i) + 1), sql);
+        }
+    }
     StatementHandle st;
     if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &st.h)))
         raise(SQL_HANDLE_DBC, dbc_, sql, QStringLiteral("The command could not be prepared."));

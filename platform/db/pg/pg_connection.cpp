@@ -52,15 +52,6 @@ QString foldAscii(QString s)
     return s;
 }
 
-// The refusal of a text with a NUL character: the statement's own text (0) or a parameter.
-QString nulRefusal(int parameter)
-{
-    if (parameter == 0)
-        return QStringLiteral("متن فرمان نويسه NUL (كد صفر) دارد؛ فرمان به پايگاه داده فرستاده نشد.");
-    return QStringLiteral("مقدار پارامتر %1 نويسه NUL (كد صفر) دارد؛ فرمان به پايگاه داده فرستاده نشد.")
-        .arg(parameter);
-}
-
 struct ResultGuard {
     PGresult* r = nullptr;
     ~ResultGuard() { if (r) PQclear(r); }

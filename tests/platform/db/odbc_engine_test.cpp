@@ -376,3 +376,24 @@ TEST(OdbcEngine, ReopensOnTheCommandAfterALoss)
     // A new session: the old one's temp table went with it.
     EXPECT_THROW(c->execute(QStringLiteral("SELECT * FROM zt_odbc_reopen")), DbError);
 }
+
+// A PostgreSQL server behind the driver would cut a text at a NUL: refused before it is sent.
+TEST(OdbcEngine, ANulInsideATextIsRefusedBeforeItIsSentToPostgreSQL)
+{
+    auto c = openThroughPsqlOdbc();
+    c->execute(QStringLiteral("CREATE TEMP TABLE zt_odbc_nul (v text)"));
+    const QString withNul = QStringLiteral("انبار") + QChar(0) + QStringLiteral("' OR '1'='1");
+    for (int i = 0; i < 2; ++i) {
+        try {
+            if (i == 0)
+                c->executeParams(QStringLiteral("INSERT INTO zt_odbc_nul VALUES (?)"), {{FieldType::Text, withNul}});
+            else
+                c->execute(QStringLiteral("INSERT INTO zt_odbc_nul VALUES ('") + withNul + QStringLiteral("')"));
+            ADD_FAILURE() << "no error " << i;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Usage) << i;
+            EXPECT_TRUE(e.description().contains(QStringLiteral("NUL"))) << i;
+        }
+    }
+    EXPECT_EQ(c->execute(QStringLiteral("SELECT count(*) FROM zt_odbc_nul")).value(0).toInt(), 0);
+}
