@@ -1,5 +1,6 @@
 #include "core/report_dialog.h"
 
+#include "core/conventions.h"
 #include "core/form_services.h"
 #include "core/frame_look.h"
 #include "core/shared_state.h"
@@ -35,6 +36,8 @@ const QString ExcelFilterShort = QStringLiteral("Excel Format (*.xls)|*.xls");
 const QString PeriodYears = QStringLiteral("سال در تاريخ گزارش گيري يكي نيست ");
 const QString OkCaption = QStringLiteral("تائيد");
 const QString CloseCaption = QStringLiteral("بازگشت");
+const QString FromDateField = QStringLiteral("از تاريخ");
+const QString ToDateField = QStringLiteral("تا تاريخ");
 } // namespace frame_text
 
 namespace {
@@ -169,11 +172,29 @@ void ReportDialogFrame::runStep(Step step)
 
 void ReportDialogFrame::stepGridView()
 {
-    if (variant_.grid == FrameVariant::Grid::None)
+    using G = FrameVariant::Grid;
+    auto host = [this](const char* name) {
+        auto* h = control<QWidget>(QString::fromLatin1(name));
+        return h ? h : static_cast<QWidget*>(this);
+    };
+    switch (variant_.grid) {
+    case G::None: return;
+    case G::Hidden:
+    case G::Visible:
+        viReport_ = NewViewer(shared().gReportConn);
+        viReport_->Init(this, host("picGridRpt"));
         return;
-    viReport_ = NewViewer(shared().gReportConn);
-    auto* host = control<QWidget>(QStringLiteral("picGridRpt"));
-    viReport_->Init(this, host ? host : this);
+    case G::Editable:
+        dataView_ = NewDataView(shared().gReportConn);
+        dataView_->Init(host("picGrid"), QVariant(), QVariant(), QVariant(), 127);
+        return;
+    case G::HiddenAndVisible:
+        viReport_ = NewViewer(shared().gReportConn);
+        viReport_->Init(this, host("picGridRpt"));
+        visibleGrid_ = NewViewer(shared().gReportConn);
+        visibleGrid_->Init(this, host("picGrid"));
+        return;
+    }
 }
 
 void ReportDialogFrame::stepVersion()
@@ -377,11 +398,11 @@ QString ReportDialogFrame::KeyList(const controls::ListBox* list, const QStringL
     if (!list)
         return {};
     const bool every = everyWhenNone && list->SelCount() == 0;
-    QString text;
+    QStringList taken;
     for (int i = 0; i < list->ListCount() && i < keys.size(); ++i)
         if (every || list->Selected(i))
-            text += QStringLiteral(" , ") + keys[i];
-    return text.mid(2);
+            taken << keys[i];
+    return KeyListText(taken);
 }
 
 QString ReportDialogFrame::KeyList(const controls::ListBox* list, const QList<com::Currency>& keys, bool everyWhenNone)
@@ -457,9 +478,29 @@ bool ReportDialogFrame::checkPeriod()
     return true;
 }
 
+QString ReportDialogFrame::checkedFromDate(Blank blank, const QString& fieldName) const
+{
+    return checkedDate(fromBox_, fieldName, blank);
+}
+
+QString ReportDialogFrame::checkedToDate(Blank blank, const QString& fieldName) const
+{
+    return checkedDate(toBox_, fieldName, blank);
+}
+
+void ReportDialogFrame::onClick(QAbstractButton* button, std::function<void()> handler, const QString& failureCaption)
+{
+    onClicked(button, this, std::move(handler), failureCaption);
+}
+
 // ---- Excel ----------------------------------------------------------------------------------
 
-void ReportDialogFrame::runExcel(const ExcelFlow& flow)
+bool ReportDialogFrame::runExcel(const ExcelFlow& flow)
+{
+    return runGuarded(this, [&] { excelUnguarded(flow); });
+}
+
+void ReportDialogFrame::excelUnguarded(const ExcelFlow& flow)
 {
     Hourglass hourglass(this);
     com::require(viReport_, QStringLiteral("Vi_Report"));
@@ -579,7 +620,13 @@ void ReportDialogFrame::unload()
             }
             break;
         case U::GridView:
-            if (viReport_)
+            // The dialog's result view: the editable view, the visible grid beside a hidden
+            // one, or the one grid.
+            if (dataView_)
+                dataView_->Done();
+            else if (visibleGrid_)
+                visibleGrid_->Done();
+            else if (viReport_)
                 viReport_->Done();
             break;
         }
