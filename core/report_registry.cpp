@@ -77,6 +77,50 @@ bool isDialogRegistered(const QString& dialogClass)
     return locked([&](Tables& t) { return t.dialogs.contains(dialogClass); });
 }
 
+ScopedDialogStandIn::ScopedDialogStandIn(QString dialogClass, ReportDialog standIn) : class_(std::move(dialogClass))
+{
+    locked([&](Tables& t) {
+        if (t.dialogs.contains(class_))
+            previous_ = t.dialogs.value(class_);
+        if (standIn.show)
+            t.dialogs.insert(class_, std::move(standIn));
+        else
+            t.dialogs.remove(class_);
+    });
+}
+
+ScopedDialogStandIn::~ScopedDialogStandIn()
+{
+    locked([&](Tables& t) {
+        if (previous_)
+            t.dialogs.insert(class_, *previous_);
+        else
+            t.dialogs.remove(class_);
+    });
+}
+
+ScopedLayoutStandIn::ScopedLayoutStandIn(QString layoutClass, LayoutLoader standIn) : class_(std::move(layoutClass))
+{
+    locked([&](Tables& t) {
+        if (t.layouts.contains(class_))
+            previous_ = t.layouts.value(class_);
+        if (standIn)
+            t.layouts.insert(class_, std::move(standIn));
+        else
+            t.layouts.remove(class_);
+    });
+}
+
+ScopedLayoutStandIn::~ScopedLayoutStandIn()
+{
+    locked([&](Tables& t) {
+        if (previous_)
+            t.layouts.insert(class_, *previous_);
+        else
+            t.layouts.remove(class_);
+    });
+}
+
 void installManagerServices(const ManagerServices& services)
 {
     auto& t = tables();
