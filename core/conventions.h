@@ -22,7 +22,7 @@
 //   VersionLabelText / SetVersionLabel   "نسخه گزارش :   " followed by GetAppVersion().
 
 #include "platform/com/currency.h"
-#include "platform/com/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 
 #include <QList>
 #include <QString>

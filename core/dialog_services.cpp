@@ -1,7 +1,7 @@
 #include "core/dialog_services.h"
 
 #include "core/form_services.h"
-#include "platform/com/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 #include "platform/controls/data_combo.h"
 #include "platform/controls/message_box.h"
 

@@ -1,6 +1,6 @@
 #include "platform/controls/data_combo.h"
 
-#include "platform/com/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

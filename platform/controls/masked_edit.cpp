@@ -1,6 +1,6 @@
 #include "platform/controls/masked_edit.h"
 
-#include "platform/com/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include "platform/inhouse/args.h"
 #include "platform/inhouse/shamsi.h"
-#include "platform/com/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 
 #include <QEvent>
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 #include "core/form_services.h"
 #include "core/report_template.h"
 #include "platform/com/error.h"
-#include "platform/com/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 #include "platform/controls/data_combo.h"
 #include "platform/controls/message_box.h"
 #include "platform/db/recordset_data.h"

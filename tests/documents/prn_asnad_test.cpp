@@ -8,7 +8,7 @@
 #include "documents/prn_asnad_dialog.h"
 #include "platform/com/currency.h"
 #include "platform/com/variant.h"
-#include "platform/com/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 #include "platform/controls/data_combo.h"
 #include "platform/controls/list_box.h"
 #include "platform/controls/masked_edit.h"
