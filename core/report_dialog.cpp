@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <exception>
+
 namespace zt::core {
 
 namespace frame_text {
@@ -368,8 +370,12 @@ void ReportDialogFrame::wireButtons()
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    if (auto* close = control<QPushButton>(variant_.cancelButton))
-        connect(close, &QPushButton::clicked, this, &ReportDialogFrame::unload, Qt::UniqueConnection);
+    // Closing is a handler like any other: a failing unload step is a message, never an
+    // exception out of the slot.
+    if (auto* close = control<QPushButton>(variant_.cancelButton); close && !closeWired_) {
+        onClick(close, [this] { unload(); });
+        closeWired_ = true;
+    }
     if (variant_.enter == FrameVariant::Enter::NextButton) {
         if (auto* next = control<QPushButton>(QStringLiteral("cmdNext"))) {
             next->setDefault(true);
@@ -582,13 +588,13 @@ void ReportDialogFrame::reject()
             b->click();
         return;
     }
-    unload();
+    runGuarded(this, [this] { unload(); });
 }
 
 void ReportDialogFrame::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    unload();
+    runGuarded(this, [this] { unload(); });
 }
 
 void ReportDialogFrame::unload()
@@ -596,8 +602,19 @@ void ReportDialogFrame::unload()
     if (unloaded_)
         return;
     unloaded_ = true;
+    // Every step runs even when one fails, and the dialog goes in any case; the first failure
+    // is raised at the end (the close button's guard shows it).
+    std::exception_ptr failure;
+    auto attempt = [&failure](auto&& step) {
+        try {
+            step();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
     using U = FrameVariant::UnloadStep;
-    for (U step : variant_.unloadOrder) {
+    for (U step : variant_.unloadOrder) attempt([&] {
         switch (step) {
         case U::Recordsets:
             for (db::Recordset& rs : listRecordsets_)
@@ -630,11 +647,13 @@ void ReportDialogFrame::unload()
                 viReport_->Done();
             break;
         }
-    }
-    unloadOwn();
+    });
+    attempt([this] { unloadOwn(); });
     hide();
     Q_EMIT unloaded();
     deleteLater();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace zt::core

@@ -236,6 +236,7 @@ private:
     FrameVariant variant_;
     bool loaded_ = false;
     bool unloaded_ = false;
+    bool closeWired_ = false;
     com::ObjectPtr fromBox_, toBox_;
     QList<com::Currency> anbarKeys_, noeAnbarKeys_, kalaTypeKeys_;
     QList<qint16> tarakoneshKeys_;

@@ -10,6 +10,7 @@
 #include "platform/controls/list_box.h"
 #include "platform/controls/message_box.h"
 #include "platform/db/connection.h"
+#include "platform/db/error.h"
 #include "platform/grid/flex_grid.h"
 #include "tests/support/testdb.h"
 
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -416,4 +418,20 @@ TEST_F(Frame, GridVariantsBuildTheirViewsInTheirHosts)
             EXPECT_FALSE(visible->holdsComponent());
         }
     }
+}
+
+TEST_F(Frame, AFailingUnloadStillClosesAndSaysWhy)
+{
+    Dialog& d = open(1, QStringLiteral("1.101"));
+    QPointer<Dialog> alive(&d);
+    d.ownUnload = [] { throw db::DbError(db::DbError::Kind::Statement, db::Engine::PostgreSQL, QStringLiteral("cursor already closed")); };
+    d.cmdClose->click(); // an exception out of this slot would end the host
+    ASSERT_EQ(box->shown().size(), 1);
+    EXPECT_EQ(box->shown()[0].request.prompt, core::dialog_text::Failed + QStringLiteral("\r\ncursor already closed"));
+    EXPECT_TRUE(d.isUnloaded());
+    EXPECT_FALSE(d.fromDateBox()) << "the steps before it ran";
+    EXPECT_FALSE(d.isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull()) << "the instance went";
+    EXPECT_EQ(core::SharedDialog<Dialog>::loaded(), nullptr);
 }
