@@ -80,6 +80,16 @@ enum class Blank { Allowed, Refused };
 bool runGuarded(QWidget* dialog, const std::function<void()>& handler, const QString& failureCaption = dialog_text::Failed);
 // The handler wrapped for a signal.
 std::function<void()> guarded(QWidget* dialog, std::function<void()> handler, QString failureCaption = dialog_text::Failed);
+// A guarded slot that takes the signal's arguments, for the grid views' commands:
+//   connect(vi.get(), &CXViewer::CommandClick, this,
+//           guardedSlot(this, [this](qint32 command, bool& cancel) { ... }));
+template <class F>
+auto guardedSlot(QWidget* dialog, F handler, QString failureCaption = dialog_text::Failed)
+{
+    return [d = QPointer<QWidget>(dialog), handler = std::move(handler), caption = std::move(failureCaption)](auto&&... args) {
+        runGuarded(d, [&] { handler(std::forward<decltype(args)>(args)...); }, caption);
+    };
+}
 // button.clicked -> the guarded handler (the dialog is the connection's context).
 void onClicked(QAbstractButton* button, QWidget* dialog, std::function<void()> handler,
                QString failureCaption = dialog_text::Failed);

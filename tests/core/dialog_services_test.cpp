@@ -277,3 +277,26 @@ TEST_F(DialogServices, ATimeBoxTakesPersianDigitsAsTheDigitsTheyShow)
     time.setText(QStringLiteral("١٢٠٠"));
     EXPECT_EQ(time.Text(), QStringLiteral("12:00"));
 }
+
+TEST_F(DialogServices, AGridCommandHandlerIsGuardedWithItsArguments)
+{
+    // A signal with arguments, as the grid views' CommandClick(command, cancel).
+    QObject::connect(combo, &QComboBox::currentIndexChanged, &dialog, core::guardedSlot(&dialog, [](int index) {
+        if (index == 1)
+            throw com::Error(com::Error::InvalidArgument, QStringLiteral("CXViewer"), QStringLiteral("فرمان اجرا نشد"));
+    }));
+    combo->setCurrentIndex(0);
+    EXPECT_TRUE(box->shown().isEmpty());
+    combo->setCurrentIndex(1);
+    ASSERT_EQ(box->shown().size(), 1);
+    EXPECT_EQ(box->shown()[0].request.prompt, core::dialog_text::Failed + QStringLiteral("\r\nفرمان اجرا نشد"));
+    bool seen = false;
+    auto slot = core::guardedSlot(&dialog, [&seen](qint32 command, bool& cancel) {
+        seen = command == 7;
+        cancel = true;
+    });
+    bool cancel = false;
+    slot(7, cancel);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(cancel) << "arguments by reference reach the handler";
+}
