@@ -15,7 +15,9 @@
 //   GroupRowCounter   the per-group row number: next() in Detail_Format, reset() in
 //        GroupFooter1_AfterPrint; past 32767 a Persian error (com::Error Overflow).
 //   CloseWhenEmpty   in ReportHeader_Format: no row -> "گزارشي موجود نيست" in the plain message
-//        box, and the layout closes (unloads at the end of its run); true then.
+//        box, and the layout closes (unloads at the end of its run); true then. show() that
+//        runs the layout then leaves no preview; a caller that runs first shows only while
+//        isLoaded().
 //   PageByPlatform   GetOSPlatform() 1: paper 256 of 20400 x 15874 twips; otherwise the standard
 //        paper code the layout names (8, A3, by default). Tests reach both branches with
 //        ScopedOSPlatform (form_services.h).

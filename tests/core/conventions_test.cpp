@@ -11,6 +11,7 @@
 #include "platform/controls/data_combo.h"
 #include "platform/controls/message_box.h"
 #include "platform/db/recordset_data.h"
+#include "platform/engine/preview.h"
 #include "platform/engine/report.h"
 #include "tests/core/fakes.h"
 
@@ -200,6 +201,14 @@ TEST(Conventions, AnEmptyResultSaysSoAndClosesTheLayout)
             EXPECT_TRUE(box->shown().isEmpty());
         }
     }
+    // Shown straight away (show runs it): the message, and no preview stays open.
+    box->clear();
+    Checking rpt;
+    rpt.dataControl().setRecordset(doubles(QStringLiteral("V"), {}));
+    rpt.show();
+    EXPECT_EQ(box->shown().size(), 1);
+    EXPECT_FALSE(rpt.isLoaded());
+    EXPECT_TRUE(rpt.previewWindow() == nullptr || !rpt.previewWindow()->isVisible());
 }
 
 TEST(Conventions, PageSettingsByPlatformReachBothBranches)
