@@ -300,3 +300,14 @@ TEST_F(DialogServices, AGridCommandHandlerIsGuardedWithItsArguments)
     EXPECT_TRUE(seen);
     EXPECT_TRUE(cancel) << "arguments by reference reach the handler";
 }
+
+TEST_F(DialogServices, WithoutTheSystemObjectThePlainBoxStillSaysWhy)
+{
+    core::ReleaseSystemObject();
+    ASSERT_FALSE(core::gSystem());
+    EXPECT_FALSE(core::runGuarded(&dialog, [] { throw std::runtime_error("no server"); }));
+    ASSERT_EQ(box->shown().size(), 1);
+    EXPECT_EQ(box->shown()[0].request.prompt, core::dialog_text::Failed + QStringLiteral("\r\nno server"));
+    EXPECT_EQ(box->shown()[0].request.flags, core::FailureFlags);
+    core::CreateSystemObject();
+}

@@ -472,7 +472,9 @@ TEST_F(PrnAsnad, BadTimesAndDatesAreRefusedAtTheirBox)
         c.box->setText(QString::fromUtf8(c.text));
         d.cmdClose->setFocus();
         box->clear();
+        const qsizetype statements = Host::instance().reportConnection().executed.size();
         EXPECT_TRUE(press(d).empty()) << "no call";
+        EXPECT_EQ(Host::instance().reportConnection().executed.size(), statements) << "no statement";
         ASSERT_EQ(box->shown().size(), 1);
         EXPECT_EQ(box->shown()[0].request.prompt, c.message);
         EXPECT_EQ(box->shown()[0].request.title, kCaption);
@@ -574,7 +576,9 @@ TEST_F(PrnAsnad, ATypedComboTextThatIsNoEntryIsRefusedBeforeAnyCall)
             c.combo->setText(QString::fromUtf8(typed));
             d.cmdClose->setFocus();
             box->clear();
+            const qsizetype statements = Host::instance().reportConnection().executed.size();
             EXPECT_TRUE(press(d).empty()) << "no call for " << typed;
+            EXPECT_EQ(Host::instance().reportConnection().executed.size(), statements) << "no statement";
             ASSERT_EQ(box->shown().size(), 1);
             EXPECT_EQ(box->shown()[0].request.prompt, core::dialog_text::NotListed.arg(QString::fromUtf8(c.field)));
             EXPECT_EQ(box->shown()[0].request.title, kCaption);
