@@ -216,7 +216,7 @@ TEST_F(DialogServices, AWholeNumberBoxHoldsDigitsOnly)
             EXPECT_EQ(r.field(), number);
         }
     }
-    // The helper's box takes digits, Persian ones included, and nothing else.
+    // A whole-number box takes digits, Persian ones included, and nothing else.
     core::makeWholeNumberBox(number, 6);
     number->clear();
     number->setFocus();
