@@ -1,5 +1,7 @@
 #include "ledger/item_ranges.h"
 
+#include "core/conventions.h"
+
 #include "platform/controls/data_combo.h"
 #include "platform/runtime/vb_runtime.h"
 
@@ -18,20 +20,12 @@ bool isNumeric(const QString& text)
 
 } // namespace
 
-void CopyRangeStart(controls::DataCombo* from, controls::DataCombo* to)
-{
-    if (!from || !to)
-        return;
-    if (!from->BoundText().trimmed().isEmpty() && to->Text().isEmpty())
-        to->setBoundText(from->BoundText());
-}
-
 void WireItemRanges(QObject* owner, const ItemRangeCombos& c)
 {
     using controls::DataCombo;
     if (c.fromGroup && c.toGroup)
-        QObject::connect(c.fromGroup, &DataCombo::lostFocus, owner, [c] { CopyRangeStart(c.fromGroup, c.toGroup); });
-    QObject::connect(c.fromItem, &DataCombo::lostFocus, owner, [c] { CopyRangeStart(c.fromItem, c.toItem); });
+        core::LinkRangeCombos(c.fromGroup, c.toGroup);
+    core::LinkRangeCombos(c.fromItem, c.toItem);
     if (c.repairToItem)
         QObject::connect(c.toItem, &DataCombo::lostFocus, owner, [c] {
             if (!c.toItem->Text().isEmpty() && !isNumeric(c.toItem->BoundText()))

@@ -14,10 +14,6 @@ class DataCombo;
 
 namespace zt::ledger {
 
-// The from-combo's bound value into the to-combo when the from-combo holds one and the
-// to-combo is empty (nothing chosen or typed).
-void CopyRangeStart(controls::DataCombo* from, controls::DataCombo* to);
-
 struct ItemRangeCombos {
     controls::DataCombo* fromGroup = nullptr; // may be null: no group range
     controls::DataCombo* toGroup = nullptr;

@@ -1,5 +1,6 @@
 #include "ledger/kardex_layout.h"
 
+#include "core/conventions.h"
 #include "core/report_dialog.h"
 #include "core/report_template.h"
 #include "platform/com/variant.h"
@@ -217,10 +218,7 @@ void arKardexNew::ReportHeader_Format()
     blnLoadBefore = true;
     intRadif.reset();
     curMande = {};
-    if (dataControl().recordCount() == 0) {
-        controls::messageBox(core::frame_text::NoReport);
-        unload();
-    }
+    core::CloseWhenEmpty(*this);
 }
 
 void arKardexNew::GroupHeader1_Format()

@@ -1,9 +1,9 @@
 #include "ledger/kardex_query.h"
 
+#include "core/conventions.h"
 #include "core/report_dialog.h"
 #include "platform/runtime/vb_runtime.h"
 
-#include <cmath>
 
 namespace zt::ledger {
 
@@ -183,18 +183,7 @@ const QString kBothQuantities =
 
 } // namespace
 
-QString NumberText(const QString& boundValue)
-{
-    const double v = com::Val(boundValue);
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
-        return QString::number(qint64(v));
-    QString text = QString::number(v, 'f', 10);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text;
-}
+QString NumberText(const QString& boundValue) { return core::LeadingNumberText(boundValue); }
 
 QString KardexNewSql(const KardexFilter& f)
 {
