@@ -1,0 +1,53 @@
+#pragma once
+// The controls the rate-type, rial-ledger and freight dialogs lay out alike: a row of
+// multi-selection lists with their labels, the period frame, a from/to range frame of data
+// combos, and the button row with the version label. Each creates its widgets under the
+// names the report dialog frame knows.
+
+#include <QString>
+
+#include <utility>
+
+class QBoxLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace zt::controls {
+class DataCombo;
+class ListBox;
+} // namespace zt::controls
+
+namespace zt::ledger {
+
+// A list box named name under a label named labelName, as one column of row.
+controls::ListBox* AddListColumn(QWidget* dialog, QHBoxLayout* row, const char* name, const char* labelName,
+                                 const QString& caption);
+
+struct DateBoxes {
+    QWidget* frame = nullptr;
+    QLineEdit* from = nullptr;
+    QLineEdit* to = nullptr;
+};
+// Frame2 " تاريخ " with txtFDate ("از :", Label3) and txtTDate ("تا :", Label4).
+DateBoxes AddDateFrame(QWidget* dialog);
+
+// A frame with a from-combo and a to-combo, each under its label.
+std::pair<controls::DataCombo*, controls::DataCombo*> AddRangeFrame(QWidget* dialog, QBoxLayout* into, const char* frameName,
+                                                                    const QString& caption, const char* fromLabel,
+                                                                    const QString& fromCaption, const char* from,
+                                                                    const char* toLabel, const QString& toCaption,
+                                                                    const char* to);
+
+struct ButtonRow {
+    QPushButton* ok = nullptr;
+    QPushButton* excel = nullptr; // only when asked for
+    QPushButton* close = nullptr;
+    QLabel* version = nullptr;
+};
+// cmdTaeed, cmdExcel (with excelCaption when not empty), cmdClose and lblReportVersion.
+ButtonRow AddButtonRow(QWidget* dialog, QBoxLayout* into, const QString& excelCaption = {});
+
+} // namespace zt::ledger
