@@ -118,6 +118,20 @@ QString htmlToText(const QString& html)
     return out + body.mid(at);
 }
 
+// unrtf's HTML of an RTF file (its text output is ASCII only; its HTML output keeps every
+// character as an entity); false when unrtf is not installed.
+bool unrtfHtml(const QString& rtf, QString* html)
+{
+    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+    if (unrtf.isEmpty())
+        return false;
+    QProcess p;
+    p.start(unrtf, {QStringLiteral("--html"), rtf});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    *html = QString::fromUtf8(p.readAllStandardOutput());
+    return true;
+}
+
 class DocumentExportTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -317,14 +331,10 @@ TEST_F(DocumentExportTest, RtfIsWellFormedAndReadsBackWithItsPersianText)
     EXPECT_FALSE(l.contains("\\rtldoc"));
     EXPECT_EQ(l.count("\\pard\\plain\\ltrpar\\ql"), 7);
 
-    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
-    if (unrtf.isEmpty())
+    QString html;
+    if (!unrtfHtml(path("list.rtf"), &html))
         GTEST_SKIP() << "unrtf is not installed (scripts/bootstrap installs it)";
-    // unrtf's text output is ASCII only; its HTML output keeps every character as an entity.
-    QProcess p;
-    p.start(unrtf, {QStringLiteral("--html"), path("list.rtf")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QString back = htmlToText(QString::fromUtf8(p.readAllStandardOutput()));
+    const QString back = htmlToText(html);
     for (const char* s : {"شركت نمونه", "كالاي يك", "كالا {ويژه} \\ ب", "1,234", "02/01/15",
                           "-1,234.5", "خط دوم", "صفحه"})
         EXPECT_TRUE(back.contains(QString::fromUtf8(s))) << s << "\n" << back.toStdString();
@@ -367,13 +377,9 @@ TEST_F(DocumentExportTest, BreaksAndControlsBecomeBlanksInTextAndRtfAlike)
         const auto c = static_cast<unsigned char>(rtf[i]);
         ASSERT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "byte " << int(c) << " at " << i;
     }
-    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
-    if (unrtf.isEmpty())
+    QString html;
+    if (!unrtfHtml(path("controls.rtf"), &html))
         GTEST_SKIP() << "unrtf is not installed (scripts/bootstrap installs it)";
-    QProcess p;
-    p.start(unrtf, {QStringLiteral("--html"), path("controls.rtf")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    QString html = QString::fromUtf8(p.readAllStandardOutput());
     html.replace(QRegularExpression(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption),
                  QStringLiteral(" "));
     html.replace(QStringLiteral("&zwnj;"), zwnj);
