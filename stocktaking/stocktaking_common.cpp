@@ -1,0 +1,114 @@
+#include "stocktaking/stocktaking_common.h"
+
+#include "core/form_services.h"
+#include "core/report_template.h"
+#include "core/shared_state.h"
+
+#include <QDate>
+#include <QTime>
+
+namespace zt::stocktaking {
+
+namespace {
+
+std::optional<qint16>& platformOverride()
+{
+    static thread_local std::optional<qint16> value;
+    return value;
+}
+
+} // namespace
+
+qint16 layoutPlatform() { return platformOverride() ? *platformOverride() : core::GetOSPlatform(); }
+
+void setLayoutPlatformForTests(std::optional<qint16> value) { platformOverride() = value; }
+
+void tryStep(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+void applyPlatformPage(engine::Report& rpt, PlatformPage kind)
+{
+    engine::PageSettings& page = rpt.page();
+    const bool nineFive = layoutPlatform() == 1;
+    auto setupValues = [&](int a, int b) {
+        page.options.insert(QStringLiteral("PageSetup1"), a);
+        page.options.insert(QStringLiteral("PageSetup2"), b);
+    };
+    auto quality = [&] { page.options.insert(QStringLiteral("PrintQuality"), -2); };
+    switch (kind) {
+    case PlatformPage::FanFold:
+    case PlatformPage::TagSheet:
+        if (nineFive) {
+            page.paperSize = 256;
+            page.paperWidth = 20400;
+            page.paperHeight = 15874;
+            setupValues(100, 20);
+            quality();
+        } else {
+            page.paperSize = kind == PlatformPage::TagSheet ? 8 : 39;
+            if (kind == PlatformPage::TagSheet)
+                page.orientation = 2; // four tags side by side across the A3 sheet
+        }
+        break;
+    case PlatformPage::FanFoldHeight:
+    case PlatformPage::HeightOnly:
+        if (nineFive) {
+            page.paperHeight = 15874;
+            quality();
+            setupValues(100, 20);
+        } else if (kind == PlatformPage::FanFoldHeight) {
+            page.paperSize = 39;
+        }
+        break;
+    case PlatformPage::ParamList:
+        if (nineFive) {
+            page.paperHeight = 15874;
+            quality();
+            setupValues(0, 0);
+        } else {
+            page.paperSize = 39;
+        }
+        break;
+    }
+}
+
+void placeColumns(engine::Section& head, double headTop, double headHeight, engine::Section& detail,
+                  double detailHeight, double right, std::initializer_list<Column> columns)
+{
+    double x = right;
+    for (const Column& c : columns) {
+        x -= c.width;
+        if (c.label && *c.label)
+            head.label(QString::fromLatin1(c.label), x, headTop, c.width, headHeight, c.caption)
+                .align(engine::HAlign::Center).pen(15);
+        detail.field(QString::fromLatin1(c.field), x, 0, c.width, detailHeight, c.dataField)
+            .align(engine::HAlign::Center);
+    }
+}
+
+void reportHeaderFurniture(engine::Report& rpt)
+{
+    rpt.ctl(u"lblDate").setCaption(core::ShamsiDateText(QDate::currentDate(), 2));
+    rpt.ctl(u"lblTime").setCaption(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+    if (engine::Control* title = rpt.findControl(u"lblTitle"))
+        title->setCaption(core::shared().gReportTitle);
+}
+
+QString periodStatusText(qint64 code)
+{
+    switch (code) {
+    case 1: return QStringLiteral("موقت");
+    case 2: return QStringLiteral("در حال اجرا");
+    case 3: return QStringLiteral("ابطال");
+    case 4: return QStringLiteral("پايان انبار گرداني");
+    case 5: return QStringLiteral("ثبت سند اصلاحيه");
+    default: return {};
+    }
+}
+
+} // namespace zt::stocktaking

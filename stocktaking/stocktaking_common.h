@@ -1,0 +1,53 @@
+#pragma once
+// What the stock-taking and item-master layouts share among themselves: the page settings
+// they choose by platform, the column rows they are drawn with, and the set-up steps whose
+// failures a layout's initialisation skips.
+
+#include "platform/engine/report.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <initializer_list>
+
+namespace zt::stocktaking {
+
+// The page settings a layout takes by GetOSPlatform.
+enum class PlatformPage {
+    FanFold,        // 1: user sheet 256, 20400 x 15874 twips, quality -2, values 100 and 20; else 39
+    FanFoldHeight,  // 1: paper height 15874, quality -2, values 100 and 20; else 39
+    HeightOnly,     // 1: paper height 15874, quality -2, values 100 and 20; else the default paper
+    TagSheet,       // 1: as FanFold, quality -2; else 8 (A3)
+    ParamList,      // 1: paper height 15874, quality -2, two values 0; else 39
+};
+void applyPlatformPage(engine::Report& rpt, PlatformPage kind);
+
+// The platform value the layouts see: core::GetOSPlatform(), unless a test has put one in
+// place (std::nullopt puts the real one back).
+qint16 layoutPlatform();
+void setLayoutPlatformForTests(std::optional<qint16> value);
+
+// Runs one set-up step; a failing step is skipped.
+void tryStep(const std::function<void()>& step);
+
+// One column of a heading row and its detail field.
+struct Column {
+    const char* label;   // heading label name ("" for none)
+    QString caption;     // heading text
+    const char* field;   // detail field name
+    QString dataField;   // bound column
+    double width;
+};
+// Places the columns from the right edge `right` leftwards: each heading in `head` at top
+// `headTop`, each field in `detail` at top 0, with the same left and width.
+void placeColumns(engine::Section& head, double headTop, double headHeight, engine::Section& detail,
+                  double detailHeight, double right, std::initializer_list<Column> columns);
+
+// The furniture of the report and page headers that these layouts share.
+void reportHeaderFurniture(engine::Report& rpt); // lblDate, lblTime; lblTitle when present
+
+// The status text of a stock-taking period's code (1 to 5), or an empty text for any other.
+QString periodStatusText(qint64 code);
+
+} // namespace zt::stocktaking
