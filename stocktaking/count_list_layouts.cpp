@@ -4,6 +4,7 @@
 #include "core/layout_adapter.h"
 #include "core/report_template.h"
 #include "core/shared_state.h"
+#include "platform/com/variant.h"
 #include "platform/com/vb_runtime.h"
 #include "stocktaking/stocktaking_common.h"
 
@@ -94,7 +95,10 @@ std::optional<double> firstStatus(const engine::Report& r)
     const engine::DataControl& data = const_cast<engine::Report&>(r).dataControl();
     if (data.isEOF() || !data.hasField(u"VaziyatHa"))
         return std::nullopt;
-    return com::Val(data.value(u"VaziyatHa"));
+    const QVariant v = data.value(u"VaziyatHa");
+    if (com::isNull(v))
+        return 0.0; // no status: not one of the codes
+    return com::Val(v);
 }
 
 } // namespace

@@ -34,7 +34,7 @@ CountTagLayout::CountTagLayout(int items) : items_(items)
     addReportHeader(0);
     addPageHeader(0);
     auto& d = addDetail(wide ? 15240 : 11205);
-    const double tagW = 4800;
+    const double tagW = wide ? 4600 : 4800; // the wide sheet's columns stand 4,650 twips apart
     const double tagH = wide ? 4900 : 3700;
     const std::vector<double> rows = wide ? std::vector<double>{198, 5074, 9978} : std::vector<double>{283, 3969, 7654};
     const std::vector<double> cols = wide ? std::vector<double>{14939, 10290, 5244, 198}
@@ -103,7 +103,10 @@ CountTagLayout::CountTagLayout(int items) : items_(items)
         for (double c : cols)
             for (double y : {rows[0] - 100, rows[1] - 100, rows[2] - 100, rows[2] + tagH})
                 addLine(c - 50, y, c + tagW + 50, y);
-        for (double x : {cols[0] + tagW + 50, cols[0] - 80, cols[1] - 80, cols[2] - 80, cols[3] - 80})
+        std::vector<double> xs = {cols[0] + tagW + 60, cols[3] - 60};
+        for (size_t k = 1; k < cols.size(); ++k)
+            xs.push_back((cols[k] + tagW + cols[k - 1]) / 2);
+        for (double x : xs)
             addLine(x, rows[0] - 100, x, rows[2] + tagH);
     } else {
         addLine(0, rows[1] - 120, width, rows[1] - 120);
