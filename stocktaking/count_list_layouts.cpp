@@ -5,7 +5,7 @@
 #include "core/report_template.h"
 #include "core/shared_state.h"
 #include "platform/com/variant.h"
-#include "platform/com/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 #include "stocktaking/stocktaking_common.h"
 
 #include <QDate>

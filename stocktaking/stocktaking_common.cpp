@@ -112,3 +112,37 @@ QString periodStatusText(qint64 code)
 }
 
 } // namespace zt::stocktaking
+
+#include "platform/com/currency.h"
+#include "platform/controls/list_box.h"
+
+#include <QWidget>
+
+namespace zt::stocktaking {
+
+namespace {
+const QString kFailed = QStringLiteral("گزارش انجام نشد.");
+}
+
+void guarded(QWidget* dialog, const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        core::SysMsgBox(kFailed + QStringLiteral("\r\n") + core::ErrorText(e), kRefusalButtons | 16,
+                        dialog ? dialog->windowTitle() : QString());
+    }
+}
+
+void preselectDefaultTypes(controls::ListBox* list, const QList<com::Currency>& keys)
+{
+    if (!list)
+        return;
+    for (int i = 0; i < keys.size() && i < list->ListCount(); ++i) {
+        const QString k = keys[i].toString();
+        if (k == QLatin1String("1.101") || k == QLatin1String("2.101") || k == QLatin1String("5.101"))
+            list->setSelected(i, true);
+    }
+}
+
+} // namespace zt::stocktaking

@@ -51,3 +51,24 @@ void reportHeaderFurniture(engine::Report& rpt); // lblDate, lblTime; lblTitle w
 QString periodStatusText(qint64 code);
 
 } // namespace zt::stocktaking
+
+namespace zt::controls {
+class ListBox;
+}
+namespace zt::com {
+class Currency;
+}
+
+namespace zt::stocktaking {
+
+// Runs a button handler: a failure of its query, call, run or save shows a Persian message
+// (the dialog's caption as title) with the reason, and the dialog stays as it was.
+void guarded(QWidget* dialog, const std::function<void()>& handler);
+
+// Selects the entries of a warehouse-type list whose key is 1.101, 2.101 or 5.101.
+void preselectDefaultTypes(controls::ListBox* list, const QList<com::Currency>& keys);
+
+// The message-box buttons of a refusal: right-to-left reading, right-aligned.
+constexpr qint32 kRefusalButtons = 0x180000;
+
+} // namespace zt::stocktaking

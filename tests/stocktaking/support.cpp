@@ -68,3 +68,20 @@ void screenshot(const engine::Document& doc, const QString& name)
 }
 
 } // namespace zt::test::st
+
+#include <QDir>
+#include <QWidget>
+
+namespace zt::test::st {
+
+void dialogScreenshot(QWidget& dialog, const QString& name)
+{
+    const QString build = qEnvironmentVariable("ZT_BINARY_DIR");
+    if (build.isEmpty())
+        return;
+    QDir().mkpath(build + QStringLiteral("/screenshots"));
+    dialog.adjustSize();
+    dialog.grab().save(build + QStringLiteral("/screenshots/stocktaking-%1.png").arg(name));
+}
+
+} // namespace zt::test::st

@@ -55,3 +55,8 @@ QStringList pageTexts(const engine::Document& doc, int page);
 void screenshot(const engine::Document& doc, const QString& name);
 
 } // namespace zt::test::st
+
+namespace zt::test::st {
+// Renders a dialog into build/screenshots/stocktaking-<name>.png.
+void dialogScreenshot(QWidget& dialog, const QString& name);
+}
