@@ -7,6 +7,7 @@
 #include "platform/controls/message_box.h"
 #include "platform/controls/seam.h"
 #include "platform/grid/flex_grid.h"
+#include "platform/runtime/vb_runtime.h"
 #include "stocktaking/count_result_layouts.h"
 #include "stocktaking/period_dialogs.h"
 #include "tests/stocktaking/support.h"
@@ -183,8 +184,9 @@ TEST_F(PeriodDialogs, RialDialogAlwaysPassesAllAndPrintsTheTotals)
     EXPECT_TRUE(all.contains(QStringLiteral("گزارش ريالي شمارش انبار گرداني با موجودي")));
     EXPECT_FALSE(all.contains(QStringLiteral("حسابرس"))); // numbers only
     EXPECT_TRUE(all.contains(QStringLiteral("-4")));
-    const double kasri = scalar(QStringLiteral("select coalesce(sum([ريال كسري]), 0) from spr_AnbarGardani_Riali('2.101', 'ALL')")).toDouble();
-    const double sarak = scalar(QStringLiteral("select coalesce(sum([ريال سرك]), 0) from spr_AnbarGardani_Riali('2.101', 'ALL')")).toDouble();
+    const double kasri = com::Val(scalar(QStringLiteral("select coalesce(sum([ريال كسري]), 0) from spr_AnbarGardani_Riali('2.101', 'ALL')")));
+    const double sarak = com::Val(scalar(QStringLiteral("select coalesce(sum([ريال سرك]), 0) from spr_AnbarGardani_Riali('2.101', 'ALL')")));
+    EXPECT_GT(kasri + sarak, 0) << "the sample period has a discrepancy in rial";
     auto grouped = [](double v) { return QLocale(QLocale::English).toString(qint64(v)); };
     EXPECT_EQ(layout.ctl(u"Field10").text, kasri == 0 ? QStringLiteral("0") : grouped(kasri)) << layout.ctl(u"Field10").text.toStdString() << " " << kasri;
     EXPECT_EQ(layout.ctl(u"Field11").text, sarak == 0 ? QStringLiteral("0") : grouped(sarak));
