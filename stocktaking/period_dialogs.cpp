@@ -111,7 +111,7 @@ void PeriodDialog::loadOwnLists()
     viPeriods_ = core::NewViewer(core::shared().gReportConn);
     viPeriods_->Init(this, picGrid);
     viPeriods_->setSQLSelect(period_text::PeriodsQuery);
-    viPeriods_->Refresh();
+    CmdRefresh_Click();
 }
 
 void PeriodDialog::unloadOwn()
@@ -162,7 +162,15 @@ QString PeriodDialog::periodCell(const QString& column) const
     return c < 0 ? QString() : g->TextMatrix(g->Row(), c);
 }
 
-void PeriodDialog::CmdRefresh_Click() { viPeriods_->Refresh(); }
+void PeriodDialog::CmdRefresh_Click()
+{
+    viPeriods_->Refresh();
+    // The key serves the buttons only; the user sees the period by code and name.
+    grid::FlexGrid* g = viPeriods_->FlexGrid();
+    const int key = g->ColIndex(QStringLiteral("HiddenAnbarGardaniSN"));
+    if (key >= 0)
+        g->setColHidden(key, true);
+}
 
 bool PeriodDialog::periodRecordset(db::Recordset& out)
 {
