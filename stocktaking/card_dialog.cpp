@@ -73,8 +73,9 @@ core::FrameVariant frmRptKartShenasaee::frameVariant()
     v.typeList = V::TypeList::None;
     v.themeFix = false;
     v.enter = V::Enter::KeyPreview;
-    // Date boxes, item combos, the lists, the fonts last; no version is added.
-    v.order = {V::Step::DateBoxes, V::Step::OwnLists, V::Step::Warehouses, V::Step::WarehouseTypes, V::Step::Fonts};
+    // Date boxes, the lists, the item combos (and the preselected types), the fonts last; no
+    // version is added.
+    v.order = {V::Step::DateBoxes, V::Step::Warehouses, V::Step::WarehouseTypes, V::Step::OwnLists, V::Step::Fonts};
     v.unloadOrder = {V::UnloadStep::DateBoxes, V::UnloadStep::Combos, V::UnloadStep::Recordsets};
     return v;
 }
@@ -178,6 +179,7 @@ void frmRptKartShenasaee::loadOwnLists()
 {
     bindCombo(dcmbFKala, Source::Lookup, kItemRowSource, QStringLiteral("KalaCode"), QStringLiteral("Dsc"));
     bindCombo(dcmbTKala, Source::Lookup, kItemRowSource, QStringLiteral("KalaCode"), QStringLiteral("Dsc"));
+    preselectDefaultTypes(lstAnbarType, warehouseTypeKeys());
 }
 
 void frmRptKartShenasaee::enableFilters(bool quantities, bool days)
