@@ -10,6 +10,8 @@
 --                  this order, names the parameter compared; none set: safety stock
 --   Darsad         the percentage: threshold = parameter × Darsad / 100
 --   Reserved       not read (0)
+-- The flags and the percentage are 16-bit values from the dialog; integer here, so that a call
+-- with plain number literals finds the function.
 -- A list that is not a list of keys or codes, or another Mode, is refused with an error.
 --
 -- Per item of the chosen warehouses, the parameters are those of the latest recording at or
@@ -32,8 +34,8 @@ $$;
 CREATE FUNCTION dbo.spr_ParameterSefaresh(
   ToDate varchar DEFAULT NULL, AnbarSNs varchar DEFAULT '', NoeAnbarSNs varchar DEFAULT '',
   NoeKalaCodes varchar DEFAULT '', Mode varchar DEFAULT 'Kamtar',
-  Etminan smallint DEFAULT 1, MojoodiMin smallint DEFAULT 0, MojoodiMax smallint DEFAULT 0,
-  SefareshPoint smallint DEFAULT 0, Darsad smallint DEFAULT 100, Reserved integer DEFAULT 0)
+  Etminan integer DEFAULT 1, MojoodiMin integer DEFAULT 0, MojoodiMax integer DEFAULT 0,
+  SefareshPoint integer DEFAULT 0, Darsad integer DEFAULT 100, Reserved integer DEFAULT 0)
 RETURNS TABLE ("كد كالا" varchar, "شرح" varchar, "واحد سنجش" varchar, "موجودي" numeric,
                "ذخيره اطمينان" numeric, "حداقل موجودي" numeric, "حداكثر موجودي" numeric, "نقطه سفارش" numeric)
 LANGUAGE plpgsql STABLE AS $$
