@@ -39,23 +39,8 @@ void buildHeader(engine::Report& r, double width, double pageHeaderHeight, const
     ph.label(QStringLiteral("lblSubject"), 0, 0, 7000, 400, subject).fontOf(QStringLiteral("Tahoma"), 11, true).align(HAlign::Center);
     ph.label(QStringLiteral("lblPage"), width - 900, 0, 900, 300, QStringLiteral(": صفحه "));
     ph.field(QStringLiteral("txtPageNo"), width - 1600, 0, 700, 300);
-    const double col = width / 3;
-    auto pair = [&](const char* label, const QString& caption, const char* field, const QString& column, double right,
-                    double top) -> engine::Control& {
-        ph.label(QString::fromLatin1(label), right - 1300, top, 1300, 300, caption);
-        return ph.field(QString::fromLatin1(field), right - 1300 - (col - 1450), top, col - 1450, 300,
-                        bound ? column : QString());
-    };
-    pair("Label30", periodCaption, "fldDoreh", QStringLiteral("AnbarGardaniCode"), width, 550);
-    pair("Label38", nameCaption, nameField, QStringLiteral("aAnbarGardaniDsc"), width - col, 550);
-    pair("Label22", QStringLiteral("تاريـخ شروع"), "fldDate", QStringLiteral("Date"), width - 2 * col, 550)
-        .format(QStringLiteral("##/##/##"));
-    pair("lblAnbarID", QStringLiteral("انبار"), "fldAnbar", QStringLiteral("aAnbarDsc"), width, 950);
-    pair("Label29", QStringLiteral("نوع انبار"), "fldNoeAnbar", QStringLiteral("aNoeAnbarDsc"), width - col, 950);
-    if (bound) // the start list captions its status; a count list's status stands alone
-        ph.label(QStringLiteral("Label39"), width - 2 * col - 1300, 950, 1300, 300, QStringLiteral("وضعيت"));
-    ph.label(QStringLiteral("lblVaziyat"), 200, 950, col - 1700, 300, arShomAnbarGardani::kDesignStatus).align(HAlign::Center);
-    ph.shape(QStringLiteral("Shape1"), 150, 910, col - 1600, 380);
+    addPeriodHeader(ph, width, 550, {periodCaption, nameCaption, nameField, bound, bound});
+    r.ctl(u"lblVaziyat").setCaption(arShomAnbarGardani::kDesignStatus);
 }
 
 void setUp(engine::Report& r, PlatformPage pageKind)
@@ -185,17 +170,13 @@ CountListLayout::CountListLayout(bool wide) : wide_(wide)
     gh->onAfterPrint = [gh] { gh->pageFlow = 1; };
 
     auto& pf = addPageFooter(1980);
-    const QString captions[] = {QStringLiteral("سرپرست انبارگرداني"), QStringLiteral("ثبات و شمارش گر انبارگرداني"),
-                                QStringLiteral("مسوول انبارگرداني"), QStringLiteral("كاردكس نويس"),
-                                QStringLiteral("حسابرس")};
-    const char* numbers[] = {"lblTahvilGir", "lblModir", "lblTadarokat", "lblHesabdar", "Label39"};
-    const char* labels[] = {"Label40", "Label41", "Label42", "Label43", "Label44"};
-    const double slot = width / 5;
-    for (int i = 0; i < 5; ++i) {
-        const double right = width - i * slot;
-        pf.label(QString::fromLatin1(numbers[i]), right - 400, 400, 400, 300, QStringLiteral("-%1").arg(i + 1));
-        pf.label(QString::fromLatin1(labels[i]), right - slot + 100, 400, slot - 500, 300, captions[i]);
-    }
+    addSignatures(pf, width, 400,
+                  {{"lblTahvilGir", "Label40", QStringLiteral("سرپرست انبارگرداني")},
+                   {"lblModir", "Label41", QStringLiteral("ثبات و شمارش گر انبارگرداني")},
+                   {"lblTadarokat", "Label42", QStringLiteral("مسوول انبارگرداني")},
+                   {"lblHesabdar", "Label43", QStringLiteral("كاردكس نويس")},
+                   {"Label39", "Label44", QStringLiteral("حسابرس")}},
+                  true);
     reporterFooter(*this, width);
     section(u"PageHeader")->onFormat = [this] { pageFurniture(*this); };
     pf.onFormat = [this] { ctl(u"txtPageNo").setText(QString::number(pageNumber())); };

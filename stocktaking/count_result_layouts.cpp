@@ -52,21 +52,7 @@ CountResultLayout::CountResultLayout(Kind kind) : kind_(kind)
         .fontOf(QStringLiteral("Tahoma"), 11, true).align(HAlign::Center);
     ph.label(QStringLiteral("lblPage"), width - 900, 0, 900, 300, QStringLiteral(": صفحه "));
     ph.field(QStringLiteral("txtPageNo"), width - 1600, 0, 700, 300);
-    const double col = width / 3;
-    auto pair = [&](const char* label, const QString& caption, const char* field, const QString& column,
-                    double right, double top) -> engine::Control& {
-        ph.label(QString::fromLatin1(label), right - 1300, top, 1300, 300, caption);
-        return ph.field(QString::fromLatin1(field), right - 1300 - (col - 1500), top, col - 1500, 300, column);
-    };
-    pair("Label30", QStringLiteral("دوره"), "fldDoreh", QStringLiteral("AnbarGardaniCode"), width, 500);
-    pair("Label38", QStringLiteral(" نام دوره"), "fldAnbarGardaniDsc", QStringLiteral("aAnbarGardaniDsc"), width - col, 500);
-    pair("Label22", QStringLiteral("تاريـخ شروع"), "fldDate", QStringLiteral("Date"), width - 2 * col, 500)
-        .format(QStringLiteral("##/##/##"));
-    pair("lblAnbarID", QStringLiteral("انبار"), "fldAnbar", QStringLiteral("aAnbarDsc"), width, 900);
-    pair("Label29", QStringLiteral("نوع انبار"), "fldNoeAnbar", QStringLiteral("aNoeAnbarDsc"), width - col, 900);
-    ph.label(QStringLiteral("Label39"), width - 2 * col - 1300, 900, 1300, 300, QStringLiteral("وضعيت"));
-    ph.label(QStringLiteral("lblVaziyat"), 200, 900, col - 1700, 300, QStringLiteral("------------")).align(HAlign::Center);
-    ph.shape(QStringLiteral("Shape1"), 150, 860, col - 1600, 380);
+    addPeriodHeader(ph, width, 500, {QStringLiteral("دوره"), QStringLiteral(" نام دوره"), "fldAnbarGardaniDsc"});
 
     auto [gh, gf] = addGroup(QStringLiteral("GroupAnbarH"), QString(), 640, QStringLiteral("GroupAnbarF"), rial ? 400 : 0);
     auto& d = addDetail(a4 ? 850 : 300);
@@ -148,23 +134,15 @@ CountResultLayout::CountResultLayout(Kind kind) : kind_(kind)
         gf->onFormat = [this] { GroupAnbarF_Format(); };
     }
 
-    auto& pf = addPageFooter(700);
-    struct Signature { const char* number; const char* label; QString text; };
-    const Signature signatures[] = {
-        {"lblTahvilGir", "Label41", QStringLiteral("سرپرست انبارگرداني")},
-        {"lblModir", "Label42", QStringLiteral("ثبات و شمارش گر انبارگرداني")},
-        {"lblTadarokat", "Label43", QStringLiteral("مسوول انبارگرداني")},
-        {"lblHesabdar", "Label44", QStringLiteral("كاردكس نويس")},
-        {"Label40", "Label45", QStringLiteral("حسابرس")},
-    };
-    const int count = rial ? 4 : 5;
-    const double slot = width / count;
-    for (int i = 0; i < count; ++i) {
-        const double right = width - i * slot;
-        pf.label(QString::fromLatin1(signatures[i].number), right - 400, 200, 400, 300, QStringLiteral("-%1").arg(i + 1));
-        if (!rial)
-            pf.label(QString::fromLatin1(signatures[i].label), right - slot + 100, 200, slot - 500, 300, signatures[i].text);
-    }
+    auto& pf = addPageFooter(800);
+    std::vector<Signature> signatures = {{"lblTahvilGir", "Label41", QStringLiteral("سرپرست انبارگرداني")},
+                                         {"lblModir", "Label42", QStringLiteral("ثبات و شمارش گر انبارگرداني")},
+                                         {"lblTadarokat", "Label43", QStringLiteral("مسوول انبارگرداني")},
+                                         {"lblHesabdar", "Label44", QStringLiteral("كاردكس نويس")},
+                                         {"Label40", "Label45", QStringLiteral("حسابرس")}};
+    if (rial)
+        signatures.pop_back(); // the numbers 1 to 4, without captions
+    addSignatures(pf, width, 150, signatures, !rial);
 
     auto& rf = addReportFooter(500);
     rf.label(QStringLiteral("Label25"), width - 1800, 100, 1800, 300, QStringLiteral(" : گزارش گيرنده "));

@@ -42,10 +42,10 @@ CountTagLayout::CountTagLayout(int items) : items_(items)
     // Line heights from top to bottom; the technical specification only on the wide sheet.
     struct Line { const char* kind; double h; };
     const std::vector<Line> lines = wide
-        ? std::vector<Line>{{"title", 450}, {"year", 400}, {"anbar", 400}, {"period", 400}, {"code", 400},
-                            {"name", 700}, {"spec", 400}, {"unit", 400}, {"qty", 500}, {"sign", 700}}
-        : std::vector<Line>{{"title", 400}, {"year", 350}, {"anbar", 350}, {"period", 350}, {"code", 350},
-                            {"name", 600}, {"unit", 350}, {"qty", 400}, {"sign", 500}};
+        ? std::vector<Line>{{"title", 400}, {"year", 350}, {"anbar", 350}, {"period", 650}, {"code", 350},
+                            {"name", 650}, {"spec", 350}, {"unit", 350}, {"qty", 450}, {"sign", 600}}
+        : std::vector<Line>{{"title", 380}, {"year", 330}, {"anbar", 330}, {"period", 600}, {"code", 330},
+                            {"name", 600}, {"unit", 330}, {"qty", 380}, {"sign", 420}};
     const double capW = 1300;
     for (int item = 1; item <= items; ++item) {
         for (int row = 0; row < 3; ++row) {
@@ -67,10 +67,11 @@ CountTagLayout::CountTagLayout(int items) : items_(items)
                     d.field(tagName("fldAnbar", t), x + 1900, y, valueW - 1800, line.h, QStringLiteral("AnbarDsc") + n);
                     d.field(tagName("fldNoeAnbar", t), x + 50, y, 1800, line.h, QStringLiteral("aNoeAnbarDsc"));
                 } else if (kind == QLatin1String("period")) {
-                    d.label(tagName("lblDoreh", t), right - capW, y, capW, line.h, QStringLiteral("كد دوره"));
-                    d.field(tagName("fldDoreh", t), right - capW - 900, y, 900, line.h, QStringLiteral("AnbarGardaniCode"));
-                    d.label(tagName("lblDorehDsc", t), right - capW - 1900, y, 1000, line.h, QStringLiteral(" نام دوره"));
-                    d.field(tagName("fldDorehDsc", t), x + 50, y, tagW - capW - 1950, line.h, QStringLiteral("aAnbarGardaniDsc"));
+                    // The period name may take two lines.
+                    d.label(tagName("lblDoreh", t), right - 800, y, 800, 300, QStringLiteral("كد دوره"));
+                    d.field(tagName("fldDoreh", t), right - 1500, y, 700, 300, QStringLiteral("AnbarGardaniCode"));
+                    d.label(tagName("lblDorehDsc", t), right - 2300, y, 800, 300, QStringLiteral(" نام دوره"));
+                    d.field(tagName("fldDorehDsc", t), x + 50, y, tagW - 2350, line.h - 20, QStringLiteral("aAnbarGardaniDsc")).lines();
                 } else if (kind == QLatin1String("code")) {
                     d.label(tagName("lblKalaCode", t), right - capW, y, capW, line.h, QStringLiteral("كد كالا"));
                     d.field(tagName("fldKalaCode", t), right - capW - 1500, y, 1500, line.h, QStringLiteral("KalaCode") + n);

@@ -91,6 +91,50 @@ void placeColumns(engine::Section& head, double headTop, double headHeight, engi
     }
 }
 
+void addPeriodHeader(engine::Section& ph, double width, double top, const PeriodHeader& h)
+{
+    using engine::HAlign;
+    auto field = [&](const QString& name, double right, double w, double t, const QString& column) -> engine::Control& {
+        return ph.field(name, right - w, t, w, 300, h.bound ? column : QString());
+    };
+    // Line 1, right to left: code, name (the widest), start date.
+    double x = width;
+    ph.label(QStringLiteral("Label30"), x - 1100, top, 1100, 300, h.codeCaption);
+    x -= 1100;
+    field(QStringLiteral("fldDoreh"), x, 900, top, QStringLiteral("AnbarGardaniCode"));
+    x -= 900;
+    ph.label(QStringLiteral("Label38"), x - 1000, top, 1000, 300, h.nameCaption);
+    x -= 1000;
+    const double dateBlock = 1100 + 1100;
+    field(QString::fromLatin1(h.nameField), x, x - dateBlock, top, QStringLiteral("aAnbarGardaniDsc"));
+    ph.label(QStringLiteral("Label22"), dateBlock - 1100, top, 1100, 300, QStringLiteral("تاريـخ شروع"));
+    field(QStringLiteral("fldDate"), 1100, 1100, top, QStringLiteral("Date")).format(QStringLiteral("##/##/##"));
+    // Line 2: warehouse, warehouse type, status.
+    const double t2 = top + 400;
+    const double half = (width - 3000) / 2;
+    ph.label(QStringLiteral("lblAnbarID"), width - 1100, t2, 1100, 300, QStringLiteral("انبار"));
+    field(QStringLiteral("fldAnbar"), width - 1100, half - 1100, t2, QStringLiteral("aAnbarDsc"));
+    ph.label(QStringLiteral("Label29"), width - half - 1100, t2, 1100, 300, QStringLiteral("نوع انبار"));
+    field(QStringLiteral("fldNoeAnbar"), width - half - 1100, half - 1100, t2, QStringLiteral("aNoeAnbarDsc"));
+    if (h.statusCaption)
+        ph.label(QStringLiteral("Label39"), 2300, t2, 700, 300, QStringLiteral("وضعيت"));
+    ph.label(QStringLiteral("lblVaziyat"), 100, t2, 2100, 300, QStringLiteral("------------")).align(HAlign::Center);
+    ph.shape(QStringLiteral("Shape1"), 50, t2 - 40, 2200, 380);
+}
+
+void addSignatures(engine::Section& pf, double width, double top, const std::vector<Signature>& signatures,
+                   bool withCaptions)
+{
+    const double slot = width / double(signatures.size());
+    for (size_t i = 0; i < signatures.size(); ++i) {
+        const double right = width - double(i) * slot;
+        pf.label(QString::fromLatin1(signatures[i].number), right - 350, top, 350, 300, QStringLiteral("-%1").arg(i + 1));
+        if (withCaptions)
+            pf.label(QString::fromLatin1(signatures[i].label), right - slot + 50, top, slot - 400, 560, signatures[i].caption)
+                .lines();
+    }
+}
+
 void reportHeaderFurniture(engine::Report& rpt)
 {
     rpt.ctl(u"lblDate").setCaption(core::ShamsiDateText(QDate::currentDate(), 2));

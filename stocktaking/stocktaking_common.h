@@ -44,6 +44,28 @@ struct Column {
 void placeColumns(engine::Section& head, double headTop, double headHeight, engine::Section& detail,
                   double detailHeight, double right, std::initializer_list<Column> columns);
 
+// The period block of a page header, two lines from `top`: code, name and start date; then
+// warehouse, warehouse type and the status in its frame (with the caption "وضعيت" when
+// statusCaption). Fields are bound to the start list's columns when `bound`.
+struct PeriodHeader {
+    QString codeCaption;      // "دوره", "كد دوره", "شماره دوره"
+    QString nameCaption;      // " نام دوره"
+    const char* nameField;    // "fldAnbarGardaniDsc", "fldDorehDsc", "Field10"
+    bool bound = true;
+    bool statusCaption = true;
+};
+void addPeriodHeader(engine::Section& ph, double width, double top, const PeriodHeader& h);
+
+// The numbered signature captions of a page footer, right to left in `count` equal slots;
+// captions empty: numbers only.
+struct Signature {
+    const char* number;
+    const char* label;
+    QString caption;
+};
+void addSignatures(engine::Section& pf, double width, double top, const std::vector<Signature>& signatures,
+                   bool withCaptions);
+
 // The furniture of the report and page headers that these layouts share.
 void reportHeaderFurniture(engine::Report& rpt); // lblDate, lblTime; lblTitle when present
 
