@@ -152,20 +152,10 @@ frmRptKartShenasaee::frmRptKartShenasaee() : core::ReportDialogFrame(frameVarian
     ChkTafkikKala->setObjectName(QStringLiteral("ChkTafkikKala"));
     root->addWidget(ChkTafkikKala);
 
-    auto* buttons = new QWidget(this);
-    buttons->setObjectName(QStringLiteral("Picture2"));
-    auto* bl = new QHBoxLayout(buttons);
-    cmdTaeed = new QPushButton(core::frame_text::OkCaption, buttons);
-    cmdTaeed->setObjectName(QStringLiteral("cmdTaeed"));
-    cmdClose = new QPushButton(core::frame_text::CloseCaption, buttons);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    bl->addWidget(cmdTaeed);
-    bl->addWidget(cmdClose);
-    bl->addStretch(1);
-    lblReportVersion = new QLabel(core::frame_text::VersionCaption, buttons);
-    lblReportVersion->setObjectName(QStringLiteral("lblReportVersion"));
-    bl->addWidget(lblReportVersion);
-    root->addWidget(buttons);
+    const ButtonRow row = addButtonRow(this, root);
+    cmdTaeed = row.ok;
+    cmdClose = row.close;
+    lblReportVersion = row.version;
 
     for (QLineEdit* e : {txtNumMandehDayExpire, txtAsMeghdareVaredeh, txtToMeghdareVaredeh})
         e->installEventFilter(this);

@@ -58,14 +58,6 @@ void setUp(engine::Report& r, PlatformPage pageKind)
     r.preview().zoom = 100;
 }
 
-void pageFurniture(engine::Report& r)
-{
-    r.ctl(u"lblDate").setCaption(core::ShamsiDateText(QDate::currentDate(), 2));
-    r.ctl(u"lblTime").setCaption(QTime::currentTime().toString(QStringLiteral("HH:mm")));
-    r.ctl(u"lblTitle").setCaption(core::shared().gReportTitle);
-    r.ctl(u"lblReporter").setCaption(core::shared().gReportUserName);
-}
-
 void reporterFooter(engine::Report& r, double width)
 {
     auto& rf = r.addReportFooter(720);
@@ -109,14 +101,8 @@ arShomAnbarGardani::arShomAnbarGardani()
     gh->onAfterPrint = [gh] { gh->pageFlow = 1; };
     addPageFooter(0);
     reporterFooter(*this, width);
-    section(u"ReportHeader")->onFormat = [this] {
-        ctl(u"lblDate").setCaption(core::ShamsiDateText(QDate::currentDate(), 2));
-        ctl(u"lblTime").setCaption(QTime::currentTime().toString(QStringLiteral("HH:mm")));
-    };
-    section(u"PageHeader")->onFormat = [this] {
-        ctl(u"lblTitle").setCaption(core::shared().gReportTitle);
-        ctl(u"lblReporter").setCaption(core::shared().gReportUserName);
-    };
+    section(u"ReportHeader")->onFormat = [this] { core::FillHeaderFurniture(*this); };
+    section(u"PageHeader")->onFormat = [this] { core::FillHeaderFurniture(*this); };
     section(u"PageFooter")->onFormat = [this] { ctl(u"txtPageNo").setText(QString::number(pageNumber())); };
 }
 
@@ -178,7 +164,7 @@ CountListLayout::CountListLayout(bool wide) : wide_(wide)
                    {"Label39", "Label44", QStringLiteral("حسابرس")}},
                   true);
     reporterFooter(*this, width);
-    section(u"PageHeader")->onFormat = [this] { pageFurniture(*this); };
+    section(u"PageHeader")->onFormat = [this] { core::FillHeaderFurniture(*this); };
     pf.onFormat = [this] { ctl(u"txtPageNo").setText(QString::number(pageNumber())); };
 }
 

@@ -45,7 +45,7 @@ CountResultLayout::CountResultLayout(Kind kind) : kind_(kind)
     rh.label(QStringLiteral("Label24"), 0, 500, 1900, 300, QStringLiteral("تاريخ وساعت گزارش")).align(HAlign::Center);
     rh.label(QStringLiteral("lblDate"), 950, 800, 950, 300).align(HAlign::Center).ltr();
     rh.label(QStringLiteral("lblTime"), 0, 800, 950, 300).align(HAlign::Center).ltr();
-    rh.onFormat = [this] { reportHeaderFurniture(*this); };
+    rh.onFormat = [this] { core::FillHeaderFurniture(*this); };
 
     auto& ph = addPageHeader(1500);
     ph.label(QStringLiteral("lblSubject"), 0, 0, 6000, 400, rial ? kSubjectRial : kSubject)

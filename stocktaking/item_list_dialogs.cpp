@@ -99,20 +99,10 @@ ItemListDialog::ItemListDialog(const QString& name, const QString& caption)
     top->addLayout(ranges, 2);
     root->addLayout(top, 1);
 
-    auto* buttons = new QWidget(this);
-    buttons->setObjectName(QStringLiteral("Picture2"));
-    auto* bl = new QHBoxLayout(buttons);
-    cmdTaeed = new QPushButton(core::frame_text::OkCaption, buttons);
-    cmdTaeed->setObjectName(QStringLiteral("cmdTaeed"));
-    cmdClose = new QPushButton(core::frame_text::CloseCaption, buttons);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    bl->addWidget(cmdTaeed);
-    bl->addWidget(cmdClose);
-    bl->addStretch(1);
-    lblReportVersion = new QLabel(core::frame_text::VersionCaption, buttons);
-    lblReportVersion->setObjectName(QStringLiteral("lblReportVersion"));
-    bl->addWidget(lblReportVersion);
-    root->addWidget(buttons);
+    const ButtonRow row = addButtonRow(this, root);
+    cmdTaeed = row.ok;
+    cmdClose = row.close;
+    lblReportVersion = row.version;
 
     for (controls::DataCombo* c : {dcmbFGKala, dcmbFKala, dcmbTKala})
         c->installEventFilter(this);

@@ -41,14 +41,6 @@ void addReporter(engine::Report& r, double width)
     rf.label(QStringLiteral("lblReporter"), width - 4800, 200, 3000, 300);
 }
 
-void headerFurniture(engine::Report& r)
-{
-    r.ctl(u"lblDate").setCaption(core::ShamsiDateText(QDate::currentDate(), 2));
-    r.ctl(u"lblTime").setCaption(QTime::currentTime().toString(QStringLiteral("HH:mm")));
-    r.ctl(u"lblTitle").setCaption(core::shared().gReportTitle);
-    r.ctl(u"lblReporter").setCaption(core::shared().gReportUserName);
-}
-
 // The pair of contents options of the layouts that list item codes in the contents.
 void contentsOptions(engine::Report& r, bool on)
 {
@@ -96,7 +88,7 @@ arListKala::arListKala()
     addPageFooter(0);
     addReporter(*this, width);
     section(u"ReportHeader")->onFormat = [this] {
-        headerFurniture(*this);
+        core::FillHeaderFurniture(*this);
         preview().zoom = 100;
     };
     pageNumberOnFooter(*this);
@@ -139,7 +131,7 @@ arListKala_new::arListKala_new()
     addPageFooter(0);
     addReporter(*this, width);
     section(u"ReportHeader")->onFormat = [this] {
-        headerFurniture(*this);
+        core::FillHeaderFurniture(*this);
         engine::Control& title = ctl(u"lblTitle");
         title.left = (effectivePrintWidth() - title.width) / 2;
     };
@@ -182,7 +174,7 @@ arListKala_2::arListKala_2()
     };
     addPageFooter(0);
     addReporter(*this, width);
-    section(u"ReportHeader")->onFormat = [this] { headerFurniture(*this); };
+    section(u"ReportHeader")->onFormat = [this] { core::FillHeaderFurniture(*this); };
     pageNumberOnFooter(*this);
 }
 
@@ -226,7 +218,7 @@ ARpt_ListKalaParam::ARpt_ListKalaParam()
     addPageFooter(0);
     addReporter(*this, width);
     section(u"ReportHeader")->onFormat = [this] {
-        headerFurniture(*this);
+        core::FillHeaderFurniture(*this);
         preview().zoom = 100;
     };
     pageNumberOnFooter(*this);

@@ -76,24 +76,11 @@ PeriodDialog::PeriodDialog(core::FrameVariant variant, const QString& name, cons
     picGrid->setMinimumSize(640, 260);
     root->addWidget(picGrid, 1);
 
-    buttons_ = new QWidget(this);
-    buttons_->setObjectName(QStringLiteral("Picture2"));
-    auto* b = new QHBoxLayout(buttons_);
-    auto button = [&](const char* objectName, const QString& text) {
-        auto* p = new QPushButton(text, buttons_);
-        p->setObjectName(QString::fromLatin1(objectName));
-        p->setMinimumWidth(90);
-        b->addWidget(p);
-        return p;
-    };
-    cmdTaeed = button("cmdTaeed", core::frame_text::OkCaption);
-    CmdRefresh = button("CmdRefresh", QStringLiteral("بازخواني"));
-    cmdClose = button("cmdClose", core::frame_text::CloseCaption);
-    b->addStretch(1);
-    lblReportVersion = new QLabel(core::frame_text::VersionCaption, buttons_);
-    lblReportVersion->setObjectName(QStringLiteral("lblReportVersion"));
-    b->addWidget(lblReportVersion);
-    root->addWidget(buttons_);
+    buttonRow_ = addButtonRow(this, root);
+    cmdTaeed = buttonRow_.ok;
+    cmdClose = buttonRow_.close;
+    lblReportVersion = buttonRow_.version;
+    CmdRefresh = buttonRow_.insertButton(1, QStringLiteral("CmdRefresh"), QStringLiteral("بازخواني"));
 
     // The default button, out of sight: Enter moves the focus on.
     cmdNext = new QPushButton(QStringLiteral("cmdNext"), this);
@@ -238,9 +225,7 @@ FrmAnbarGardaniRep::FrmAnbarGardaniRep()
     options->addWidget(paper, 1);
     root->insertLayout(1, options);
 
-    cmdExcel = new QPushButton(QStringLiteral(" Excel "), buttonsRow());
-    cmdExcel->setObjectName(QStringLiteral("cmdExcel"));
-    static_cast<QHBoxLayout*>(buttonsRow()->layout())->insertWidget(1, cmdExcel);
+    cmdExcel = buttonRow().insertButton(1, QStringLiteral("cmdExcel"), QStringLiteral(" Excel "));
     connect(cmdExcel, &QPushButton::clicked, this, [this] { guarded(this, [this] { cmdExcel_Click(); }); });
 
     // The hidden result grid, below the visible client area.

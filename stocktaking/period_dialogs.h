@@ -13,6 +13,7 @@
 
 #include "core/report_dialog.h"
 #include "platform/engine/report.h"
+#include "stocktaking/stocktaking_common.h"
 
 #include <QStringList>
 
@@ -52,7 +53,7 @@ protected:
     void loadOwnLists() override;
     void unloadOwn() override;
     bool event(QEvent* e) override;
-    QWidget* buttonsRow() const { return buttons_; }
+    const ButtonRow& buttonRow() const { return buttonRow_; }
     // The procedure, its second argument and the layout of a print.
     virtual QString procedure() const = 0;
     virtual QString itemFilter() const = 0;
@@ -63,7 +64,7 @@ protected:
 private:
     void Form_Activate();
     std::shared_ptr<core::CXViewer> viPeriods_;
-    QWidget* buttons_ = nullptr;
+    ButtonRow buttonRow_;
 };
 
 class FrmAnbarGardaniRep : public PeriodDialog {

@@ -129,20 +129,11 @@ FrmSefaParam::FrmSefaParam() : core::ReportDialogFrame(frameVariant())
     host->setMinimumHeight(200);
     root->addWidget(host, 1);
 
-    auto* buttons = new QHBoxLayout;
-    cmdTaeed = new QPushButton(core::frame_text::OkCaption, this);
-    cmdTaeed->setObjectName(QStringLiteral("cmdTaeed"));
-    cmdExcel = new QPushButton(QStringLiteral("ارسال به Excel"), this);
-    cmdExcel->setObjectName(QStringLiteral("cmdExcel"));
-    cmdClose = new QPushButton(core::frame_text::CloseCaption, this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    for (QPushButton* b : {cmdTaeed, cmdExcel, cmdClose})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    lblReportVersion = new QLabel(core::frame_text::VersionCaption, this);
-    lblReportVersion->setObjectName(QStringLiteral("lblReportVersion"));
-    buttons->addWidget(lblReportVersion);
-    root->addLayout(buttons);
+    const ButtonRow row = addButtonRow(this, root);
+    cmdTaeed = row.ok;
+    cmdClose = row.close;
+    lblReportVersion = row.version;
+    cmdExcel = row.insertButton(1, QStringLiteral("cmdExcel"), QStringLiteral("ارسال به Excel"));
 
     connect(cmdTaeed, &QPushButton::clicked, this, [this] { guarded(this, [this] { cmdTaeed_Click(); }); });
     connect(cmdExcel, &QPushButton::clicked, this, [this] { guarded(this, [this] { cmdExcel_Click(); }); });

@@ -135,14 +135,6 @@ void addSignatures(engine::Section& pf, double width, double top, const std::vec
     }
 }
 
-void reportHeaderFurniture(engine::Report& rpt)
-{
-    rpt.ctl(u"lblDate").setCaption(core::ShamsiDateText(QDate::currentDate(), 2));
-    rpt.ctl(u"lblTime").setCaption(QTime::currentTime().toString(QStringLiteral("HH:mm")));
-    if (engine::Control* title = rpt.findControl(u"lblTitle"))
-        title->setCaption(core::shared().gReportTitle);
-}
-
 QString periodStatusText(qint64 code)
 {
     switch (code) {
@@ -160,7 +152,12 @@ QString periodStatusText(qint64 code)
 #include "platform/com/currency.h"
 #include "platform/controls/list_box.h"
 
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QWidget>
+
+#include "core/report_dialog.h"
 
 namespace zt::stocktaking {
 
@@ -187,6 +184,31 @@ void preselectDefaultTypes(controls::ListBox* list, const QList<com::Currency>& 
         if (k == QLatin1String("1.101") || k == QLatin1String("2.101") || k == QLatin1String("5.101"))
             list->setSelected(i, true);
     }
+}
+
+QPushButton* ButtonRow::insertButton(int index, const QString& name, const QString& text) const
+{
+    auto* b = new QPushButton(text, host);
+    b->setObjectName(name);
+    b->setMinimumWidth(90);
+    layout->insertWidget(index, b);
+    return b;
+}
+
+ButtonRow addButtonRow(QWidget* dialog, QBoxLayout* into, const QString& hostName)
+{
+    ButtonRow row;
+    row.host = new QWidget(dialog);
+    row.host->setObjectName(hostName);
+    row.layout = new QHBoxLayout(row.host);
+    row.ok = row.insertButton(0, QStringLiteral("cmdTaeed"), core::frame_text::OkCaption);
+    row.close = row.insertButton(1, QStringLiteral("cmdClose"), core::frame_text::CloseCaption);
+    row.layout->addStretch(1);
+    row.version = new QLabel(core::frame_text::VersionCaption, row.host);
+    row.version->setObjectName(QStringLiteral("lblReportVersion"));
+    row.layout->addWidget(row.version);
+    into->addWidget(row.host);
+    return row;
 }
 
 } // namespace zt::stocktaking

@@ -66,13 +66,15 @@ struct Signature {
 void addSignatures(engine::Section& pf, double width, double top, const std::vector<Signature>& signatures,
                    bool withCaptions);
 
-// The furniture of the report and page headers that these layouts share.
-void reportHeaderFurniture(engine::Report& rpt); // lblDate, lblTime; lblTitle when present
-
 // The status text of a stock-taking period's code (1 to 5), or an empty text for any other.
 QString periodStatusText(qint64 code);
 
 } // namespace zt::stocktaking
+
+class QBoxLayout;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
 
 namespace zt::controls {
 class ListBox;
@@ -89,6 +91,19 @@ void guarded(QWidget* dialog, const std::function<void()>& handler);
 
 // Selects the entries of a warehouse-type list whose key is 1.101, 2.101 or 5.101.
 void preselectDefaultTypes(controls::ListBox* list, const QList<com::Currency>& keys);
+
+// The button row of a dialog: OK ("تائيد", cmdTaeed) and close ("بازگشت", cmdClose) at the
+// right, the version label (lblReportVersion) at the left, in a container named hostName
+// added to `into`. Further buttons go in with insertButton.
+struct ButtonRow {
+    QWidget* host = nullptr;
+    QHBoxLayout* layout = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* close = nullptr;
+    QLabel* version = nullptr;
+    QPushButton* insertButton(int index, const QString& name, const QString& text) const;
+};
+ButtonRow addButtonRow(QWidget* dialog, QBoxLayout* into, const QString& hostName = QStringLiteral("Picture2"));
 
 // The message-box buttons of a refusal: right-to-left reading, right-aligned.
 constexpr qint32 kRefusalButtons = 0x180000;

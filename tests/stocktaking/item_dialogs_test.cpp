@@ -51,14 +51,6 @@ void enter(QWidget* w)
     QApplication::sendEvent(w, &in);
 }
 
-QString prompts(const controls::ScriptedMessageBox& box)
-{
-    QStringList out;
-    for (const auto& s : box.shown())
-        out << s.request.prompt;
-    return out.join(QStringLiteral(" | "));
-}
-
 class ItemDialogs : public ::testing::Test {
 protected:
     void SetUp() override
@@ -68,32 +60,13 @@ protected:
     }
     void TearDown() override
     {
-        if (auto* d = core::SharedDialog<ffRListKala>::loaded())
-            d->unload();
-        if (auto* d = core::SharedDialog<FrmListKala>::loaded())
-            d->unload();
-        if (auto* d = core::SharedDialog<FrmSefaParam>::loaded())
-            d->unload();
+        unloadDialog<ffRListKala>();
+        unloadDialog<FrmListKala>();
+        unloadDialog<FrmSefaParam>();
         unloadIfLoaded<arListKala>();
         unloadIfLoaded<arListKala_new>();
         unloadIfLoaded<ARpt_ListKalaParam>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    template <class T> T& open(const QString& key)
-    {
-        getReport(key);
-        T* d = core::SharedDialog<T>::loaded();
-        if (!d)
-            throw std::runtime_error("the dialog did not open");
-        return *d;
-    }
-    std::vector<ProcedureCall> procedureCalls(const QString& name)
-    {
-        std::vector<ProcedureCall> out;
-        for (const ProcedureCall& c : calls())
-            if (c.name == name)
-                out.push_back(c);
-        return out;
     }
     static void selectKeys(controls::ListBox* list, const QList<com::Currency>& keys, const QStringList& wanted)
     {
@@ -109,7 +82,7 @@ protected:
 
 TEST_F(ItemDialogs, ListKalaConditionText)
 {
-    ffRListKala& d = open<ffRListKala>(QStringLiteral("ListKala"));
+    ffRListKala& d = openDialog<ffRListKala>(QStringLiteral("ListKala"));
     EXPECT_TRUE(d.lblReportVersion->text().startsWith(QStringLiteral("نسخه گزارش :   ")));
     dialogScreenshot(d, QStringLiteral("ffRListKala"));
     EXPECT_EQ(d.conditionText(), QString());
@@ -132,7 +105,7 @@ TEST_F(ItemDialogs, ListKalaConditionText)
 
 TEST_F(ItemDialogs, ListKalaPrintsEachWarehousesLatestParametersOnce)
 {
-    ffRListKala& d = open<ffRListKala>(QStringLiteral("ListKala"));
+    ffRListKala& d = openDialog<ffRListKala>(QStringLiteral("ListKala"));
     // Leaving the from-item with a value fills the empty to-item.
     const QString code = scalar(QStringLiteral(
         "select min(k.KalaCode) from aKala k join aSefareshParam p on p.KalaID = k.KalaSN")).toString();
@@ -161,7 +134,7 @@ TEST_F(ItemDialogs, ListKalaPrintsEachWarehousesLatestParametersOnce)
 
 TEST_F(ItemDialogs, ListKalaNewArgumentsNullDoubleAndKeyList)
 {
-    FrmListKala& d = open<FrmListKala>(QStringLiteral("ListKala_Grp"));
+    FrmListKala& d = openDialog<FrmListKala>(QStringLiteral("ListKala_Grp"));
     dialogScreenshot(d, QStringLiteral("FrmListKala"));
     QVariantList v = d.procedureValues();
     ASSERT_EQ(v.size(), 5);
@@ -181,7 +154,7 @@ TEST_F(ItemDialogs, ListKalaNewArgumentsNullDoubleAndKeyList)
 
     clearCalls();
     d.cmdTaeed->click();
-    const auto sent = procedureCalls(QStringLiteral("spr_ListKala_New"));
+    const auto sent = callsOf(QStringLiteral("spr_ListKala_New"));
     ASSERT_EQ(sent.size(), 1u) << prompts(*box).toStdString();
     arListKala_new& layout = loaded<arListKala_new>();
     screenshot(layout.pages(), QStringLiteral("arListKala_new"));
@@ -192,7 +165,7 @@ TEST_F(ItemDialogs, ListKalaNewArgumentsNullDoubleAndKeyList)
 
 TEST_F(ItemDialogs, ListKalaNewItemCombosFollowOneGroup)
 {
-    FrmListKala& d = open<FrmListKala>(QStringLiteral("ListKala_Grp"));
+    FrmListKala& d = openDialog<FrmListKala>(QStringLiteral("ListKala_Grp"));
     const QString group = scalar(QStringLiteral("select min(GorooheKalaCode) from aGorooheKala")).toString();
     d.dcmbFGKala->setBoundText(group);
     leave(d.dcmbFGKala); // copies into the empty to-group
@@ -224,7 +197,7 @@ TEST_F(ItemDialogs, SefareshPercentageReadsAsThePartSays)
 
 TEST_F(ItemDialogs, SefareshElevenValuesByPositionAndType)
 {
-    FrmSefaParam& d = open<FrmSefaParam>(QStringLiteral("spr_ParameterSefaresh"));
+    FrmSefaParam& d = openDialog<FrmSefaParam>(QStringLiteral("spr_ParameterSefaresh"));
     dialogScreenshot(d, QStringLiteral("FrmSefaParam"));
     QStringList preselected;
     for (int i = 0; i < d.lstAnbarType->ListCount(); ++i)
@@ -254,7 +227,7 @@ TEST_F(ItemDialogs, SefareshElevenValuesByPositionAndType)
     // Printed: the rows the procedure returns.
     clearCalls();
     d.cmdTaeed->click();
-    ASSERT_EQ(procedureCalls(QStringLiteral("spr_ParameterSefaresh")).size(), 1u) << prompts(*box).toStdString();
+    ASSERT_EQ(callsOf(QStringLiteral("spr_ParameterSefaresh")).size(), 1u) << prompts(*box).toStdString();
     ARpt_ListKalaParam& layout = loaded<ARpt_ListKalaParam>();
     screenshot(layout.pages(), QStringLiteral("ARpt_ListKalaParam"));
     EXPECT_GT(layout.dataControl().recordCount(), 0);
@@ -263,13 +236,13 @@ TEST_F(ItemDialogs, SefareshElevenValuesByPositionAndType)
 
 TEST_F(ItemDialogs, SefareshRefusalsNameEachMissingChoiceAndCallNothing)
 {
-    FrmSefaParam& d = open<FrmSefaParam>(QStringLiteral("spr_ParameterSefaresh"));
+    FrmSefaParam& d = openDialog<FrmSefaParam>(QStringLiteral("spr_ParameterSefaresh"));
     selectKeys(d.lstAnbarType, d.warehouseTypeKeys(), {});
     d.txtTDate->clear();
     d.toDateBox()->put(QStringLiteral("Value"), QString());
     d.cmdTaeed->click();
     d.cmdExcel->click();
-    EXPECT_TRUE(procedureCalls(QStringLiteral("spr_ParameterSefaresh")).empty());
+    EXPECT_TRUE(callsOf(QStringLiteral("spr_ParameterSefaresh")).empty());
     const QString all = QStringLiteral("انبار مشخص نشده است\r\nنوع انبار مشخص نشده است\r\nتا تاريخ مشخص نشده است\r\n");
     ASSERT_EQ(box->shown().size(), 2);
     EXPECT_EQ(box->shown()[0].request.prompt, all);
@@ -290,14 +263,14 @@ TEST_F(ItemDialogs, SefareshRefusalsNameEachMissingChoiceAndCallNothing)
     box->clear();
     d.cmdTaeed->click();
     EXPECT_EQ(prompts(*box), stocktaking::sefaresh_text::TooManyTypes);
-    EXPECT_TRUE(procedureCalls(QStringLiteral("spr_ParameterSefaresh")).empty());
+    EXPECT_TRUE(callsOf(QStringLiteral("spr_ParameterSefaresh")).empty());
 }
 
 TEST_F(ItemDialogs, SefareshExcelSavesRowsAndNothingAfterAnEmptyResult)
 {
     QTemporaryDir dir;
     controls::ScopedSeam<controls::ScriptedFileDialog> files;
-    FrmSefaParam& d = open<FrmSefaParam>(QStringLiteral("spr_ParameterSefaresh"));
+    FrmSefaParam& d = openDialog<FrmSefaParam>(QStringLiteral("spr_ParameterSefaresh"));
     selectKeys(d.lstAnbar, d.warehouseKeys(), {QStringLiteral("1.101"), QStringLiteral("3.101")});
     d.optKamtar->click();
     d.optParam[3]->click(); // maximum stock at 100%: every item lies below

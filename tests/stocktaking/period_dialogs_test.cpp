@@ -32,14 +32,6 @@ using stocktaking::FrmAnbarGardaniRepRiali;
 
 namespace {
 
-QString prompts(const controls::ScriptedMessageBox& box)
-{
-    QStringList out;
-    for (const auto& s : box.shown())
-        out << s.request.prompt;
-    return out.join(QStringLiteral(" | "));
-}
-
 class PeriodDialogs : public ::testing::Test {
 protected:
     void SetUp() override
@@ -49,22 +41,12 @@ protected:
     }
     void TearDown() override
     {
-        if (auto* d = core::SharedDialog<FrmAnbarGardaniRep>::loaded())
-            d->unload();
-        if (auto* d = core::SharedDialog<FrmAnbarGardaniRepRiali>::loaded())
-            d->unload();
+        unloadDialog<FrmAnbarGardaniRep>();
+        unloadDialog<FrmAnbarGardaniRepRiali>();
         unloadIfLoaded<arShomareshKala>();
         unloadIfLoaded<arShomareshKala_A4>();
         unloadIfLoaded<arShomareshKalaRiali>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    template <class T> T& open(const QString& key)
-    {
-        getReport(key);
-        T* d = core::SharedDialog<T>::loaded();
-        if (!d)
-            throw std::runtime_error("the dialog did not open");
-        return *d;
     }
     // Moves the grid's current row to the period with this key.
     static void selectPeriod(stocktaking::PeriodDialog& d, const QString& key)
@@ -75,14 +57,6 @@ protected:
             if (g->TextMatrix(r, c) == key)
                 g->setRow(r);
     }
-    std::vector<ProcedureCall> procedureCalls(const QString& name)
-    {
-        std::vector<ProcedureCall> out;
-        for (const ProcedureCall& c : calls())
-            if (c.name == name)
-                out.push_back(c);
-        return out;
-    }
     controls::ScopedSeam<controls::ScriptedMessageBox> box;
 };
 
@@ -90,7 +64,7 @@ protected:
 
 TEST_F(PeriodDialogs, GridListsEveryPeriodWithItsStatusText)
 {
-    FrmAnbarGardaniRep& d = open<FrmAnbarGardaniRep>(QStringLiteral("AnbarGardani"));
+    FrmAnbarGardaniRep& d = openDialog<FrmAnbarGardaniRep>(QStringLiteral("AnbarGardani"));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("گزارش انبار گرداني"));
     EXPECT_TRUE(d.lblReportVersion->text().startsWith(QStringLiteral("نسخه گزارش :   ")));
     EXPECT_GT(d.lblReportVersion->text().size(), QStringLiteral("نسخه گزارش :   ").size());
@@ -116,7 +90,7 @@ TEST_F(PeriodDialogs, GridListsEveryPeriodWithItsStatusText)
 
 TEST_F(PeriodDialogs, FilterOptionsPassTheirModeAndThePrintShowsThePeriod)
 {
-    FrmAnbarGardaniRep& d = open<FrmAnbarGardaniRep>(QStringLiteral("AnbarGardani"));
+    FrmAnbarGardaniRep& d = openDialog<FrmAnbarGardaniRep>(QStringLiteral("AnbarGardani"));
     selectPeriod(d, QStringLiteral("2.101"));
     struct Case { int option; QString mode; };
     const Case cases[] = {{1, QStringLiteral("Moghayer")}, {0, QStringLiteral("ALL")}, {2, QStringLiteral("NotZero")}};
@@ -125,7 +99,7 @@ TEST_F(PeriodDialogs, FilterOptionsPassTheirModeAndThePrintShowsThePeriod)
         d.OptShomaresh[c.option]->click();
         clearCalls();
         d.cmdTaeed->click();
-        const auto sent = procedureCalls(QStringLiteral("spr_AnbarGardani"));
+        const auto sent = callsOf(QStringLiteral("spr_AnbarGardani"));
         ASSERT_EQ(sent.size(), 1u) << prompts(*box).toStdString();
         EXPECT_EQ(sent[0].args, (QVariantList{QStringLiteral("2.101"), c.mode}));
         arShomareshKala& layout = loaded<arShomareshKala>();
@@ -167,14 +141,14 @@ TEST_F(PeriodDialogs, FilterOptionsPassTheirModeAndThePrintShowsThePeriod)
 
 TEST_F(PeriodDialogs, RialDialogAlwaysPassesAllAndPrintsTheTotals)
 {
-    FrmAnbarGardaniRep& q = open<FrmAnbarGardaniRep>(QStringLiteral("AnbarGardani"));
+    FrmAnbarGardaniRep& q = openDialog<FrmAnbarGardaniRep>(QStringLiteral("AnbarGardani"));
     q.OptShomaresh[1]->click(); // the quantity dialog's choice plays no part
-    FrmAnbarGardaniRepRiali& d = open<FrmAnbarGardaniRepRiali>(QStringLiteral("AnbarGardaniRiali"));
+    FrmAnbarGardaniRepRiali& d = openDialog<FrmAnbarGardaniRepRiali>(QStringLiteral("AnbarGardaniRiali"));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("گزارش انبار گرداني ريالي"));
     EXPECT_EQ(d.findChild<QPushButton*>(QStringLiteral("cmdExcel")), nullptr);
     selectPeriod(d, QStringLiteral("2.101"));
     d.cmdTaeed->click();
-    const auto sent = procedureCalls(QStringLiteral("spr_AnbarGardani_Riali"));
+    const auto sent = callsOf(QStringLiteral("spr_AnbarGardani_Riali"));
     ASSERT_EQ(sent.size(), 1u) << prompts(*box).toStdString();
     EXPECT_EQ(sent[0].args, (QVariantList{QStringLiteral("2.101"), QStringLiteral("ALL")}));
     arShomareshKalaRiali& layout = loaded<arShomareshKalaRiali>();
@@ -196,7 +170,7 @@ TEST_F(PeriodDialogs, ExcelSavesTheResultAsTabbedTextAndSaysSo)
 {
     QTemporaryDir dir;
     controls::ScopedSeam<controls::ScriptedFileDialog> files;
-    FrmAnbarGardaniRep& d = open<FrmAnbarGardaniRep>(QStringLiteral("AnbarGardani"));
+    FrmAnbarGardaniRep& d = openDialog<FrmAnbarGardaniRep>(QStringLiteral("AnbarGardani"));
     selectPeriod(d, QStringLiteral("2.101"));
     const QString path = dir.filePath(QStringLiteral("result.xls"));
     files->answer(path);
@@ -236,7 +210,7 @@ TEST_F(PeriodDialogs, ExcelSavesTheResultAsTabbedTextAndSaysSo)
 
 TEST_F(PeriodDialogs, NoPeriodInTheGridRefusesWithoutACall)
 {
-    FrmAnbarGardaniRep& d = open<FrmAnbarGardaniRep>(QStringLiteral("AnbarGardani"));
+    FrmAnbarGardaniRep& d = openDialog<FrmAnbarGardaniRep>(QStringLiteral("AnbarGardani"));
     d.periodsGrid()->setRows(1); // the header row only
     clearCalls();
     d.cmdTaeed->click();

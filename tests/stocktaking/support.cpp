@@ -53,6 +53,23 @@ QStringList column(const QString& sql)
 std::vector<ProcedureCall>& calls() { return *host().calls; }
 void clearCalls() { host().calls->clear(); }
 
+std::vector<ProcedureCall> callsOf(const QString& procedure)
+{
+    std::vector<ProcedureCall> out;
+    for (const ProcedureCall& c : calls())
+        if (c.name == procedure)
+            out.push_back(c);
+    return out;
+}
+
+QString prompts(const controls::ScriptedMessageBox& box)
+{
+    QStringList out;
+    for (const auto& s : box.shown())
+        out << s.request.prompt;
+    return out.join(QStringLiteral(" | "));
+}
+
 QStringList pageTexts(const engine::Document& doc, int page)
 {
     engine::Document one;

@@ -5,6 +5,8 @@
 
 #include "platform/engine/document.h"
 #include "platform/engine/report.h"
+#include "core/report_dialog.h"
+#include "platform/controls/message_box.h"
 #include "tests/documents/support.h"
 
 #include <QString>
@@ -43,6 +45,26 @@ template <class T> void unloadIfLoaded()
     if (T* p = engine::Report::sharedIfLoaded<T>())
         p->unload();
 }
+
+// GetReport(key), then the loaded shared dialog (an exception when it did not open).
+template <class T> T& openDialog(const QString& key)
+{
+    getReport(key);
+    T* d = core::SharedDialog<T>::loaded();
+    if (!d)
+        throw std::runtime_error("the dialog did not open");
+    return *d;
+}
+template <class T> void unloadDialog()
+{
+    if (T* d = core::SharedDialog<T>::loaded())
+        d->unload();
+}
+
+// The prompts of the message boxes shown, joined by " | ".
+QString prompts(const controls::ScriptedMessageBox& box);
+// The recorded calls of one procedure.
+std::vector<ProcedureCall> callsOf(const QString& procedure);
 
 // The procedure calls recorded since the last clearCalls().
 std::vector<ProcedureCall>& calls();
