@@ -67,9 +67,7 @@ RptKartShenasaeeKala::RptKartShenasaeeKala()
     }
     d.onFormat = [this] { Detail_Format(); };
     addPageFooter(0);
-    auto& rf = addReportFooter(600);
-    rf.label(QStringLiteral("Label25"), width - 1800, 200, 1800, 300, QStringLiteral(" : گزارش گيرنده "));
-    rf.label(QStringLiteral("lblReporter"), width - 4800, 200, 3000, 300);
+    addReporterFooter(*this, width, 600);
     section(u"ReportHeader")->onFormat = [this] { ctl(u"lblReporter").setCaption(core::shared().gReportUserName); };
     ph.onFormat = [this] {
         ctl(u"lblDateTime").setCaption(dateTimeText());

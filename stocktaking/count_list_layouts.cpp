@@ -58,13 +58,6 @@ void setUp(engine::Report& r, PlatformPage pageKind)
     r.preview().zoom = 100;
 }
 
-void reporterFooter(engine::Report& r, double width)
-{
-    auto& rf = r.addReportFooter(720);
-    rf.label(QStringLiteral("Label25"), width - 1800, 200, 1800, 300, QStringLiteral(" : گزارش گيرنده "));
-    rf.label(QStringLiteral("lblReporter"), width - 4800, 200, 3000, 300);
-}
-
 // The status code of the first row, read as the layouts read it (its leading number), or
 // nullopt for an empty result.
 std::optional<double> firstStatus(const engine::Report& r)
@@ -100,7 +93,7 @@ arShomAnbarGardani::arShomAnbarGardani()
     });
     gh->onAfterPrint = [gh] { gh->pageFlow = 1; };
     addPageFooter(0);
-    reporterFooter(*this, width);
+    addReporterFooter(*this, width, 720);
     section(u"ReportHeader")->onFormat = [this] { core::FillHeaderFurniture(*this); };
     section(u"PageHeader")->onFormat = [this] { core::FillHeaderFurniture(*this); };
     section(u"PageFooter")->onFormat = [this] { ctl(u"txtPageNo").setText(QString::number(pageNumber())); };
@@ -163,7 +156,7 @@ CountListLayout::CountListLayout(bool wide) : wide_(wide)
                    {"lblHesabdar", "Label43", QStringLiteral("كاردكس نويس")},
                    {"Label39", "Label44", QStringLiteral("حسابرس")}},
                   true);
-    reporterFooter(*this, width);
+    addReporterFooter(*this, width, 720);
     section(u"PageHeader")->onFormat = [this] { core::FillHeaderFurniture(*this); };
     pf.onFormat = [this] { ctl(u"txtPageNo").setText(QString::number(pageNumber())); };
 }

@@ -144,9 +144,7 @@ CountResultLayout::CountResultLayout(Kind kind) : kind_(kind)
         signatures.pop_back(); // the numbers 1 to 4, without captions
     addSignatures(pf, width, 150, signatures, !rial);
 
-    auto& rf = addReportFooter(500);
-    rf.label(QStringLiteral("Label25"), width - 1800, 100, 1800, 300, QStringLiteral(" : گزارش گيرنده "));
-    rf.label(QStringLiteral("lblReporter"), width - 4800, 100, 3000, 300);
+    auto& rf = addReporterFooter(*this, width, 500);
     rf.onFormat = [this] { ctl(u"lblReporter").setCaption(core::shared().gReportUserName); };
     pf.onFormat = [this] { ctl(u"txtPageNo").setText(QString::number(pageNumber())); };
 }

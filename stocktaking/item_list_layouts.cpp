@@ -34,13 +34,6 @@ void buildFrame(engine::Report& r, double width, const QString& name, bool nameO
     ph.field(QStringLiteral("txtPageNo"), width - 1600, 0, 700, 300);
 }
 
-void addReporter(engine::Report& r, double width)
-{
-    auto& rf = r.addReportFooter(600);
-    rf.label(QStringLiteral("Label25"), width - 1800, 200, 1800, 300, QStringLiteral(" : گزارش گيرنده "));
-    rf.label(QStringLiteral("lblReporter"), width - 4800, 200, 3000, 300);
-}
-
 // The pair of contents options of the layouts that list item codes in the contents.
 void contentsOptions(engine::Report& r, bool on)
 {
@@ -86,7 +79,7 @@ arListKala::arListKala()
             addContentsEntry(ctl(u"kalaCode").text, 1);
     };
     addPageFooter(0);
-    addReporter(*this, width);
+    addReporterFooter(*this, width, 600);
     section(u"ReportHeader")->onFormat = [this] {
         core::FillHeaderFurniture(*this);
         preview().zoom = 100;
@@ -129,7 +122,7 @@ arListKala_new::arListKala_new()
         {"Label3", QStringLiteral("واحد"), "tarakonesh", QStringLiteral("vahedDsc"), 1200},
     });
     addPageFooter(0);
-    addReporter(*this, width);
+    addReporterFooter(*this, width, 600);
     section(u"ReportHeader")->onFormat = [this] {
         core::FillHeaderFurniture(*this);
         engine::Control& title = ctl(u"lblTitle");
@@ -173,7 +166,7 @@ arListKala_2::arListKala_2()
             addContentsEntry(ctl(u"kalaCode").text, 1);
     };
     addPageFooter(0);
-    addReporter(*this, width);
+    addReporterFooter(*this, width, 600);
     section(u"ReportHeader")->onFormat = [this] { core::FillHeaderFurniture(*this); };
     pageNumberOnFooter(*this);
 }
@@ -216,7 +209,7 @@ ARpt_ListKalaParam::ARpt_ListKalaParam()
     for (auto& c : g2h->controls)
         c->multiLine = true;
     addPageFooter(0);
-    addReporter(*this, width);
+    addReporterFooter(*this, width, 600);
     section(u"ReportHeader")->onFormat = [this] {
         core::FillHeaderFurniture(*this);
         preview().zoom = 100;

@@ -122,6 +122,15 @@ void addPeriodHeader(engine::Section& ph, double width, double top, const Period
     ph.shape(QStringLiteral("Shape1"), 50, t2 - 40, 2200, 380);
 }
 
+engine::Section& addReporterFooter(engine::Report& rpt, double width, double height)
+{
+    auto& rf = rpt.addReportFooter(height);
+    const double top = height > 600 ? 200 : 100;
+    rf.label(QStringLiteral("Label25"), width - 1800, top, 1800, 300, QStringLiteral(" : گزارش گيرنده "));
+    rf.label(QStringLiteral("lblReporter"), width - 4800, top, 3000, 300);
+    return rf;
+}
+
 void addSignatures(engine::Section& pf, double width, double top, const std::vector<Signature>& signatures,
                    bool withCaptions)
 {

@@ -56,6 +56,9 @@ struct PeriodHeader {
 };
 void addPeriodHeader(engine::Section& ph, double width, double top, const PeriodHeader& h);
 
+// The report footer with the reporter line: Label25 " : گزارش گيرنده " and lblReporter.
+engine::Section& addReporterFooter(engine::Report& rpt, double width, double height);
+
 // The numbered signature captions of a page footer, right to left in `count` equal slots;
 // captions empty: numbers only.
 struct Signature {
