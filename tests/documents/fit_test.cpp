@@ -66,6 +66,28 @@ TEST(Fit, EveryDocumentTypeOfTheSampleData)
     EXPECT_TRUE(problems.isEmpty()) << joined(problems).toStdString();
 }
 
+// The sample data has product documents, so their totals print outside a test fixture too.
+TEST(Fit, ProductDocumentsPrintTheirTotals)
+{
+    Host& h = Host::instance();
+    const QVariant key = forms::scalar(QStringLiteral(
+        "select min(s.SanadSN) from aSanad s join aNoeAnbar n on n.NoeAnbarSN = s.NoeAnbarID "
+        "where n.Dsc = N'محصول' and s.TarakoneshID < 100 "
+        "and exists (select 1 from aRadifeSanad r where r.SanadID = s.SanadSN and r.MeghdareVaredeh > 0)"));
+    ASSERT_FALSE(key.isNull());
+    const QString k = com::toText(key);
+    h.setWarehouse(com::toText(forms::scalar(QStringLiteral("select AnbarID from aSanad where SanadSN = %1").arg(k))));
+    const int type = forms::scalar(QStringLiteral("select TarakoneshID from aSanad where SanadSN = %1").arg(k)).toInt();
+    h.reportManager->call(QStringLiteral("ShowReport"), {QStringLiteral("ResidOrHavaleh"), QString(), QVariantList{key, type}});
+    const documents::arResid* layout = loadedResid();
+    ASSERT_TRUE(layout);
+    const QStringList texts = allTexts(layout->pages());
+    EXPECT_TRUE(texts.contains(QStringLiteral("مجموع "))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(overflowReport(layout->pages(), *layout, QStringLiteral("arResid")).isEmpty());
+    saveScreenshot(layout->pages(), 0, QStringLiteral("resid-product-totals.png"));
+    unloadResid();
+}
+
 TEST(Fit, PermitsInspectionAndDispatchForms)
 {
     QStringList problems;

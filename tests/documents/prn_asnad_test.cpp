@@ -183,7 +183,7 @@ TEST_F(PrnAsnad, OpensByKeyWithItsControlsListsAndDefaults)
 
     // The lists from the rights of user 1 at warehouse 1.101; transaction ids as data words.
     EXPECT_EQ(d.lstAnbar->ListCount(), 8);
-    EXPECT_EQ(d.lstAnbarType->ListCount(), 4);
+    EXPECT_EQ(d.lstAnbarType->ListCount(), 5);
     const QStringList types = column(QStringLiteral("select TarakoneshID from aTarakonesh where Disabled = 0 order by Tartib"));
     ASSERT_EQ(d.lstTarakonesh->ListCount(), types.size());
     for (int i = 0; i < types.size(); ++i)
