@@ -65,6 +65,8 @@ protected:
                 r = engine::Report::sharedIfLoaded<Rpt_KartShenasaee>();
             if (r && r->previewWindow()) {
                 doc = r->sharedPages();
+                if (const engine::Control* m = r->findControl(u"Mandeh"))
+                    mandeh = m->text;
                 r->previewWindow()->close();
             }
         });
@@ -72,6 +74,7 @@ protected:
         return doc;
     }
     frmRptKartShenasaee* d = nullptr;
+    QString mandeh; // the remainder field of the last print by item, as the preview closed
     controls::ScopedSeam<controls::ScriptedMessageBox> box;
 };
 
@@ -212,14 +215,13 @@ TEST_F(CardDialog, PrintsCardsAndTheRemainingQuantityByItem)
     doc = press();
     ASSERT_TRUE(doc);
     screenshot(*doc, QStringLiteral("RptKartShenasaeeKala"));
-    RptKartShenasaeeKala& layout = loaded<RptKartShenasaeeKala>();
     EXPECT_TRUE(allTexts(*doc).contains(QStringLiteral("مانده")));
-    EXPECT_FALSE(layout.ctl(u"Mandeh").text.isEmpty());
+    EXPECT_FALSE(mandeh.isEmpty());
 
     d->optVaredeh->click();
     doc = press();
     ASSERT_TRUE(doc);
-    EXPECT_TRUE(layout.ctl(u"Mandeh").text.isEmpty()); // not computed for the other kinds
+    EXPECT_TRUE(mandeh.isEmpty()); // not computed for the other kinds
 }
 
 TEST_F(CardDialog, NoTypeListMeansNoQuery)

@@ -306,3 +306,33 @@ TEST_F(NamedLayouts, ItemListByTypeAndGroupOneHeadingPerGroupNameAndAContentsEnt
     EXPECT_EQ(doc.contents.front().text, QStringLiteral("كد كالا :"));
     EXPECT_TRUE(layout.preview().contentsEnabled);
 }
+
+TEST_F(NamedLayouts, TheHostsTextRunsOncePerShowReport)
+{
+    test::RecordingConnection& connection = host().reportConnection();
+    const QString start = hostQuery(QStringLiteral("ShomAnbarGardani"), kFinal);
+    const QString counts = hostQuery(QStringLiteral("ShomareshHa"), kFinal, 1);
+    for (int call = 1; call <= 2; ++call) { // the second call on the open preview
+        connection.executed.clear();
+        showReport(QStringLiteral("ShomAnbarGardani"), start);
+        EXPECT_EQ(connection.executed.count(start), 1) << call;
+        connection.executed.clear();
+        showReport(QStringLiteral("ShomareshHa"), counts, countParams(1, true));
+        EXPECT_EQ(connection.executed.count(counts), 1) << call;
+    }
+    EXPECT_NE(loaded<arShomAnbarGardani>().previewWindow(), nullptr);
+}
+
+TEST_F(NamedLayouts, WideTagsOnA3OneSheetAPage)
+{
+    stocktaking::setLayoutPlatformForTests(2);
+    struct Restore { ~Restore() { stocktaking::setLayoutPlatformForTests(std::nullopt); } } restore;
+    showReport(QStringLiteral("BargShomKala"), QStringLiteral("5.101"), {QStringLiteral("K"), QStringLiteral("D"), QString(), 0});
+    arBargShomKala& layout = loaded<arBargShomKala>();
+    EXPECT_EQ(layout.page().paperSize, 8);
+    const int items = scalar(QStringLiteral("select count(*) from aBargShomaresh where AnbarGardaniID = 5.101")).toInt();
+    EXPECT_EQ(int(layout.pages().pages.size()), (items + 3) / 4);
+    const QSizeF size = layout.pages().pages.front().size;
+    EXPECT_NEAR(size.width(), 23811, 2);  // A3 across
+    EXPECT_NEAR(size.height(), 16838, 2);
+}
