@@ -212,6 +212,13 @@ bool frmRptKartShenasaee::eventFilter(QObject* watched, QEvent* event)
     return core::ReportDialogFrame::eventFilter(watched, event);
 }
 
+QString frmRptKartShenasaee::stockCardsText(const QString& warehouseKeys, const QString& typeKeys)
+{
+    return kStockQuery + QStringLiteral(" and aKarteShenasaee1.AnbarID in(") + warehouseKeys + QStringLiteral(")")
+         + QStringLiteral(" and aKarteShenasaee1.NoeAnbarID in(") + typeKeys + QStringLiteral(")")
+         + QStringLiteral(" order by ShExpireDate,MExpireDate");
+}
+
 std::optional<frmRptKartShenasaee::Query> frmRptKartShenasaee::buildQuery() const
 {
     const QString warehouses = warehouseKeyList();

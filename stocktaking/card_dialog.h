@@ -38,6 +38,10 @@ public:
         QString sql;                 // "?" for each value
         QList<db::Param> params;
     };
+    // The text of "received cards with stock" for these key lists, with no further filter and
+    // in the report's order (what the dialog sends for its initial choices).
+    static QString stockCardsText(const QString& warehouseKeys, const QString& typeKeys);
+
     // The query of the choices as they stand; std::nullopt for an empty warehouse or type list.
     std::optional<Query> buildQuery() const;
 
