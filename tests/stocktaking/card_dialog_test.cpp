@@ -233,3 +233,23 @@ TEST_F(CardDialog, NoTypeListMeansNoQuery)
     EXPECT_EQ(box->shown()[0].request.prompt, QStringLiteral("گزارشي موجود نيست"));
     EXPECT_EQ(engine::Report::sharedIfLoaded<Rpt_KartShenasaee>(), nullptr);
 }
+
+TEST_F(CardDialog, AUserWithoutWarehousesIsToldAtLoadingAndCannotPrint)
+{
+    d->unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    host().reportManager->call(QStringLiteral("SetUserID"), {4, true, QStringLiteral("4"), QStringLiteral("شركت نمونه"), QString()});
+    struct Restore {
+        ~Restore() { host().reportManager->call(QStringLiteral("SetUserID"), {1, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()}); }
+    } restore;
+    box->clear();
+    getReport(QStringLiteral("RptKartShenasaee"));
+    d = core::SharedDialog<frmRptKartShenasaee>::loaded();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(box->shown().size(), 1);
+    EXPECT_EQ(box->shown()[0].request.prompt,
+              QStringLiteral(" دسترسي به انبار براي شما تعريف نشده است. امكان گرفتن گزارش را نداريد."));
+    EXPECT_FALSE(d->cmdTaeed->isEnabled());
+    EXPECT_EQ(d->lstAnbar->ListCount(), 0);
+    EXPECT_FALSE(d->buildQuery()); // an empty warehouse list: no query
+}

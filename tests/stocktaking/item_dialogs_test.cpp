@@ -128,6 +128,17 @@ TEST_F(ItemDialogs, ListKalaPrintsEachWarehousesLatestParametersOnce)
     EXPECT_EQ(int(doc.contents.size()), latest + 1);
     EXPECT_EQ(doc.contents.front().text, QStringLiteral("كد كالا :"));
     EXPECT_TRUE(allTexts(doc).contains(QStringLiteral("ذخيره اطمينان")));
+
+    // A second print on the same instance with one item type: its own rows.
+    selectKeys(d.lstKalaType, d.itemTypeKeys(), {QStringLiteral("1.101")});
+    d.cmdTaeed->click();
+    arListKala& again = loaded<arListKala>();
+    EXPECT_EQ(&again, &layout);
+    const int ofType = scalar(QStringLiteral(
+        "select count(*) from aSefareshParam p join aKala k on k.KalaSN = p.KalaID where k.NoeKalaID = 1.101 and "
+        "p.SefareshDate = (select max(q.SefareshDate) from aSefareshParam q where q.AnbarID = p.AnbarID and q.KalaID = p.KalaID)")).toInt();
+    EXPECT_EQ(again.dataControl().recordCount(), ofType);
+    EXPECT_LT(ofType, latest);
 }
 
 // ---- FrmListKala -------------------------------------------------------------------------

@@ -146,6 +146,7 @@ TEST_F(PeriodDialogs, RialDialogAlwaysPassesAllAndPrintsTheTotals)
     FrmAnbarGardaniRepRiali& d = openDialog<FrmAnbarGardaniRepRiali>(QStringLiteral("AnbarGardaniRiali"));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("گزارش انبار گرداني ريالي"));
     EXPECT_EQ(d.findChild<QPushButton*>(QStringLiteral("cmdExcel")), nullptr);
+    dialogScreenshot(d, QStringLiteral("FrmAnbarGardaniRepRiali"));
     selectPeriod(d, QStringLiteral("2.101"));
     d.cmdTaeed->click();
     const auto sent = callsOf(QStringLiteral("spr_AnbarGardani_Riali"));
