@@ -1,5 +1,6 @@
 #include "stocktaking/card_dialog.h"
 
+#include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "core/shared_state.h"
 #include "platform/com/variant.h"
@@ -162,7 +163,7 @@ frmRptKartShenasaee::frmRptKartShenasaee() : core::ReportDialogFrame(frameVarian
     connect(optSadereh, &QRadioButton::clicked, this, &frmRptKartShenasaee::optSadereh_Click);
     connect(optVaredeh, &QRadioButton::clicked, this, &frmRptKartShenasaee::optVaredeh_Click);
     connect(optMojodi, &QRadioButton::clicked, this, &frmRptKartShenasaee::optMojodi_Click);
-    connect(cmdTaeed, &QPushButton::clicked, this, [this] { guarded(this, [this] { cmdTaeed_Click(); }); });
+    core::onClicked(cmdTaeed, this, [this] { cmdTaeed_Click(); });
 }
 
 void frmRptKartShenasaee::loadOwnLists()

@@ -1,5 +1,6 @@
 #include "stocktaking/item_list_dialogs.h"
 
+#include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "core/shared_state.h"
 #include "platform/com/variant.h"
@@ -146,7 +147,7 @@ ffRListKala::ffRListKala() : ItemListDialog(QStringLiteral("ffRListKala"), QStri
     auto* hl = new QHBoxLayout(optionsHost());
     hl->setContentsMargins(0, 0, 0, 0);
     hl->addWidget(frame);
-    connect(cmdTaeed, &QPushButton::clicked, this, [this] { guarded(this, [this] { cmdTaeed_Click(); }); });
+    core::onClicked(cmdTaeed, this, [this] { cmdTaeed_Click(); });
 }
 
 void ffRListKala::loadOwnLists()
@@ -230,7 +231,7 @@ core::FrameVariant FrmListKala::frameVariant() { return itemListVariant(); }
 FrmListKala::FrmListKala() : ItemListDialog(QStringLiteral("FrmListKala"), QStringLiteral("مشخصات كالا"))
 {
     optionsHost()->hide();
-    connect(cmdTaeed, &QPushButton::clicked, this, [this] { guarded(this, [this] { cmdTaeed_Click(); }); });
+    core::onClicked(cmdTaeed, this, [this] { cmdTaeed_Click(); });
 }
 
 void FrmListKala::loadOwnLists()
@@ -261,7 +262,7 @@ QString FrmListKala::itemRowSource() const
 
 void FrmListKala::comboGotFocus(controls::DataCombo* combo)
 {
-    guarded(this, [&] {
+    core::runGuarded(this, [&] {
         const QString bound = combo->BoundText();
         bindCombo(combo, Source::Lookup, itemRowSource(), QStringLiteral("KalaCode"), QStringLiteral("Dsc"),
                   {com::missing(), 3, 3});

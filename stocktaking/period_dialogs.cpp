@@ -1,5 +1,6 @@
 #include "stocktaking/period_dialogs.h"
 
+#include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "core/grid_view.h"
 #include "core/shared_state.h"
@@ -88,8 +89,8 @@ PeriodDialog::PeriodDialog(core::FrameVariant variant, const QString& name, cons
     cmdNext->setFocusPolicy(Qt::NoFocus);
     cmdNext->setGeometry(-10000, 0, 60, 20);
 
-    connect(cmdTaeed, &QPushButton::clicked, this, [this] { guarded(this, [this] { cmdTaeed_Click(); }); });
-    connect(CmdRefresh, &QPushButton::clicked, this, [this] { guarded(this, [this] { CmdRefresh_Click(); }); });
+    core::onClicked(cmdTaeed, this, [this] { cmdTaeed_Click(); });
+    core::onClicked(CmdRefresh, this, [this] { CmdRefresh_Click(); });
 }
 
 void PeriodDialog::loadOwnLists()
@@ -226,7 +227,7 @@ FrmAnbarGardaniRep::FrmAnbarGardaniRep()
     root->insertLayout(1, options);
 
     cmdExcel = buttonRow().insertButton(1, QStringLiteral("cmdExcel"), QStringLiteral(" Excel "));
-    connect(cmdExcel, &QPushButton::clicked, this, [this] { guarded(this, [this] { cmdExcel_Click(); }); });
+    core::onClicked(cmdExcel, this, [this] { cmdExcel_Click(); });
 
     // The hidden result grid, below the visible client area.
     auto* picGridRpt = new QWidget(this);

@@ -1,5 +1,6 @@
 #include "stocktaking/sefaresh_dialog.h"
 
+#include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "core/grid_view.h"
 #include "core/shared_state.h"
@@ -135,8 +136,8 @@ FrmSefaParam::FrmSefaParam() : core::ReportDialogFrame(frameVariant())
     lblReportVersion = row.version;
     cmdExcel = row.insertButton(1, QStringLiteral("cmdExcel"), QStringLiteral("ارسال به Excel"));
 
-    connect(cmdTaeed, &QPushButton::clicked, this, [this] { guarded(this, [this] { cmdTaeed_Click(); }); });
-    connect(cmdExcel, &QPushButton::clicked, this, [this] { guarded(this, [this] { cmdExcel_Click(); }); });
+    core::onClicked(cmdTaeed, this, [this] { cmdTaeed_Click(); });
+    core::onClicked(cmdExcel, this, [this] { cmdExcel_Click(); });
 }
 
 void FrmSefaParam::loadOwnLists()

@@ -1,5 +1,6 @@
 #include "stocktaking/stocktaking_common.h"
 
+#include "core/conventions.h"
 #include "core/form_services.h"
 #include "core/report_template.h"
 #include "core/shared_state.h"
@@ -8,20 +9,6 @@
 #include <QTime>
 
 namespace zt::stocktaking {
-
-namespace {
-
-std::optional<qint16>& platformOverride()
-{
-    static thread_local std::optional<qint16> value;
-    return value;
-}
-
-} // namespace
-
-qint16 layoutPlatform() { return platformOverride() ? *platformOverride() : core::GetOSPlatform(); }
-
-void setLayoutPlatformForTests(std::optional<qint16> value) { platformOverride() = value; }
 
 void tryStep(const std::function<void()>& step)
 {
@@ -34,7 +21,7 @@ void tryStep(const std::function<void()>& step)
 void applyPlatformPage(engine::Report& rpt, PlatformPage kind)
 {
     engine::PageSettings& page = rpt.page();
-    const bool nineFive = layoutPlatform() == 1;
+    const bool nineFive = core::GetOSPlatform() == 1;
     auto setupValues = [&](int a, int b) {
         page.options.insert(QStringLiteral("PageSetup1"), a);
         page.options.insert(QStringLiteral("PageSetup2"), b);
@@ -43,22 +30,18 @@ void applyPlatformPage(engine::Report& rpt, PlatformPage kind)
     switch (kind) {
     case PlatformPage::FanFold:
     case PlatformPage::TagSheet:
+        core::PageByPlatform(page, kind == PlatformPage::TagSheet ? core::A3PaperCode : 39);
         if (nineFive) {
-            page.paperSize = 256;
-            page.paperWidth = 20400;
-            page.paperHeight = 15874;
             setupValues(100, 20);
             quality();
-        } else {
-            page.paperSize = kind == PlatformPage::TagSheet ? 8 : 39;
-            if (kind == PlatformPage::TagSheet)
-                page.orientation = 2; // four tags side by side across the A3 sheet
+        } else if (kind == PlatformPage::TagSheet) {
+            page.orientation = 2; // four tags side by side across the A3 sheet
         }
         break;
     case PlatformPage::FanFoldHeight:
     case PlatformPage::HeightOnly:
         if (nineFive) {
-            page.paperHeight = 15874;
+            page.paperHeight = core::PlatformPaperHeight;
             quality();
             setupValues(100, 20);
         } else if (kind == PlatformPage::FanFoldHeight) {
@@ -67,7 +50,7 @@ void applyPlatformPage(engine::Report& rpt, PlatformPage kind)
         break;
     case PlatformPage::ParamList:
         if (nineFive) {
-            page.paperHeight = 15874;
+            page.paperHeight = core::PlatformPaperHeight;
             quality();
             setupValues(0, 0);
         } else {
@@ -169,20 +152,6 @@ QString periodStatusText(qint64 code)
 #include "core/report_dialog.h"
 
 namespace zt::stocktaking {
-
-namespace {
-const QString kFailed = QStringLiteral("گزارش انجام نشد.");
-}
-
-void guarded(QWidget* dialog, const std::function<void()>& handler)
-{
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        core::SysMsgBox(kFailed + QStringLiteral("\r\n") + core::ErrorText(e), kRefusalButtons | 16,
-                        dialog ? dialog->windowTitle() : QString());
-    }
-}
 
 void preselectDefaultTypes(controls::ListBox* list, const QList<com::Currency>& keys)
 {

@@ -15,18 +15,15 @@ namespace zt::stocktaking {
 
 // The page settings a layout takes by GetOSPlatform.
 enum class PlatformPage {
-    FanFold,        // 1: user sheet 256, 20400 x 15874 twips, quality -2, values 100 and 20; else 39
+    FanFold,        // 1: user sheet 256, 20400 x 15874 twips (core::PageByPlatform), quality -2,
+                    //    values 100 and 20; else 39
     FanFoldHeight,  // 1: paper height 15874, quality -2, values 100 and 20; else 39
     HeightOnly,     // 1: paper height 15874, quality -2, values 100 and 20; else the default paper
     TagSheet,       // 1: as FanFold, quality -2; else 8 (A3)
     ParamList,      // 1: paper height 15874, quality -2, two values 0; else 39
 };
+// GetOSPlatform decides (tests reach both branches with core::ScopedOSPlatform).
 void applyPlatformPage(engine::Report& rpt, PlatformPage kind);
-
-// The platform value the layouts see: core::GetOSPlatform(), unless a test has put one in
-// place (std::nullopt puts the real one back).
-qint16 layoutPlatform();
-void setLayoutPlatformForTests(std::optional<qint16> value);
 
 // Runs one set-up step; a failing step is skipped.
 void tryStep(const std::function<void()>& step);
@@ -87,10 +84,6 @@ class Currency;
 }
 
 namespace zt::stocktaking {
-
-// Runs a button handler: a failure of its query, call, run or save shows a Persian message
-// (the dialog's caption as title) with the reason, and the dialog stays as it was.
-void guarded(QWidget* dialog, const std::function<void()>& handler);
 
 // Selects the entries of a warehouse-type list whose key is 1.101, 2.101 or 5.101.
 void preselectDefaultTypes(controls::ListBox* list, const QList<com::Currency>& keys);

@@ -8,6 +8,7 @@
 #include "stocktaking/count_tag_layouts.h"
 #include "stocktaking/item_list_layouts.h"
 #include "stocktaking/stocktaking_common.h"
+#include "core/form_services.h"
 #include "tests/stocktaking/support.h"
 #include "tests/support/fit_check.h"
 #include "tests/support/testdb.h"
@@ -73,14 +74,15 @@ TEST(StocktakingFit, EveryLayoutPrintsWholeTexts)
             problems << fitOf<stocktaking::arShomareshHa_A4>(QStringLiteral("arShomareshHa_A4"),
                 hostQuery(QStringLiteral("ShomareshHa"), period, 2), std::function<void(stocktaking::arShomareshHa_A4&)>(fill));
     }
-    stocktaking::setLayoutPlatformForTests(1);
+    {
+    core::ScopedOSPlatform platform(1);
     problems << fitOf<stocktaking::arBargShomKala>(QStringLiteral("arBargShomKala"),
         QStringLiteral("exec spr_BargShomKala '5.101', 0"), std::function<void(stocktaking::arBargShomKala&)>([](stocktaking::arBargShomKala& r) {
             r.strDoreh = QStringLiteral("105");
             r.strDorehDsc = QStringLiteral("انبار گرداني پايان سال 1402 - انبار محصول");
             r.strNoeAnbar = QStringLiteral("مواد اوليه و قطعات");
         }));
-    stocktaking::setLayoutPlatformForTests(std::nullopt);
+    }
     problems << fitOf<stocktaking::arBargShomKala_A4>(QStringLiteral("arBargShomKala_A4"),
         QStringLiteral("exec spr_BargShomKala_A4 '5.101', 0"));
     problems << fitOf<stocktaking::arListKala_2>(QStringLiteral("arListKala_2"), QStringLiteral("exec spr_ListKala_2"));

@@ -6,6 +6,7 @@
 #include "stocktaking/count_tag_layouts.h"
 #include "stocktaking/item_list_layouts.h"
 #include "stocktaking/stocktaking_common.h"
+#include "core/form_services.h"
 #include "tests/stocktaking/support.h"
 
 #include <gtest/gtest.h>
@@ -196,8 +197,7 @@ TEST_F(NamedLayouts, CountTagsSheetsYearWarehouseAndAFreshSecondPrint)
     const int items = scalar(QStringLiteral("select count(*) from aBargShomaresh where AnbarGardaniID = 5.101")).toInt();
     ASSERT_GT(items % 4, 0) << "the sample period should end on a part-empty sheet";
     // The user-size sheet holds one tag sheet a page on every engine.
-    stocktaking::setLayoutPlatformForTests(1);
-    struct Restore { ~Restore() { stocktaking::setLayoutPlatformForTests(std::nullopt); } } restore;
+    core::ScopedOSPlatform platform(1);
     clearCalls();
     showReport(QStringLiteral("BargShomKala"), QStringLiteral("5.101"),
                {QStringLiteral("K-5"), QStringLiteral("دوره پنج"), QStringLiteral("نوع من"), 0});
@@ -325,8 +325,7 @@ TEST_F(NamedLayouts, TheHostsTextRunsOncePerShowReport)
 
 TEST_F(NamedLayouts, WideTagsOnA3OneSheetAPage)
 {
-    stocktaking::setLayoutPlatformForTests(2);
-    struct Restore { ~Restore() { stocktaking::setLayoutPlatformForTests(std::nullopt); } } restore;
+    core::ScopedOSPlatform platform(2);
     showReport(QStringLiteral("BargShomKala"), QStringLiteral("5.101"), {QStringLiteral("K"), QStringLiteral("D"), QString(), 0});
     arBargShomKala& layout = loaded<arBargShomKala>();
     EXPECT_EQ(layout.page().paperSize, 8);

@@ -7,6 +7,7 @@
 #include "stocktaking/count_tag_layouts.h"
 #include "stocktaking/item_list_layouts.h"
 #include "stocktaking/stocktaking_common.h"
+#include "core/form_services.h"
 #include "tests/stocktaking/support.h"
 #include "tests/support/testdb.h"
 
@@ -111,7 +112,7 @@ TEST(StocktakingLayouts, PageSettingsOnBothPlatformBranches)
     };
     for (const Case& c : cases) {
         for (qint16 platform : {qint16(1), qint16(2)}) {
-            stocktaking::setLayoutPlatformForTests(platform);
+            core::ScopedOSPlatform scoped(platform);
             std::unique_ptr<engine::Report> r(c.make());
             r->load();
             const engine::PageSettings& page = r->page();
@@ -122,5 +123,4 @@ TEST(StocktakingLayouts, PageSettingsOnBothPlatformBranches)
             }
         }
     }
-    stocktaking::setLayoutPlatformForTests(std::nullopt);
 }
