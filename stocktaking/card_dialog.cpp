@@ -1,5 +1,6 @@
 #include "stocktaking/card_dialog.h"
 
+#include "core/conventions.h"
 #include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "core/shared_state.h"
@@ -51,14 +52,6 @@ const QString kStockQuery = QStringLiteral(
     " Where aKarteShenasaee1.SanadID = aSanad.SanadSN And aKarteShenasaee1.KalaID = aKala.KalaSN And vaziyat = 4 And MeghdareSadereh Is Null"
     " and MeghdareVaredeh - (dbo.GetsumSadereh(KarteShenasaeeSN1)) > 0 "
     " And Ebtal Is Null ");
-
-// A number as plain decimal text: whole numbers without a point.
-QString plainNumber(double v)
-{
-    if (v == std::floor(v) && std::abs(v) < 1e15)
-        return QString::number(qint64(v));
-    return QString::number(v, 'f', 6).remove(QRegularExpression(QStringLiteral("0+$")));
-}
 
 } // namespace
 
@@ -158,7 +151,8 @@ frmRptKartShenasaee::frmRptKartShenasaee() : core::ReportDialogFrame(frameVarian
     cmdClose = row.close;
     lblReportVersion = row.version;
 
-    for (QLineEdit* e : {txtNumMandehDayExpire, txtAsMeghdareVaredeh, txtToMeghdareVaredeh})
+    core::makeWholeNumberBox(txtNumMandehDayExpire, 5);
+    for (QLineEdit* e : {txtAsMeghdareVaredeh, txtToMeghdareVaredeh})
         e->installEventFilter(this);
     connect(optSadereh, &QRadioButton::clicked, this, &frmRptKartShenasaee::optSadereh_Click);
     connect(optVaredeh, &QRadioButton::clicked, this, &frmRptKartShenasaee::optVaredeh_Click);
@@ -188,7 +182,7 @@ bool frmRptKartShenasaee::eventFilter(QObject* watched, QEvent* event)
 {
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (edit && event->type() == QEvent::KeyPress
-        && (edit == txtNumMandehDayExpire || edit == txtAsMeghdareVaredeh || edit == txtToMeghdareVaredeh)) {
+        && (edit == txtAsMeghdareVaredeh || edit == txtToMeghdareVaredeh)) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString t = key->text();
         if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Return
@@ -203,7 +197,7 @@ bool frmRptKartShenasaee::eventFilter(QObject* watched, QEvent* event)
             }
             return core::ReportDialogFrame::eventFilter(watched, event);
         }
-        if (c == QLatin1Char('.') && edit != txtNumMandehDayExpire) {
+        if (c == QLatin1Char('.')) {
             const QString held = edit->text().trimmed();
             if (!held.isEmpty() && !held.contains(QLatin1Char('.')))
                 return core::ReportDialogFrame::eventFilter(watched, event);
@@ -241,9 +235,9 @@ std::optional<frmRptKartShenasaee::Query> frmRptKartShenasaee::buildQuery() cons
     sql += QStringLiteral(" and aKarteShenasaee1.AnbarID in(") + warehouses + QStringLiteral(")");
     sql += QStringLiteral(" and aKarteShenasaee1.NoeAnbarID in(") + types + QStringLiteral(")");
     if (dcmbFKala->MatchedWithList())
-        sql += QStringLiteral(" and Convert(bigint, KalaCode) >= ") + plainNumber(com::Val(dcmbFKala->BoundText()));
+        sql += QStringLiteral(" and Convert(bigint, KalaCode) >= ") + core::LeadingNumberText(dcmbFKala->BoundText());
     if (dcmbTKala->MatchedWithList())
-        sql += QStringLiteral(" and Convert(bigint, KalaCode) <= ") + plainNumber(com::Val(dcmbTKala->BoundText()));
+        sql += QStringLiteral(" and Convert(bigint, KalaCode) <= ") + core::LeadingNumberText(dcmbTKala->BoundText());
     auto param = [&](db::FieldType type, const QVariant& value) { q.params.append(db::Param{type, value}); };
     if (!txtNumMandehDayExpire->text().isEmpty()) {
         sql += QStringLiteral(" and ShExpireDate>= dbo.JToday(Getdate(),'') And ShExpireDate<=  dbo.JAddDay( dbo.JToday(Getdate(),''),?,'')");
@@ -265,13 +259,16 @@ std::optional<frmRptKartShenasaee::Query> frmRptKartShenasaee::buildQuery() cons
         sql += QStringLiteral(" and MeghdareVaredeh<=?");
         param(db::FieldType::Double, com::Val(txtToMeghdareVaredeh->text()));
     }
-    if (!fromDateValue().isEmpty()) {
+    // A date that does not exist is refused (with the focus on its box): no query.
+    const QString from = core::checkedDate(fromDateBox(), QStringLiteral("از تاريخ انقضاء"), core::Blank::Allowed);
+    const QString to = core::checkedDate(toDateBox(), QStringLiteral("تا تاريخ انقضاء"), core::Blank::Allowed);
+    if (!from.isEmpty()) {
         sql += QStringLiteral(" and ShExpireDate>=?");
-        param(db::FieldType::Text, fromDateValue());
+        param(db::FieldType::Text, from);
     }
-    if (!toDateValue().isEmpty()) {
+    if (!to.isEmpty()) {
         sql += QStringLiteral(" and ShExpireDate<=?");
-        param(db::FieldType::Text, toDateValue());
+        param(db::FieldType::Text, to);
     }
     sql += QStringLiteral(" order by ShExpireDate,MExpireDate");
     return q;

@@ -43,6 +43,7 @@ public:
     static QString stockCardsText(const QString& warehouseKeys, const QString& typeKeys);
 
     // The query of the choices as they stand; std::nullopt for an empty warehouse or type list.
+    // An expiry date that is no valid solar date is refused (core::InputRefused).
     std::optional<Query> buildQuery() const;
 
     void cmdTaeed_Click();

@@ -1,5 +1,6 @@
 #include "stocktaking/item_list_dialogs.h"
 
+#include "core/conventions.h"
 #include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "core/shared_state.h"
@@ -27,15 +28,6 @@ namespace zt::stocktaking {
 namespace {
 
 using Source = core::FrameVariant::Source;
-
-// A bound value read as a number (its leading numeric part, 0 when none) in plain text.
-QString numberText(const QString& bound)
-{
-    const double v = com::Val(bound);
-    if (v == std::floor(v) && std::abs(v) < 1e15)
-        return QString::number(qint64(v));
-    return QString::number(v, 'g', 15);
-}
 
 core::FrameVariant itemListVariant()
 {
@@ -105,19 +97,16 @@ ItemListDialog::ItemListDialog(const QString& name, const QString& caption)
     cmdClose = row.close;
     lblReportVersion = row.version;
 
-    for (controls::DataCombo* c : {dcmbFGKala, dcmbFKala, dcmbTKala})
+    core::LinkRangeCombos(dcmbFGKala, dcmbTGKala);
+    core::LinkRangeCombos(dcmbFKala, dcmbTKala);
+    for (controls::DataCombo* c : {dcmbFKala, dcmbTKala})
         c->installEventFilter(this);
 }
 
 bool ItemListDialog::eventFilter(QObject* watched, QEvent* event)
 {
     auto* combo = qobject_cast<controls::DataCombo*>(watched);
-    if (combo && event->type() == QEvent::FocusOut) {
-        // Leaving a from-combo with a value fills an empty to-combo with the same one.
-        controls::DataCombo* to = combo == dcmbFGKala ? dcmbTGKala : combo == dcmbFKala ? dcmbTKala : nullptr;
-        if (to && !combo->BoundText().trimmed().isEmpty() && to->Text().trimmed().isEmpty())
-            to->setBoundText(combo->BoundText());
-    } else if (combo && event->type() == QEvent::FocusIn && (combo == dcmbFKala || combo == dcmbTKala)) {
+    if (combo && event->type() == QEvent::FocusIn && (combo == dcmbFKala || combo == dcmbTKala)) {
         comboGotFocus(combo);
     }
     return core::ReportDialogFrame::eventFilter(watched, event);
@@ -178,7 +167,7 @@ QString ffRListKala::conditionText() const
     for (const auto& [combo, fragment] : bounds) {
         const QString bound = combo->BoundText().trimmed();
         if (!bound.isEmpty())
-            w += QString::fromLatin1(fragment) + numberText(bound) + QStringLiteral(")");
+            w += QString::fromLatin1(fragment) + core::LeadingNumberText(bound) + QStringLiteral(")");
     }
     w = w.mid(4);
     if (!w.isEmpty())
@@ -255,7 +244,7 @@ QString FrmListKala::itemRowSource() const
     const double f = com::Val(dcmbFGKala->BoundText());
     if (g == f && g != 0)
         return kItemsOfOneGroup + QStringLiteral("  inner join agoroohekala on akala.goroohekalaid =  agoroohekala.goroohekalasn ")
-             + QStringLiteral(" where GorooheKalacode =  ") + numberText(dcmbTGKala->BoundText())
+             + QStringLiteral(" where GorooheKalacode =  ") + core::LeadingNumberText(dcmbTGKala->BoundText())
              + QStringLiteral(" ORDER BY Convert(bigint,  aKala.KalaCode)");
     return kItemsOfOneGroup + QStringLiteral(" ORDER BY Convert(bigint,  aKala.KalaCode)");
 }

@@ -167,7 +167,8 @@ FrmSefaParam::Choice FrmSefaParam::choice() const
         missing += sefaresh_text::NoWarehouse + crlf;
     if (lstAnbarType->SelCount() == 0)
         missing += sefaresh_text::NoType + crlf;
-    const QString date = toDateValue().trimmed();
+    // A date that does not exist is refused on its own; a blank one is among the missing.
+    const QString date = core::checkedDate(toDateBox(), QStringLiteral("تا تاريخ"), core::Blank::Allowed).trimmed();
     if (date.isEmpty())
         missing += sefaresh_text::NoDate + crlf;
     if (!missing.isEmpty()) {

@@ -2,6 +2,7 @@
 // filters as query text and parameters (run on the server), the printed cards, the
 // remaining quantity, and the refusals.
 
+#include "core/dialog_services.h"
 #include "core/report_dialog.h"
 #include "platform/controls/data_combo.h"
 #include "platform/controls/list_box.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -30,6 +32,15 @@ using stocktaking::Rpt_KartShenasaee;
 using stocktaking::RptKartShenasaeeKala;
 
 namespace {
+
+// Types the text into the box one key press at a time, as a keyboard sends it.
+void typeText(QWidget* box, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+    }
+}
 
 class CardDialog : public ::testing::Test {
 protected:
@@ -252,4 +263,28 @@ TEST_F(CardDialog, AUserWithoutWarehousesIsToldAtLoadingAndCannotPrint)
     EXPECT_FALSE(d->cmdTaeed->isEnabled());
     EXPECT_EQ(d->lstAnbar->ListCount(), 0);
     EXPECT_FALSE(d->buildQuery()); // an empty warehouse list: no query
+}
+
+TEST_F(CardDialog, AnImpossibleExpiryDateIsRefusedAndPersianDigitsAreDigits)
+{
+    d->txtFDate->setText(QStringLiteral("03/13/01")); // month 13
+    QTest::keyClick(d->txtFDate, Qt::Key_Tab);
+    EXPECT_THROW(d->buildQuery(), core::InputRefused);
+    d->cmdTaeed->click();
+    ASSERT_EQ(box->shown().size(), 1);
+    EXPECT_TRUE(box->shown()[0].request.prompt.contains(QStringLiteral("از تاريخ انقضاء"))) << box->shown()[0].request.prompt.toStdString();
+    EXPECT_EQ(engine::Report::sharedIfLoaded<Rpt_KartShenasaee>(), nullptr);
+    d->txtFDate->clear();
+    QTest::keyClick(d->txtFDate, Qt::Key_Tab);
+
+    // Days typed in Persian digits, a quantity in Arabic-Indic ones: the digits they show.
+    d->txtNumMandehDayExpire->setFocus();
+    typeText(d->txtNumMandehDayExpire, QStringLiteral("۳۰x"));
+    d->optVaredeh->click();
+    typeText(d->txtAsMeghdareVaredeh, QStringLiteral("١٢.٥.a"));
+    const auto q = d->buildQuery();
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->params[0].value.toInt(), 30);
+    EXPECT_EQ(d->txtAsMeghdareVaredeh->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(q->params[1].value.toDouble(), 12.5);
 }
