@@ -48,7 +48,9 @@ core::FrameVariant periodVariant(bool hiddenGrid)
 {
     using V = core::FrameVariant;
     V v;
-    v.grid = hiddenGrid ? V::Grid::Hidden : V::Grid::None;
+    // The quantity dialog: the hidden result grid and the visible periods grid, both the frame's;
+    // the rial dialog makes its periods grid itself.
+    v.grid = hiddenGrid ? V::Grid::HiddenAndVisible : V::Grid::None;
     v.dates = V::Dates::None;
     v.warehouses = V::Source::None;
     v.warehouseTypes = V::Source::None;
@@ -60,7 +62,8 @@ core::FrameVariant periodVariant(bool hiddenGrid)
         v.order = {V::Step::GridView, V::Step::Version, V::Step::Fonts, V::Step::OwnLists};
     else
         v.order = {V::Step::Version, V::Step::Fonts, V::Step::OwnLists};
-    v.unloadOrder = {}; // the periods view ends in unloadOwn; the hidden one goes with the dialog
+    // The periods view ends (Done); the hidden one goes with the dialog.
+    v.unloadOrder = hiddenGrid ? std::vector<V::UnloadStep>{V::UnloadStep::GridView} : std::vector<V::UnloadStep>{};
     return v;
 }
 
@@ -96,16 +99,19 @@ PeriodDialog::PeriodDialog(core::FrameVariant variant, const QString& name, cons
 void PeriodDialog::loadOwnLists()
 {
     core::Hourglass hourglass(this);
-    viPeriods_ = core::NewViewer(core::shared().gReportConn);
-    viPeriods_->Init(this, picGrid);
+    viPeriods_ = visibleGrid();
+    if (!viPeriods_) {
+        viPeriods_ = core::NewViewer(core::shared().gReportConn);
+        viPeriods_->Init(this, picGrid);
+    }
     viPeriods_->setSQLSelect(period_text::PeriodsQuery);
     CmdRefresh_Click();
 }
 
 void PeriodDialog::unloadOwn()
 {
-    if (viPeriods_)
-        viPeriods_->Done();
+    if (viPeriods_ && !visibleGrid())
+        viPeriods_->Done(); // the frame ends a visible grid of its own
     viPeriods_.reset();
 }
 
