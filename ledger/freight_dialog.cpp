@@ -7,6 +7,7 @@
 #include "ledger/item_ranges.h"
 #include "ledger/kardex_dialog.h"
 #include "ledger/ledger_controls.h"
+#include "ledger/procedure_report.h"
 #include "platform/com/variant.h"
 #include "platform/controls/data_combo.h"
 #include "platform/controls/list_box.h"
@@ -109,15 +110,10 @@ void FrmHazineHaml::print()
         return;
     const QVariantList values = procedureValues();
     core::Hourglass hourglass(this);
-    auto database = core::databaseOf(core::shared().gReportConn, QStringLiteral("gReportConn"));
-    db::Recordset rs = database->callProcedure(QStringLiteral("sp_ViewHazineHaml"), values);
-    ARpt_HazineHaml& layout = engine::Report::shared<ARpt_HazineHaml>();
-    layout.ctl(u"txtFromDate").setText(fromDateText());
-    layout.ctl(u"txtToDate").setText(toDateText());
-    layout.dataControl().setRecordset(rs);
-    layout.run();
-    if (layout.isLoaded())
-        layout.show();
+    PrintProcedureReport<ARpt_HazineHaml>(QStringLiteral("sp_ViewHazineHaml"), values, [this](ARpt_HazineHaml& layout) {
+        layout.ctl(u"txtFromDate").setText(fromDateText());
+        layout.ctl(u"txtToDate").setText(toDateText());
+    });
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "core/conventions.h"
 #include "core/report_template.h"
+#include "ledger/layout_parts.h"
 
 namespace zt::ledger {
 
@@ -38,14 +39,11 @@ ARpt_HazineHaml::ARpt_HazineHaml()
     rh.label(QStringLiteral("lblTitle"), (kWidth - 6000) / 2, 60, 6000, 360).fontOf(kFont, 12, true).align(HAlign::Center);
     rh.field(QStringLiteral("txtname"), (kWidth - 4000) / 2, 480, 4000, 330).fontOf(kFont, 11, true).align(HAlign::Center)
         .textOf(QStringLiteral("گزارش هزينه حمل كالاها"));
-    rh.label(QStringLiteral("Label6"), 0, 60, 2100, 270, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kFont, 8).align(HAlign::Center);
-    rh.label(QStringLiteral("lblDate"), 1080, 360, 1020, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
-    rh.label(QStringLiteral("lblTime"), 0, 360, 1020, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
+    AddDateTimeBlock(rh, false);
     rh.onFormat = [this] { ReportHeader_Format(); };
 
     Section& ph = addPageHeader(400);
-    ph.label(QStringLiteral("lblPage"), 1200, 60, 900, 270, QStringLiteral(": صفحه ")).fontOf(kFont, 8);
-    ph.field(QStringLiteral("txtPageNo"), 0, 60, 1140, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
+    AddPageNumber(ph, 60);
     ph.label(QStringLiteral("Label22"), kWidth - 1000, 60, 1000, 270, QStringLiteral(":از تاريـخ")).fontOf(kFont, 8, true);
     ph.field(QStringLiteral("txtFromDate"), kWidth - 2100, 60, 1080, 270).fontOf(kFont, 8).format(QStringLiteral("##/##/##")).ltr();
     ph.label(QStringLiteral("lblBarnamehID"), kWidth - 2900, 60, 760, 270, QStringLiteral(":لغايت")).fontOf(kFont, 8, true);
@@ -92,26 +90,16 @@ ARpt_HazineHaml::ARpt_HazineHaml()
         .sum(QStringLiteral("HHaml"), QStringLiteral("GroupHeader2")).fontOf(kFont, 8, true).align(HAlign::Center).ltr();
     gf2->line(QStringLiteral("Line3"), left(cHHaml), 345, kWidth, 345);
 
-    Section& pf = addPageFooter(360);
-    pf.label(QStringLiteral("Label11"), kWidth - 1500, 45, 1500, 270, QStringLiteral(" : گزارش گيرنده ")).fontOf(kFont, 8);
-    pf.label(QStringLiteral("lblReporter"), kWidth - 5100, 45, 3600, 270).fontOf(kFont, 8);
+    AddReporterFooter(*this, kWidth, false);
     addReportFooter(0);
 }
 
 void ARpt_HazineHaml::initialize()
 {
-    auto attempt = [](auto&& step) {
-        try {
-            step();
-        } catch (const std::exception&) {
-        }
-    };
-    attempt([this] { core::SetupReport(*this); });
-    attempt([this] { options.insert(QStringLiteral("PrintSectionsWhole"), false); });
+    InitializeLayout(*this, false, {QStringLiteral("lblTitle"), QStringLiteral("txtname")});
     // No gutter and no mirrored margins.
     page().options.insert(QStringLiteral("Gutter"), 0);
     page().options.insert(QStringLiteral("MirrorMargins"), 0);
-    attempt([this] { core::CenterReportTitle(*this, {QStringLiteral("lblTitle"), QStringLiteral("txtname")}); });
 }
 
 void ARpt_HazineHaml::activate() { preview().zoom = 100; }

@@ -3,6 +3,7 @@
 #include "core/conventions.h"
 #include "core/report_dialog.h"
 #include "core/report_template.h"
+#include "ledger/layout_parts.h"
 #include "platform/com/variant.h"
 #include "platform/controls/message_box.h"
 
@@ -67,11 +68,7 @@ arKardexNew::arKardexNew()
     ph.label(QStringLiteral("lblTitle"), 2760, 60, 6000, 360).fontOf(kFont, 12, true).align(HAlign::Center);
     ph.field(QStringLiteral("txtname"), 3960, 450, 3600, 330).fontOf(kFont, 11, true).align(HAlign::Center)
         .textOf(QStringLiteral("كاردكس كالا"));
-    ph.label(QStringLiteral("Label6"), 0, 60, 2100, 270, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kFont, 8).align(HAlign::Center);
-    ph.label(QStringLiteral("lblDate"), 1080, 360, 1020, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
-    ph.label(QStringLiteral("lblTime"), 0, 360, 1020, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
-    ph.label(QStringLiteral("lblPage"), 1200, 660, 900, 270, QStringLiteral(": صفحه ")).fontOf(kFont, 8);
-    ph.field(QStringLiteral("txtPageNo"), 0, 660, 1140, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
+    AddDateTimeBlock(ph);
     ph.label(QStringLiteral("Label22"), kWidth - 1000, 900, 1000, 270, QStringLiteral("از تاريـخ")).fontOf(kFont, 8, true);
     ph.field(QStringLiteral("txtFromDate"), kWidth - 2100, 900, 1080, 270).fontOf(kFont, 8).format(QStringLiteral("##/##/##")).ltr();
     ph.label(QStringLiteral("lblBarnamehID"), kWidth - 2900, 900, 760, 270, QStringLiteral("لغايت")).fontOf(kFont, 8, true);
@@ -163,10 +160,7 @@ arKardexNew::arKardexNew()
         s.onAfterPrint = [this] { intRadif.reset(); };
     }
 
-    Section& pf = addPageFooter(360);
-    pf.label(QStringLiteral("Label11"), kWidth - 1500, 45, 1500, 270, QStringLiteral(" : گزارش گيرنده ")).fontOf(kFont, 8);
-    pf.label(QStringLiteral("lblReporter"), kWidth - 5100, 45, 3600, 270).fontOf(kFont, 8);
-    pf.onFormat = [this] { core::SetPageNumberField(*this); };
+    AddReporterFooter(*this, kWidth);
     addReportFooter(0);
     ph.onFormat = [this] { core::FillHeaderFurniture(*this); };
 }
@@ -189,16 +183,11 @@ void arKardexNew::SetKardexDataFields()
 
 void arKardexNew::initialize()
 {
-    auto attempt = [](auto&& step) {
-        try {
-            step();
-        } catch (const std::exception&) {
-        }
-    };
-    attempt([this] { core::SetupReport(*this); });
-    attempt([this] { options.insert(QStringLiteral("PrintSectionsWhole"), true); });
-    attempt([this] { core::CenterReportTitle(*this, {QStringLiteral("lblTitle")}); });
-    attempt([this] { SetKardexDataFields(); });
+    InitializeLayout(*this, true);
+    try {
+        SetKardexDataFields();
+    } catch (const std::exception&) {
+    }
     preview().contentsEnabled = true;
     preview().contentsVisible = true;
     blnLoadBefore = true;

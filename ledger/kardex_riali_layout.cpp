@@ -2,6 +2,7 @@
 
 #include "core/conventions.h"
 #include "core/report_template.h"
+#include "ledger/layout_parts.h"
 #include "ledger/kardex_layout.h"
 #include "platform/com/variant.h"
 #include "platform/engine/data_source.h"
@@ -70,11 +71,7 @@ arKardexRiali::arKardexRiali()
     ph.label(QStringLiteral("lblTitle"), (kWidth - 6000) / 2, 60, 6000, 360).fontOf(kFont, 12, true).align(HAlign::Center);
     ph.field(QStringLiteral("txtname"), (kWidth - 4400) / 2, 450, 4400, 330).fontOf(kFont, 11, true).align(HAlign::Center)
         .textOf(QStringLiteral("كاردكس مقداري/ريالي كالا"));
-    ph.label(QStringLiteral("Label6"), 0, 60, 2100, 270, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kFont, 8).align(HAlign::Center);
-    ph.label(QStringLiteral("lblDate"), 1080, 360, 1020, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
-    ph.label(QStringLiteral("lblTime"), 0, 360, 1020, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
-    ph.label(QStringLiteral("lblPage"), 1200, 660, 900, 270, QStringLiteral(": صفحه ")).fontOf(kFont, 8);
-    ph.field(QStringLiteral("txtPageNo"), 0, 660, 1140, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
+    AddDateTimeBlock(ph);
     ph.label(QStringLiteral("Label22"), kWidth - 1000, 840, 1000, 270, QStringLiteral("از تاريـخ")).fontOf(kFont, 8, true);
     ph.field(QStringLiteral("txtFromDate"), kWidth - 2100, 840, 1080, 270).fontOf(kFont, 8).format(QStringLiteral("##/##/##")).ltr();
     ph.label(QStringLiteral("lblBarnamehID"), kWidth - 2900, 840, 760, 270, QStringLiteral("لغايت")).fontOf(kFont, 8, true);
@@ -175,10 +172,7 @@ arKardexRiali::arKardexRiali()
         s.onAfterPrint = [this] { intRadif.reset(); };
     }
 
-    Section& pf = addPageFooter(360);
-    pf.label(QStringLiteral("Label11"), kWidth - 1500, 45, 1500, 270, QStringLiteral(" : گزارش گيرنده ")).fontOf(kFont, 8);
-    pf.label(QStringLiteral("lblReporter"), kWidth - 5100, 45, 3600, 270).fontOf(kFont, 8);
-    pf.onFormat = [this] { core::SetPageNumberField(*this); };
+    AddReporterFooter(*this, kWidth);
     addReportFooter(0);
     ph.onFormat = [this] { core::FillHeaderFurniture(*this); };
 }
@@ -201,19 +195,14 @@ void arKardexRiali::SetKardexDataFields()
 
 void arKardexRiali::initialize()
 {
-    auto attempt = [](auto&& step) {
-        try {
-            step();
-        } catch (const std::exception&) {
-        }
-    };
-    attempt([this] { core::SetupReport(*this); });
-    attempt([this] { options.insert(QStringLiteral("PrintSectionsWhole"), false); });
+    InitializeLayout(*this, false);
     page().paperSize = core::PlatformPaperCode;
     page().paperWidth = core::PlatformPaperWidth;
     page().paperHeight = core::PlatformPaperHeight;
-    attempt([this] { core::CenterReportTitle(*this, {QStringLiteral("lblTitle")}); });
-    attempt([this] { SetKardexDataFields(); });
+    try {
+        SetKardexDataFields();
+    } catch (const std::exception&) {
+    }
     preview().contentsEnabled = true;
     preview().contentsVisible = true;
     blnLoadBefore = true;

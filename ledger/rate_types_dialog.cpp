@@ -5,6 +5,7 @@
 #include "core/shared_state.h"
 #include "ledger/kardex_dialog.h"
 #include "ledger/ledger_controls.h"
+#include "ledger/procedure_report.h"
 #include "ledger/rate_types_layout.h"
 #include "platform/com/variant.h"
 #include "platform/controls/data_combo.h"
@@ -117,17 +118,12 @@ void frmTypeOfNerkh::print()
         return;
     const QVariantList values = procedureValues();
     core::Hourglass hourglass(this);
-    auto database = core::databaseOf(core::shared().gReportConn, QStringLiteral("gReportConn"));
-    db::Recordset rs = database->callProcedure(QStringLiteral("spr_TypeOfNerkh4"), values);
-    arTypeOfNerkh& layout = engine::Report::shared<arTypeOfNerkh>();
-    layout.ctl(u"txtFromDate").setText(fromDateText());
-    layout.ctl(u"txtToDate").setText(toDateText());
-    layout.ctl(u"txtAnbar").setText(warehouseNames());
-    layout.ctl(u"txtNoeAnbar").setText(warehouseTypeNames());
-    layout.dataControl().setRecordset(rs);
-    layout.run();
-    if (layout.isLoaded())
-        layout.show();
+    PrintProcedureReport<arTypeOfNerkh>(QStringLiteral("spr_TypeOfNerkh4"), values, [this](arTypeOfNerkh& layout) {
+        layout.ctl(u"txtFromDate").setText(fromDateText());
+        layout.ctl(u"txtToDate").setText(toDateText());
+        layout.ctl(u"txtAnbar").setText(warehouseNames());
+        layout.ctl(u"txtNoeAnbar").setText(warehouseTypeNames());
+    });
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "ledger/rate_types_layout.h"
 
 #include "core/report_template.h"
+#include "ledger/layout_parts.h"
 
 namespace zt::ledger {
 
@@ -42,11 +43,7 @@ arTypeOfNerkh::arTypeOfNerkh()
     ph.label(QStringLiteral("lblTitle"), 5235, 60, 6000, 360).fontOf(kFont, 12, true).align(HAlign::Center);
     ph.field(QStringLiteral("txtTarakonesh"), 6435, 450, 3600, 330).fontOf(kFont, 11, true).align(HAlign::Center)
         .textOf(QStringLiteral(" گزارش انواع نرخ"));
-    ph.label(QStringLiteral("Label6"), 0, 60, 2100, 270, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kFont, 8).align(HAlign::Center);
-    ph.label(QStringLiteral("lblDate"), 1080, 360, 1020, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
-    ph.label(QStringLiteral("lblTime"), 0, 360, 1020, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
-    ph.label(QStringLiteral("lblPage"), 1200, 660, 900, 270, QStringLiteral(": صفحه ")).fontOf(kFont, 8);
-    ph.field(QStringLiteral("txtPageNo"), 0, 660, 1140, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
+    AddDateTimeBlock(ph);
     ph.label(QStringLiteral("Label24"), kWidth - 900, 780, 900, 270, QStringLiteral("انبار")).fontOf(kFont, 8, true);
     // The names of every warehouse may take two lines.
     ph.field(QStringLiteral("txtAnbar"), 2400, 780, kWidth - 3360, 480).fontOf(kFont, 8);
@@ -117,24 +114,13 @@ arTypeOfNerkh::arTypeOfNerkh()
         s.onAfterPrint = [this] { intRadif.reset(); };
     }
 
-    Section& pf = addPageFooter(360);
-    pf.label(QStringLiteral("Label11"), kWidth - 1500, 45, 1500, 270, QStringLiteral(" : گزارش گيرنده ")).fontOf(kFont, 8);
-    pf.label(QStringLiteral("lblReporter"), kWidth - 5100, 45, 3600, 270).fontOf(kFont, 8);
-    pf.onFormat = [this] { core::SetPageNumberField(*this); };
+    AddReporterFooter(*this, kWidth);
     ph.onFormat = [this] { core::FillHeaderFurniture(*this); };
 }
 
 void arTypeOfNerkh::initialize()
 {
-    auto attempt = [](auto&& step) {
-        try {
-            step();
-        } catch (const std::exception&) {
-        }
-    };
-    attempt([this] { core::SetupReport(*this); });
-    attempt([this] { options.insert(QStringLiteral("PrintSectionsWhole"), true); });
-    attempt([this] { core::CenterReportTitle(*this, {QStringLiteral("lblTitle")}); });
+    InitializeLayout(*this, true);
     page().orientation = 2;
     intRadif.reset();
 }

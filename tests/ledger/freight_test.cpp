@@ -35,51 +35,23 @@ class Freight : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setUser(1);
+        SetLedgerUser(1);
         Host::instance().setWarehouse(QStringLiteral("1.101"));
     }
     void TearDown() override
     {
-        if (FrmHazineHaml* d = core::SharedDialog<FrmHazineHaml>::loaded())
-            d->unload();
-        closeLayout();
-        setUser(1);
+        UnloadShared<FrmHazineHaml, ARpt_HazineHaml>();
+        SetLedgerUser(1);
     }
+    static void setUser(qint32 user) { SetLedgerUser(user); }
+    static FrmHazineHaml& open() { return OpenByKey<FrmHazineHaml>(QStringLiteral("HazineHaml")); }
+    static void anchorYear(FrmHazineHaml& d) { SetAnchorYear(d.txtFDate, d.txtTDate); }
+    static std::vector<QVariantList> press(FrmHazineHaml& d) { return ClickAndRecord(d.cmdTaeed, QStringLiteral("sp_ViewHazineHaml")); }
     static void closeLayout()
     {
         if (auto* l = engine::Report::sharedIfLoaded<ARpt_HazineHaml>())
             l->unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void setUser(qint32 user)
-    {
-        Host::instance().reportManager->call(QStringLiteral("SetUserID"),
-                                             {user, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()});
-    }
-    static FrmHazineHaml& open()
-    {
-        Host::instance().reportManager->call(QStringLiteral("GetReport"),
-                                             {com::currency(com::Currency()), QStringLiteral("HazineHaml"), QString()});
-        FrmHazineHaml* d = core::SharedDialog<FrmHazineHaml>::loaded();
-        if (!d)
-            throw std::runtime_error("the freight dialog did not open");
-        return *d;
-    }
-    static void anchorYear(FrmHazineHaml& d)
-    {
-        const QString anchor = qEnvironmentVariable("ZT_PGANCHOR");
-        d.txtFDate->setText(anchor.mid(2, 2) + QStringLiteral("/01/01"));
-        d.txtTDate->setText(anchor.mid(2, 2) + u'/' + anchor.mid(4, 2) + u'/' + anchor.mid(6, 2));
-    }
-    static std::vector<QVariantList> press(FrmHazineHaml& d)
-    {
-        Host::instance().calls->clear();
-        d.cmdTaeed->click();
-        std::vector<QVariantList> out;
-        for (const ProcedureCall& c : *Host::instance().calls)
-            if (c.name.compare(QStringLiteral("sp_ViewHazineHaml"), Qt::CaseInsensitive) == 0)
-                out.push_back(c.args);
-        return out;
     }
     controls::ScopedSeam<controls::ScriptedMessageBox> box;
 };

@@ -39,41 +39,19 @@ class KardexRialiDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Host& h = Host::instance();
-        setUser(1);
-        h.setWarehouse(QStringLiteral("1.101"));
-        h.reportConnection().setCommandTimeout(30);
+        SetLedgerUser(1);
+        Host::instance().setWarehouse(QStringLiteral("1.101"));
+        Host::instance().reportConnection().setCommandTimeout(30);
     }
     void TearDown() override
     {
-        if (frmKardexRiali* d = core::SharedDialog<frmKardexRiali>::loaded())
-            d->unload();
-        if (auto* l = engine::Report::sharedIfLoaded<arKardexRiali>())
-            l->unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        setUser(1);
+        UnloadShared<frmKardexRiali, arKardexRiali>();
+        SetLedgerUser(1);
         Host::instance().reportConnection().setCommandTimeout(30);
     }
-    static void setUser(qint32 user)
-    {
-        Host::instance().reportManager->call(QStringLiteral("SetUserID"),
-                                             {user, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()});
-    }
-    static frmKardexRiali& open()
-    {
-        Host::instance().reportManager->call(QStringLiteral("GetReport"),
-                                             {com::currency(com::Currency()), QStringLiteral("KardexRialiKala"), QString()});
-        frmKardexRiali* d = core::SharedDialog<frmKardexRiali>::loaded();
-        if (!d)
-            throw std::runtime_error("the rial ledger dialog did not open");
-        return *d;
-    }
-    static void anchorYear(frmKardexRiali& d)
-    {
-        const QString anchor = qEnvironmentVariable("ZT_PGANCHOR");
-        d.txtFDate->setText(anchor.mid(2, 2) + QStringLiteral("/01/01"));
-        d.txtTDate->setText(anchor.mid(2, 2) + u'/' + anchor.mid(4, 2) + u'/' + anchor.mid(6, 2));
-    }
+    static void setUser(qint32 user) { SetLedgerUser(user); }
+    static frmKardexRiali& open() { return OpenByKey<frmKardexRiali>(QStringLiteral("KardexRialiKala")); }
+    static void anchorYear(frmKardexRiali& d) { SetAnchorYear(d.txtFDate, d.txtTDate); }
     // The server's statement time-out as the report connection's next statement runs it.
     static QString serverTimeout()
     {

@@ -32,50 +32,18 @@ class RateTypes : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Host& h = Host::instance();
-        setUser(1);
-        h.setWarehouse(QStringLiteral("1.101"));
+        SetLedgerUser(1);
+        Host::instance().setWarehouse(QStringLiteral("1.101"));
     }
     void TearDown() override
     {
-        if (frmTypeOfNerkh* d = core::SharedDialog<frmTypeOfNerkh>::loaded())
-            d->unload();
-        if (auto* l = engine::Report::sharedIfLoaded<arTypeOfNerkh>())
-            l->unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        setUser(1);
+        UnloadShared<frmTypeOfNerkh, arTypeOfNerkh>();
+        SetLedgerUser(1);
     }
-    static void setUser(qint32 user)
-    {
-        Host::instance().reportManager->call(QStringLiteral("SetUserID"),
-                                             {user, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()});
-    }
-    static frmTypeOfNerkh& open()
-    {
-        Host::instance().reportManager->call(QStringLiteral("GetReport"),
-                                             {com::currency(com::Currency()), QStringLiteral("TypeOfNerkh"), QString()});
-        frmTypeOfNerkh* d = core::SharedDialog<frmTypeOfNerkh>::loaded();
-        if (!d)
-            throw std::runtime_error("the rate types dialog did not open");
-        return *d;
-    }
-    static void anchorYear(frmTypeOfNerkh& d)
-    {
-        const QString anchor = qEnvironmentVariable("ZT_PGANCHOR");
-        d.txtFDate->setText(anchor.mid(2, 2) + QStringLiteral("/01/01"));
-        d.txtTDate->setText(anchor.mid(2, 2) + u'/' + anchor.mid(4, 2) + u'/' + anchor.mid(6, 2));
-    }
-    // Presses OK: the calls of spr_TypeOfNerkh4 it made.
-    static std::vector<QVariantList> press(frmTypeOfNerkh& d)
-    {
-        Host::instance().calls->clear();
-        d.cmdTaeed->click();
-        std::vector<QVariantList> out;
-        for (const ProcedureCall& c : *Host::instance().calls)
-            if (c.name.compare(QStringLiteral("spr_TypeOfNerkh4"), Qt::CaseInsensitive) == 0)
-                out.push_back(c.args);
-        return out;
-    }
+    static void setUser(qint32 user) { SetLedgerUser(user); }
+    static frmTypeOfNerkh& open() { return OpenByKey<frmTypeOfNerkh>(QStringLiteral("TypeOfNerkh")); }
+    static void anchorYear(frmTypeOfNerkh& d) { SetAnchorYear(d.txtFDate, d.txtTDate); }
+    static std::vector<QVariantList> press(frmTypeOfNerkh& d) { return ClickAndRecord(d.cmdTaeed, QStringLiteral("spr_TypeOfNerkh4")); }
     controls::ScopedSeam<controls::ScriptedMessageBox> box;
 };
 
@@ -239,10 +207,14 @@ TEST_F(RateTypes, PrintsTheRatesOfTheRows)
 TEST_F(RateTypes, AFailingCallShowsItsErrorAndKeepsTheDialog)
 {
     frmTypeOfNerkh& d = open();
-    Host::instance().reportSession().executeNative(QStringLiteral("create temp table aRialeSanad (x integer)"));
+    // The server refuses the call (a time-out, say).
+    Host::instance().reportConnection().beforeCall = [](const ProcedureCall&) {
+        throw std::runtime_error("canceling statement due to statement timeout");
+    };
     press(d);
-    Host::instance().reportSession().executeNative(QStringLiteral("drop table pg_temp.aRialeSanad"));
+    Host::instance().reportConnection().beforeCall = nullptr;
     ASSERT_EQ(box->shown().size(), 1);
+    EXPECT_TRUE(box->shown()[0].request.prompt.contains(QStringLiteral("statement timeout")));
     EXPECT_FALSE(QApplication::overrideCursor());
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(engine::Report::sharedIfLoaded<arTypeOfNerkh>(), nullptr);
