@@ -44,20 +44,7 @@ QVariant itemArgument(const controls::DataCombo* combo)
 
 core::FrameVariant FrmHazineHaml::frameVariant()
 {
-    using V = core::FrameVariant;
-    V v;
-    v.grid = V::Grid::None;
-    v.dates = V::Dates::YearStartToToday;
-    v.warehouses = Source::Lookup;
-    v.noAccessCheck = true;
-    v.warehouseTypes = Source::Lookup;
-    v.typeList = V::TypeList::None;
-    v.themeFix = true;
-    v.enter = V::Enter::KeyPreview;
-    v.order = {V::Step::Fonts, V::Step::Version, V::Step::DateBoxes, V::Step::Warehouses, V::Step::WarehouseTypes,
-               V::Step::OwnLists, V::Step::ThemeFix};
-    v.unloadOrder = {V::UnloadStep::Recordsets, V::UnloadStep::Combos, V::UnloadStep::DateBoxes};
-    return v;
+    return LedgerFrameVariant(Source::Lookup, true);
 }
 
 FrmHazineHaml::FrmHazineHaml() : core::ReportDialogFrame(frameVariant())

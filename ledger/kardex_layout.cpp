@@ -69,18 +69,10 @@ arKardexNew::arKardexNew()
     ph.field(QStringLiteral("txtname"), 3960, 450, 3600, 330).fontOf(kFont, 11, true).align(HAlign::Center)
         .textOf(QStringLiteral("كاردكس كالا"));
     AddDateTimeBlock(ph);
-    ph.label(QStringLiteral("Label22"), kWidth - 1000, 900, 1000, 270, QStringLiteral("از تاريـخ")).fontOf(kFont, 8, true);
-    ph.field(QStringLiteral("txtFromDate"), kWidth - 2100, 900, 1080, 270).fontOf(kFont, 8).format(QStringLiteral("##/##/##")).ltr();
-    ph.label(QStringLiteral("lblBarnamehID"), kWidth - 2900, 900, 760, 270, QStringLiteral("لغايت")).fontOf(kFont, 8, true);
-    ph.field(QStringLiteral("txtToDate"), kWidth - 4000, 900, 1080, 270).fontOf(kFont, 8).format(QStringLiteral("##/##/##")).ltr();
-    ph.label(QStringLiteral("lblVaziyat"), kWidth - 6600, 900, 2500, 270, QStringLiteral(" اسناد نهايي شده")).fontOf(kFont, 8, true);
+    AddLedgerPeriodLine(ph, kWidth, 900, QStringLiteral(" اسناد نهايي شده"));
     ph.line(QStringLiteral("Line1"), 0, 1440, kWidth, 1440);
 
-    auto [gh2, gf2] = addGroup(QStringLiteral("GroupHeader2"), QString(), 360, QStringLiteral("GroupFooter2"), 0);
-    gh2->label(QStringLiteral("Label24"), kWidth - 720, 45, 720, 270, QStringLiteral("انبار")).fontOf(kFont, 9, true);
-    gh2->field(QStringLiteral("txtAnbar"), kWidth - 4320, 45, 3540, 270).fontOf(kFont, 9, true);
-    gh2->label(QStringLiteral("Label32"), kWidth - 5400, 45, 1000, 270, QStringLiteral("نوع انبار")).fontOf(kFont, 9, true);
-    gh2->field(QStringLiteral("txtNoeAnbar"), kWidth - 8900, 45, 3440, 270).fontOf(kFont, 9, true);
+    AddWarehouseTypeGroup(*this, kWidth);
 
     auto [gh1, gf1] = addGroup(QStringLiteral("GroupHeader1"), QString(), 900, QStringLiteral("GroupFooter1"), 330);
     {

@@ -42,20 +42,7 @@ std::shared_ptr<db::Connection> reportDatabase()
 
 core::FrameVariant frmKardexRiali::frameVariant()
 {
-    using V = core::FrameVariant;
-    V v;
-    v.grid = V::Grid::Hidden;
-    v.dates = V::Dates::YearStartToToday;
-    v.warehouses = Source::Report;
-    v.noAccessCheck = true;
-    v.warehouseTypes = Source::Report;
-    v.typeList = V::TypeList::None;
-    v.themeFix = true;
-    v.enter = V::Enter::KeyPreview;
-    v.order = {V::Step::Fonts, V::Step::GridView, V::Step::Version, V::Step::DateBoxes, V::Step::Warehouses,
-               V::Step::WarehouseTypes, V::Step::OwnLists, V::Step::ThemeFix};
-    v.unloadOrder = {V::UnloadStep::Recordsets, V::UnloadStep::Combos, V::UnloadStep::DateBoxes};
-    return v;
+    return LedgerFrameVariant(Source::Report, true, core::FrameVariant::Grid::Hidden);
 }
 
 frmKardexRiali::frmKardexRiali() : core::ReportDialogFrame(frameVariant())

@@ -36,6 +36,26 @@ engine::Section& AddReporterFooter(engine::Report& rpt, double width, bool pageN
     return pf;
 }
 
+void AddLedgerPeriodLine(engine::Section& ph, double w, double top, const QString& statusCaption)
+{
+    ph.label(QStringLiteral("Label22"), w - 1000, top, 1000, 270, QStringLiteral("از تاريـخ")).fontOf(kFont, 8, true);
+    ph.field(QStringLiteral("txtFromDate"), w - 2100, top, 1080, 270).fontOf(kFont, 8).format(QStringLiteral("##/##/##")).ltr();
+    ph.label(QStringLiteral("lblBarnamehID"), w - 2900, top, 760, 270, QStringLiteral("لغايت")).fontOf(kFont, 8, true);
+    ph.field(QStringLiteral("txtToDate"), w - 4000, top, 1080, 270).fontOf(kFont, 8).format(QStringLiteral("##/##/##")).ltr();
+    ph.label(QStringLiteral("lblVaziyat"), w - 6600, top, 2500, 270, statusCaption).fontOf(kFont, 8, true);
+}
+
+std::pair<engine::Section*, engine::Section*> AddWarehouseTypeGroup(engine::Report& rpt, double w)
+{
+    auto group = rpt.addGroup(QStringLiteral("GroupHeader2"), QString(), 360, QStringLiteral("GroupFooter2"), 0);
+    engine::Section& s = *group.first;
+    s.label(QStringLiteral("Label24"), w - 720, 45, 720, 270, QStringLiteral("انبار")).fontOf(kFont, 9, true);
+    s.field(QStringLiteral("txtAnbar"), w - 4320, 45, 3540, 270).fontOf(kFont, 9, true);
+    s.label(QStringLiteral("Label32"), w - 5400, 45, 1000, 270, QStringLiteral("نوع انبار")).fontOf(kFont, 9, true);
+    s.field(QStringLiteral("txtNoeAnbar"), w - 8900, 45, 3440, 270).fontOf(kFont, 9, true);
+    return group;
+}
+
 void InitializeLayout(engine::Report& rpt, bool printWhole, const QStringList& centred)
 {
     auto attempt = [](auto&& step) {

@@ -25,6 +25,31 @@ W* named(W* w, const char* name)
 
 } // namespace
 
+core::FrameVariant LedgerFrameVariant(core::FrameVariant::Source lists, bool noAccessCheck, core::FrameVariant::Grid grid,
+                                      core::FrameVariant::TypeList typeList)
+{
+    using V = core::FrameVariant;
+    V v;
+    v.grid = grid;
+    v.dates = V::Dates::YearStartToToday;
+    v.warehouses = lists;
+    v.noAccessCheck = noAccessCheck;
+    v.warehouseTypes = lists;
+    v.typeList = typeList;
+    v.typeListSource = lists;
+    v.themeFix = true;
+    v.enter = V::Enter::KeyPreview;
+    v.order = {V::Step::Fonts};
+    if (grid != V::Grid::None)
+        v.order.push_back(V::Step::GridView);
+    v.order.insert(v.order.end(), {V::Step::Version, V::Step::DateBoxes, V::Step::Warehouses, V::Step::WarehouseTypes});
+    if (typeList != V::TypeList::None)
+        v.order.push_back(V::Step::TypeList);
+    v.order.insert(v.order.end(), {V::Step::OwnLists, V::Step::ThemeFix});
+    v.unloadOrder = {V::UnloadStep::Recordsets, V::UnloadStep::Combos, V::UnloadStep::DateBoxes};
+    return v;
+}
+
 controls::ListBox* AddListColumn(QWidget* dialog, QHBoxLayout* row, const char* name, const char* labelName,
                                  const QString& caption)
 {

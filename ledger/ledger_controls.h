@@ -4,6 +4,8 @@
 // combos, and the button row with the version label. Each creates its widgets under the
 // names the report dialog frame knows.
 
+#include "core/report_dialog.h"
+
 #include <QString>
 
 #include <utility>
@@ -21,6 +23,13 @@ class ListBox;
 } // namespace zt::controls
 
 namespace zt::ledger {
+
+// The frame variant of the ledger dialogs: year start to today, the warehouse and type lists
+// read through lists, Enter as Tab, the theme fix; the steps in the frame's order, the grid
+// step only with a grid and the list step only with a type list.
+core::FrameVariant LedgerFrameVariant(core::FrameVariant::Source lists, bool noAccessCheck,
+                                      core::FrameVariant::Grid grid = core::FrameVariant::Grid::None,
+                                      core::FrameVariant::TypeList typeList = core::FrameVariant::TypeList::None);
 
 // A list box named name under a label named labelName, as one column of row.
 controls::ListBox* AddListColumn(QWidget* dialog, QHBoxLayout* row, const char* name, const char* labelName,

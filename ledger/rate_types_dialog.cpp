@@ -50,21 +50,7 @@ QVariant ItemBound(const controls::DataCombo* combo)
 
 core::FrameVariant frmTypeOfNerkh::frameVariant()
 {
-    using V = core::FrameVariant;
-    V v;
-    v.grid = V::Grid::None;
-    v.dates = V::Dates::YearStartToToday;
-    v.warehouses = Source::Report;
-    v.noAccessCheck = false;
-    v.warehouseTypes = Source::Report;
-    v.typeList = V::TypeList::TransactionsD;
-    v.typeListSource = Source::Report;
-    v.themeFix = true;
-    v.enter = V::Enter::KeyPreview;
-    v.order = {V::Step::Fonts, V::Step::Version, V::Step::DateBoxes, V::Step::Warehouses, V::Step::WarehouseTypes,
-               V::Step::TypeList, V::Step::OwnLists, V::Step::ThemeFix};
-    v.unloadOrder = {V::UnloadStep::Recordsets, V::UnloadStep::Combos, V::UnloadStep::DateBoxes};
-    return v;
+    return LedgerFrameVariant(Source::Report, false, core::FrameVariant::Grid::None, core::FrameVariant::TypeList::TransactionsD);
 }
 
 frmTypeOfNerkh::frmTypeOfNerkh() : core::ReportDialogFrame(frameVariant())
