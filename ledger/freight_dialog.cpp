@@ -66,9 +66,7 @@ FrmHazineHaml::FrmHazineHaml() : core::ReportDialogFrame(frameVariant())
     cmdTaeed = buttons.ok;
     cmdClose = buttons.close;
     lblReportVersion = buttons.version;
-    QWidget* order[] = {lstAnbar, lstAnbarType, txtFDate, txtTDate, dcmbFKala, dcmbTKala, cmdTaeed, cmdClose};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    SetTabChain({lstAnbar, lstAnbarType, txtFDate, txtTDate, dcmbFKala, dcmbTKala, cmdTaeed, cmdClose});
     // From-item into an empty to-item; a to-item text that names no item takes the from-item.
     ItemRangeCombos ranges;
     ranges.fromItem = dcmbFKala;

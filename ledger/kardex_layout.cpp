@@ -159,18 +159,8 @@ arKardexNew::arKardexNew()
 
 void arKardexNew::SetKardexDataFields()
 {
-    sectionNamed(u"GroupHeader2").grouping(QStringLiteral("anbarnoeanbar"));
-    sectionNamed(u"GroupHeader1").grouping(QStringLiteral("KalaCode"));
-    const std::pair<const char16_t*, const char*> fields[] = {
-        {u"txtAnbar", "Anbar"},       {u"txtNoeAnbar", "NoeAnbar"},     {u"txtKalaCode", "KalaCode"},
-        {u"txtKala", "Kala"},         {u"txtVahed", "Vahed"},           {u"txtBefore", "MojoodiBefore"},
-        {u"txtDate", "MoaserDate"},   {u"txtShomare", "Shomareh"},      {u"Field109", "Shomareh1"},
-        {u"txtTarakonesh", "Tarakonesh"}, {u"txtVaziyat", "Vaziyat"},   {u"txtVarede", "Varede"},
-        {u"txtSadere", "Sadere"},     {u"txtTarafesanad", "taraf"}};
-    for (const auto& [control, column] : fields)
-        ctl(control).bind(QString::fromLatin1(column));
-    ctl(u"txtSumVarede").sum(QStringLiteral("Varede"), QStringLiteral("GroupHeader1"));
-    ctl(u"txtSumSadere").sum(QStringLiteral("Sadere"), QStringLiteral("GroupHeader1"));
+    SetLedgerDataFields(*this);
+    ctl(u"Field109").bind(QStringLiteral("Shomareh1"));
 }
 
 void arKardexNew::initialize()

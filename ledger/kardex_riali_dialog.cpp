@@ -69,10 +69,8 @@ frmKardexRiali::frmKardexRiali() : core::ReportDialogFrame(frameVariant())
     cmdExcel = buttons.excel;
     cmdClose = buttons.close;
     lblReportVersion = buttons.version;
-    QWidget* order[] = {lstAnbar, lstAnbarType, txtFDate, txtTDate, dcmbFGKala, dcmbTGKala, dcmbFKala, dcmbTKala,
-                        cmdTaeed, cmdExcel, cmdClose};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    SetTabChain({lstAnbar, lstAnbarType, txtFDate, txtTDate, dcmbFGKala, dcmbTGKala, dcmbFKala, dcmbTKala,
+                        cmdTaeed, cmdExcel, cmdClose});
 
     ItemRangeCombos ranges;
     ranges.fromGroup = dcmbFGKala;

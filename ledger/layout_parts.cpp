@@ -56,6 +56,22 @@ std::pair<engine::Section*, engine::Section*> AddWarehouseTypeGroup(engine::Repo
     return group;
 }
 
+void SetLedgerDataFields(engine::Report& rpt)
+{
+    rpt.sectionNamed(u"GroupHeader2").grouping(QStringLiteral("anbarnoeanbar"));
+    rpt.sectionNamed(u"GroupHeader1").grouping(QStringLiteral("KalaCode"));
+    const std::pair<const char16_t*, const char*> fields[] = {
+        {u"txtAnbar", "Anbar"},         {u"txtNoeAnbar", "NoeAnbar"},   {u"txtKalaCode", "KalaCode"},
+        {u"txtKala", "Kala"},           {u"txtVahed", "Vahed"},         {u"txtBefore", "MojoodiBefore"},
+        {u"txtDate", "MoaserDate"},     {u"txtShomare", "Shomareh"},    {u"txtTarakonesh", "Tarakonesh"},
+        {u"txtTarafesanad", "taraf"},   {u"txtVarede", "Varede"},       {u"txtSadere", "Sadere"},
+        {u"txtVaziyat", "Vaziyat"}};
+    for (const auto& [control, column] : fields)
+        rpt.ctl(control).bind(QString::fromLatin1(column));
+    rpt.ctl(u"txtSumVarede").sum(QStringLiteral("Varede"), QStringLiteral("GroupHeader1"));
+    rpt.ctl(u"txtSumSadere").sum(QStringLiteral("Sadere"), QStringLiteral("GroupHeader1"));
+}
+
 void InitializeLayout(engine::Report& rpt, bool printWhole, const QStringList& centred)
 {
     auto attempt = [](auto&& step) {

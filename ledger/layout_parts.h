@@ -25,6 +25,9 @@ void AddLedgerPeriodLine(engine::Section& section, double width, double top, con
 // The ledgers' warehouse and type group (GroupHeader2, its key set by the layout): Label24
 // "انبار", txtAnbar, Label32 "نوع انبار", txtNoeAnbar; and the empty GroupFooter2.
 std::pair<engine::Section*, engine::Section*> AddWarehouseTypeGroup(engine::Report& rpt, double width);
+// The ledgers' data fields: the group keys "anbarnoeanbar" and "KalaCode", the warehouse, item,
+// opening and row fields, and the item sums of the received and issued quantities.
+void SetLedgerDataFields(engine::Report& rpt);
 // SetupReport, the "PrintSectionsWhole" option of the engine set to printWhole, and the
 // named controls centred; a step that fails is passed over.
 void InitializeLayout(engine::Report& rpt, bool printWhole, const QStringList& centred = {QStringLiteral("lblTitle")});

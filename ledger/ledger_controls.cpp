@@ -50,6 +50,17 @@ core::FrameVariant LedgerFrameVariant(core::FrameVariant::Source lists, bool noA
     return v;
 }
 
+void SetTabChain(std::initializer_list<QWidget*> controls)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : controls) {
+        if (previous && w)
+            QWidget::setTabOrder(previous, w);
+        if (w)
+            previous = w;
+    }
+}
+
 controls::ListBox* AddListColumn(QWidget* dialog, QHBoxLayout* row, const char* name, const char* labelName,
                                  const QString& caption)
 {

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <utility>
 
 class QBoxLayout;
@@ -30,6 +31,9 @@ namespace zt::ledger {
 core::FrameVariant LedgerFrameVariant(core::FrameVariant::Source lists, bool noAccessCheck,
                                       core::FrameVariant::Grid grid = core::FrameVariant::Grid::None,
                                       core::FrameVariant::TypeList typeList = core::FrameVariant::TypeList::None);
+
+// The tab order of the controls, in the order given.
+void SetTabChain(std::initializer_list<QWidget*> controls);
 
 // A list box named name under a label named labelName, as one column of row.
 controls::ListBox* AddListColumn(QWidget* dialog, QHBoxLayout* row, const char* name, const char* labelName,

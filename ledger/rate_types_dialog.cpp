@@ -73,9 +73,7 @@ frmTypeOfNerkh::frmTypeOfNerkh() : core::ReportDialogFrame(frameVariant())
     cmdTaeed = buttons.ok;
     cmdClose = buttons.close;
     lblReportVersion = buttons.version;
-    QWidget* order[] = {lstAnbar, lstAnbarType, lstTarakonesh1, txtFDate, txtTDate, dcmbFKala, dcmbTKala, cmdTaeed, cmdClose};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    SetTabChain({lstAnbar, lstAnbarType, lstTarakonesh1, txtFDate, txtTDate, dcmbFKala, dcmbTKala, cmdTaeed, cmdClose});
     core::LinkRangeCombos(dcmbFKala, dcmbTKala);
     onClick(cmdTaeed, [this] { print(); });
 }
