@@ -231,3 +231,18 @@ TEST(FreightProcedure, ColumnsEmptyTypeListAndRefusedKeys)
     EXPECT_ANY_THROW(s.executeNative(QStringLiteral("select * from dbo.sp_ViewHazineHaml(' 1.101', '1); --', '000101', '991229')")));
     EXPECT_TRUE(s.executeNative(QStringLiteral("select * from dbo.sp_ViewHazineHaml('', '', '000101', '991229')")).isEOF());
 }
+
+TEST_F(Freight, ASecondRunOnTheOpenPreviewGivesTheSamePages)
+{
+    FrmHazineHaml& d = open();
+    anchorYear(d);
+    ASSERT_EQ(press(d).size(), 1u);
+    ARpt_HazineHaml* layout = engine::Report::sharedIfLoaded<ARpt_HazineHaml>();
+    ASSERT_TRUE(layout);
+    const size_t pages = layout->pages().pages.size();
+    const QStringList first = allTexts(layout->pages());
+    ASSERT_EQ(press(d).size(), 1u);
+    EXPECT_EQ(engine::Report::sharedIfLoaded<ARpt_HazineHaml>(), layout);
+    EXPECT_EQ(layout->pages().pages.size(), pages);
+    EXPECT_EQ(allTexts(layout->pages()).size(), first.size());
+}

@@ -276,3 +276,24 @@ TEST(RateTypesProcedure, ColumnsAndRefusedKeyLists)
     // An empty warehouse list: no rows.
     EXPECT_TRUE(s.executeNative(QStringLiteral("select * from dbo.spr_TypeOfNerkh4('', ' 1.101', ' 1', '000101', '991229')")).isEOF());
 }
+
+TEST_F(RateTypes, ASecondRunOnTheOpenPreviewGivesTheSamePages)
+{
+    frmTypeOfNerkh& d = open();
+    anchorYear(d);
+    ASSERT_EQ(press(d).size(), 1u);
+    arTypeOfNerkh* layout = engine::Report::sharedIfLoaded<arTypeOfNerkh>();
+    ASSERT_TRUE(layout);
+    const std::vector<QStringList> first = documentTexts(layout->pages());
+    ASSERT_EQ(press(d).size(), 1u);
+    EXPECT_EQ(engine::Report::sharedIfLoaded<arTypeOfNerkh>(), layout);
+    const std::vector<QStringList> second = documentTexts(layout->pages());
+    ASSERT_EQ(second.size(), first.size());
+    // Page by page the same, but for the print time.
+    for (size_t i = 0; i < first.size(); ++i) {
+        QStringList a = first[i], b = second[i];
+        a.removeIf([](const QString& t) { return t.contains(u':') && t.size() == 5; });
+        b.removeIf([](const QString& t) { return t.contains(u':') && t.size() == 5; });
+        EXPECT_EQ(a, b) << "page " << i + 1;
+    }
+}
