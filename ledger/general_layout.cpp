@@ -1,0 +1,111 @@
+#include "ledger/general_layout.h"
+
+#include "core/report_template.h"
+#include "platform/com/error.h"
+
+#include <limits>
+
+namespace zt::ledger {
+
+using engine::HAlign;
+
+namespace {
+
+template <class F>
+void skipFailure(F&& step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+void GeneralLayout::toolbarClick(engine::Tool& tool) { core::ReportToolbarClick(*this, tool); }
+
+void GeneralLayout::reportStart()
+{
+    // Every run numbers its lines from 1, also after a run that was stopped.
+    rowNo_ = 0;
+}
+
+void GeneralLayout::setUp(bool refreshTitle, const QStringList& centred)
+{
+    if (refreshTitle)
+        skipFailure([] { core::SetReportTitle(); });
+    skipFailure([this] { core::SetupReport(*this); });
+    skipFailure([this] { options.insert(QStringLiteral("DocumentLayout"), true); });
+    if (!centred.isEmpty())
+        skipFailure([&] { core::CenterReportTitle(*this, centred); });
+}
+
+void GeneralLayout::contentsOn()
+{
+    preview().contentsEnabled = true;
+    preview().contentsVisible = true;
+}
+
+void GeneralLayout::placeColumns(engine::Section& head, double headTop, double headHeight, engine::Section& detail,
+                                 double fieldTop, double fieldHeight, const std::vector<LayoutColumn>& columns)
+{
+    double right = effectivePrintWidth();
+    for (const LayoutColumn& c : columns) {
+        const double left = right - c.width;
+        head.shape(QStringLiteral("shp") + QString::fromLatin1(c.heading), left, headTop, c.width, headHeight).back(0xE0E0E0);
+        head.label(QString::fromLatin1(c.heading), left + 30, headTop + 40, c.width - 60, headHeight - 80, c.caption)
+            .fontOf(QStringLiteral("Tahoma"), 8, true)
+            .align(HAlign::Center);
+        if (c.field) {
+            engine::Control& f = detail.field(QString::fromLatin1(c.field), left + 30, fieldTop, c.width - 60, fieldHeight, c.dataField)
+                                     .fontOf(QStringLiteral("Tahoma"), 8);
+            if (c.number)
+                f.align(HAlign::Center).ltr();
+            else
+                f.align(HAlign::Right);
+        }
+        right = left;
+    }
+}
+
+GeneralLayout::Placed GeneralLayout::placed(const QString& control) const
+{
+    const engine::Control& c = ctl(control);
+    return {c.left, c.width};
+}
+
+QString GeneralLayout::nextRow()
+{
+    if (rowNo_ == std::numeric_limits<std::int16_t>::max())
+        throw com::Error(com::Error::Overflow, caption,
+                         QStringLiteral("شماره رديف از 32767 بيشتر شد؛ گزارش را با شرط محدودتري بگيريد."));
+    ++rowNo_;
+    return QString::number(rowNo_);
+}
+
+void GeneralLayout::contentsEntryFrom(const QString& column)
+{
+    engine::DataControl& data = dataControl();
+    if (data.isEOF())
+        return;
+    const QVariant v = data.value(column);
+    addContentsEntry(v.isValid() ? v.toString() : QString());
+}
+
+void GeneralLayout::formatNumbers(const QStringList& fields)
+{
+    for (const QString& f : fields)
+        core::FormatNumberField(ctl(f), false, false);
+}
+
+void GeneralLayout::persianDecimals(const QStringList& fields)
+{
+    for (const QString& f : fields) {
+        engine::Control& c = ctl(f);
+        c.text.replace(QLatin1Char('.'), QLatin1Char('/'));
+    }
+}
+
+void GeneralLayout::headerFurniture() { core::FillHeaderFurniture(*this); }
+
+} // namespace zt::ledger
