@@ -3,7 +3,6 @@
 #include "platform/com/error.h"
 #include "platform/controls/fonts.h"
 #include "platform/controls/message_box.h"
-#include "platform/db/error.h"
 #include "platform/inhouse/system.h"
 
 #include <QAbstractItemView>
@@ -98,8 +97,6 @@ void SetDateFormat(qint32 format) { requireSystem().put(QStringLiteral("DateForm
 
 QString ErrorText(const std::exception& e)
 {
-    if (auto* d = dynamic_cast<const db::DbError*>(&e))
-        return d->serverMessage();
     if (auto* c = dynamic_cast<const com::Error*>(&e))
         return c->description();
     return QString::fromUtf8(e.what());

@@ -45,8 +45,9 @@ void SetDateFormat(qint32 format);
 qint32 SysMsgBox(const QVariant& prompt, qint32 buttons = 0, const QVariant& title = com::missing(),
                  const QVariant& helpFile = com::missing(), const QVariant& context = com::missing());
 void ArrangeFormRightToLeft(QWidget* form);
-// The text of an error as a message box shows it to the user: the server's own message of a
-// database error, the description of a COM error, what() of anything else.
+// The text of an error as a message box shows it to the user: the description of a COM error
+// (for a database error the server's own message, after a Persian sentence when the
+// connection itself failed), what() of anything else.
 QString ErrorText(const std::exception& e);
 // gSystem.ShamsiDate: format 0 yymmdd, format 2 the printed header form.
 QString ShamsiDateText(const QDate& date, qint32 format);
