@@ -129,6 +129,8 @@ TEST(Fit, EveryRegisteredLayoutHasACase)
     const QStringList covered = {
         // warehouse documents (this file)
         "arResid", "arMojavez", "arAzmayesh", "arErsal", "ResidErsalAzmayeh",
+        // the general warehouse report (tests/ledger/general_fit_test.cpp)
+        "arMoghaEnteAnbTaf", "arMoghaEnteAnbKol", "arMojoodi", "arMojoodiAVBSN", "arKardex", "arAnbarBeAnbar",
     };
     QStringList missing;
     for (const QString& name : core::registeredLayouts())
