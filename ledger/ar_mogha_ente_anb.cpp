@@ -68,11 +68,11 @@ void periodLine(Section& s, double top)
         r -= lw + fw + 150;
         return f;
     };
-    pair("Label24", QStringLiteral("از تاريـخ"), 800, "txtFromDate", 1000).format(QStringLiteral("##/##/##")).ltr();
-    pair("Label25", QStringLiteral("لغايت"), 600, "txtToDate", 1000).format(QStringLiteral("##/##/##")).ltr();
-    pair("Label26", QStringLiteral(":انبار فرستنده "), 1200, "fldAnbarDsc", 2200);
+    pair("Label24", QStringLiteral("از تاريـخ"), 800, "txtFromDate", 900).format(QStringLiteral("##/##/##")).ltr();
+    pair("Label25", QStringLiteral("لغايت"), 600, "txtToDate", 900).format(QStringLiteral("##/##/##")).ltr();
+    pair("Label26", QStringLiteral(":انبار فرستنده "), 1200, "fldAnbarDsc", 1900);
     s.label(QStringLiteral("LblNoeAnbar"), r - 900, top, 900, 300, QStringLiteral(" :نوع انبار")).hidden();
-    s.field(QStringLiteral("FldNoeAnbar"), r - 900 - 2000, top, 2000, 300).fontOf(kTahoma, 9, true);
+    s.field(QStringLiteral("FldNoeAnbar"), r - 900 - 1800, top, 1800, 300).fontOf(kTahoma, 9, true);
 }
 
 } // namespace
@@ -112,8 +112,8 @@ arMoghaEnteAnbTaf::arMoghaEnteAnbTaf()
     auto [gh1, gf1] = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("KalaCode"), 400,
                                QStringLiteral("GroupFooter1"), 0);
     periodLine(*gh1, 50);
-    gh1->label(QStringLiteral("lblPage"), 700, 50, 700, 300, QStringLiteral(": صفحه "));
-    gh1->field(QStringLiteral("txtPageNo"), 0, 50, 700, 300).ltr().align(HAlign::Center);
+    gh1->label(QStringLiteral("lblPage"), 450, 50, 550, 300, QStringLiteral(": صفحه "));
+    gh1->field(QStringLiteral("txtPageNo"), 0, 50, 450, 300).ltr().align(HAlign::Center);
     gh1->onFormat = [this] { ctl(u"txtPageNo").setText(QString::number(pageNumber())); };
 
     auto [gh2, gf2] = addGroup(QStringLiteral("GroupHeader2"), QString(), 800, QStringLiteral("GroupFooter2"), 400);

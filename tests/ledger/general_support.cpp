@@ -60,7 +60,10 @@ Host& host()
 {
     static Host* h = [] {
         makeDatabase();
-        return &Host::instance();
+        Host* made = &Host::instance();
+        // The host's current warehouse: the sender of the sample transfers.
+        made->setWarehouse(senderWarehouse());
+        return made;
     }();
     return *h;
 }

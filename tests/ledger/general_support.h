@@ -11,6 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace zt::test::ledger {
 
 // The host on the ledger database, started on first use (the database is made then).
