@@ -263,8 +263,22 @@ void UnloadReportViewer()
 
 bool IsReportViewerLoaded() { return !viewerSlot().isNull(); }
 
+namespace {
+std::optional<int>& osPlatformOverride()
+{
+    static thread_local std::optional<int> reported;
+    return reported;
+}
+} // namespace
+
+ScopedOSPlatform::ScopedOSPlatform(int reported) : previous_(osPlatformOverride()) { osPlatformOverride() = reported; }
+
+ScopedOSPlatform::~ScopedOSPlatform() { osPlatformOverride() = previous_; }
+
 qint16 GetOSPlatform()
 {
+    if (const std::optional<int>& reported = osPlatformOverride())
+        return osPlatformValue(*reported);
     QObject* os = ReportViewerForm()->findChild<QObject*>(QStringLiteral("sysDetectOS"));
     return osPlatformValue(os ? os->property("OSPlatform").toInt() : 0);
 }

@@ -27,6 +27,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -70,6 +71,18 @@ void installFontSubstitutions();
 // platform reports 2: the standard paper settings apply.
 qint16 GetOSPlatform();
 qint16 osPlatformValue(int reported);
+// While it lives, GetOSPlatform on this thread reports `reported` (read as osPlatformValue
+// reads the platform's own answer), so tests reach the layouts' branch for platform 1.
+class ScopedOSPlatform {
+public:
+    explicit ScopedOSPlatform(int reported);
+    ~ScopedOSPlatform();
+    ScopedOSPlatform(const ScopedOSPlatform&) = delete;
+    ScopedOSPlatform& operator=(const ScopedOSPlatform&) = delete;
+
+private:
+    std::optional<int> previous_;
+};
 
 // "1/01" for version 1.0.1: major, "/", minor and revision in plain digits.
 QString GetAppVersion();

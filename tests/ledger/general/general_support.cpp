@@ -1,4 +1,4 @@
-#include "tests/ledger/general_support.h"
+#include "tests/ledger/general/general_support.h"
 
 #include "core/report_dialog.h"
 #include "ledger/ar_anbar_be_anbar.h"

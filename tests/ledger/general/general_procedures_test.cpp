@@ -2,7 +2,7 @@
 // the variants without corrections, type 255, the balances against sums taken here from the
 // rows themselves, the item range compared as numbers, and arguments left empty or Null.
 
-#include "tests/ledger/general_support.h"
+#include "tests/ledger/general/general_support.h"
 
 #include <gtest/gtest.h>
 

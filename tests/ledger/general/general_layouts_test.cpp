@@ -10,7 +10,7 @@
 #include "platform/com/currency.h"
 #include "platform/com/variant.h"
 #include "platform/engine/data_source.h"
-#include "tests/ledger/general_support.h"
+#include "tests/ledger/general/general_support.h"
 
 #include <QCoreApplication>
 

@@ -12,7 +12,7 @@
 #include "platform/controls/data_combo.h"
 #include "platform/controls/message_box.h"
 #include "platform/controls/settings_store.h"
-#include "tests/ledger/general_support.h"
+#include "tests/ledger/general/general_support.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
