@@ -1,5 +1,6 @@
 #include "ledger/ar_mogha_ente_anb.h"
 
+#include "core/conventions.h"
 #include "core/layout_adapter.h"
 #include "core/report_template.h"
 #include "core/solar_date.h"
@@ -95,7 +96,7 @@ void showDiscrepancy(engine::Control& field, const QVariant& sent, const QVarian
     }
     field.setValue(QVariant::fromValue(*d));
     core::FormatNumberField(field, false, false);
-    field.text.replace(QLatin1Char('.'), QLatin1Char('/'));
+    field.text = core::PersianDecimalText(field.text);
     field.foreColor = d->raw() == 0 ? kBlue : kRed;
 }
 

@@ -1,5 +1,6 @@
 #include "ledger/frm_report.h"
 
+#include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "core/report_registry.h"
 #include "core/shared_state.h"
@@ -41,7 +42,6 @@ const QString NoWarehouseType = QStringLiteral("نوع انبار مشخص نش�
 const QString NoReceiverOrParty = QStringLiteral("انبار تحويل گيرنده/طرف تحويل گيرنده مشخص نشده است");
 const QString NoKey = QStringLiteral("نوع گزارش مشخص نشده است. گزارش را از فهرست گزارش ها انتخاب كنيد.");
 const QString UnknownKey = QStringLiteral("گزارش «%1» در اين فرم تعريف نشده است.");
-const QString NotListed = QStringLiteral("آنچه در «%1» وارد شده در فهرست نيست. يكي از موارد فهرست را انتخاب كنيد.");
 const QString NoLayout = QStringLiteral("گزارش اجرا شد، اما براي نتيجه اين گزارش قالب چاپ يا جدولي تعريف نشده است.");
 const QString Failed = QStringLiteral("گزارش گيري انجام نشد.");
 const QString HeaderText1 = QStringLiteral(" |  كد كالا      |     شرح كالا                             |    واحد سنجش                 |   مقدار          ");
@@ -60,8 +60,7 @@ const QString kKardex = QStringLiteral("Kardex");
 const QString kTahvilBeAnbar = QStringLiteral("TahvilBeAnbar");
 
 constexpr qint32 kStopRight = 0x80010;                // stop icon, text aligned right
-constexpr qint32 kFailure = 0x80010 | 0x100000;       // and right-to-left reading
-constexpr qint32 kRefusal = 48 | 0x80000 | 0x100000;  // exclamation
+constexpr qint32 kRefusal = core::RefusalFlags;
 constexpr qint32 kInformation = 64 | 0x80000 | 0x100000;
 constexpr int kTwipsPerPixel = 15;
 
@@ -89,7 +88,7 @@ core::FrameVariant frmReport::frameVariant()
 {
     using V = core::FrameVariant;
     V v;
-    v.grid = V::Grid::None; // the data view of picGrid is made by the dialog (makeGridView)
+    v.grid = V::Grid::Editable; // the data view in picGrid; the rial twin's read-only viewer there
     v.dates = V::Dates::FiscalYearStart;
     v.warehouses = Source::Report;
     v.warehouseKind = V::ListKind::Combo;
@@ -99,25 +98,31 @@ core::FrameVariant frmReport::frameVariant()
     v.cancelButton = QStringLiteral("cmdExit");
     v.order = {V::Step::Fonts, V::Step::Version, V::Step::GridView, V::Step::DateBoxes, V::Step::Warehouses,
                V::Step::WarehouseTypes, V::Step::OwnLists, V::Step::ThemeFix};
-    v.unloadOrder = {V::UnloadStep::Combos, V::UnloadStep::DateBoxes};
+    v.unloadOrder = {V::UnloadStep::Combos, V::UnloadStep::DateBoxes, V::UnloadStep::GridView};
     return v;
 }
 
+namespace {
+
+core::FrameVariant variantOf(bool riali)
+{
+    core::FrameVariant v = frmReport::frameVariant();
+    if (riali)
+        v.grid = core::FrameVariant::Grid::ViewerInPicGrid;
+    return v;
+}
+
+} // namespace
+
 frmReport::frmReport() : frmReport(Design{report_text::Caption, 4620, false}) {}
 
-frmReport::frmReport(const Design& design) : core::ReportDialogFrame(frameVariant()), design_(design)
+frmReport::frmReport(const Design& design) : core::ReportDialogFrame(variantOf(design.riali)), design_(design)
 {
     setObjectName(design_.riali ? QStringLiteral("frmReportRiali") : QStringLiteral("frmReport"));
     buildControls();
     applyDesign();
     connect(cmdReport, &QPushButton::clicked, this, &frmReport::cmdReport_Click);
-    connect(cmdPrint, &QPushButton::clicked, this, [this] {
-        try {
-            cmdPrint_Click();
-        } catch (const std::exception& e) {
-            core::SysMsgBox(report_text::Failed + QStringLiteral("\r\n") + core::ErrorText(e), kFailure);
-        }
-    });
+    onClick(cmdPrint, [this] { cmdPrint_Click(); }, report_text::Failed);
     connect(chkReportOutpot, &QCheckBox::clicked, this, &frmReport::chkReportOutpot_Click);
     connect(dcbTaKalaID, &controls::DataCombo::gotFocus, this, &frmReport::dcbTaKalaID_GotFocus);
 }
@@ -304,23 +309,13 @@ void frmReport::applyKey()
     }
 }
 
-void frmReport::makeGridView()
-{
-    if (design_.riali) {
-        viewer_ = core::NewViewer(core::shared().gReportConn);
-        viewer_->Init(picGrid, picGrid);
-        connect(viewer_.get(), &core::CXViewer::GetGridProperties, this, &frmReport::applyGridProperties);
-    } else {
-        dataView_ = core::NewDataView(core::shared().gReportConn);
-        dataView_->Init(picGrid, QVariant(), QVariant(), QVariant(), 127);
-        connect(dataView_.get(), &core::CXDataView::GetGridProperties, this, &frmReport::applyGridProperties);
-    }
-}
-
 void frmReport::loadOwnLists()
 {
     chkReportOutpot_Click();
-    makeGridView();
+    if (dataView())
+        connect(dataView().get(), &core::CXDataView::GetGridProperties, this, &frmReport::applyGridProperties);
+    if (visibleGrid())
+        connect(visibleGrid().get(), &core::CXViewer::GetGridProperties, this, &frmReport::applyGridProperties);
 
     const bool riali = design_.riali;
     bindCombo(dcbEDAnbarID, Source::Report, QStringLiteral("SELECT AnbarSN,Dsc From aAnbar Order BY AnbarCode"),
@@ -340,16 +335,6 @@ void frmReport::loadOwnLists()
     dcbAnbarID->setBoundText(core::shared().gAnbarSN.toString());
     dcbNoeAnbarID->setBoundText(controls::getSetting(report_setting::App, report_setting::Section, report_setting::Key, QString()));
     core::ArrangeFormRightToLeft(picFilter);
-}
-
-void frmReport::unloadOwn()
-{
-    if (dataView_)
-        dataView_->Done();
-    dataView_.reset();
-    if (viewer_)
-        viewer_->Done();
-    viewer_.reset();
 }
 
 void frmReport::chkReportOutpot_Click()
@@ -378,10 +363,10 @@ void frmReport::cmdPrint_Click()
 
 grid::FlexGrid* frmReport::resultGrid() const
 {
-    if (dataView_ && dataView_->holdsComponent())
-        return dataView_->FlexGrid();
-    if (viewer_ && viewer_->holdsComponent())
-        return viewer_->FlexGrid();
+    if (dataView() && dataView()->holdsComponent())
+        return dataView()->FlexGrid();
+    if (visibleGrid() && visibleGrid()->holdsComponent())
+        return visibleGrid()->FlexGrid();
     return nullptr;
 }
 
@@ -424,7 +409,7 @@ QString frmReport::missingFilters() const
     return msg;
 }
 
-bool frmReport::checkListed()
+void frmReport::checkListed()
 {
     struct Named {
         controls::DataCombo* combo;
@@ -433,16 +418,11 @@ bool frmReport::checkListed()
     const Named combos[] = {{dcbAnbarID, lblAnbarID},     {dcbNoeAnbarID, lblNoeAnbarID}, {dcbEDAnbarID, lblEDAnbarID},
                             {dcbEDNoeAnbarID, lblEDNoeAnbarID}, {dcbAzKalaID, lblAzKalaID}, {dcbTaKalaID, lblTaKalaID},
                             {dcbTarafeSanadID, lblTarafeSanadID}};
-    for (const Named& n : combos) {
-        if (!n.combo->isVisibleTo(picFilter))
-            continue;
-        if (n.combo->Text().trimmed().isEmpty() || n.combo->MatchedWithList() || n.combo->resolveTypedCode())
-            continue;
-        core::SysMsgBox(report_text::NotListed.arg(n.label->text().trimmed()), kRefusal, windowTitle());
-        n.combo->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    return true;
+    // Typed text that names no entry would otherwise become the value: a warehouse outside
+    // the user's rights, or an item range opened at that end.
+    for (const Named& n : combos)
+        if (n.combo->isVisibleTo(picFilter))
+            core::listedKey(n.combo, n.label->text().trimmed());
 }
 
 frmReport::Call frmReport::procedureCall() const
@@ -512,22 +492,17 @@ void frmReport::cmdReport_Click()
         refreshCount();
         return;
     }
-    if (!checkListed()) {
-        refreshCount();
-        return;
-    }
-    const QString warehouseType = trimmed(dcbNoeAnbarID);
-    try {
-        core::Hourglass hourglass(this);
-        runReport(warehouseType);
-    } catch (const std::exception& e) {
-        core::SysMsgBox(report_text::Failed + QStringLiteral("\r\n") + core::ErrorText(e), kFailure, windowTitle());
-        refreshCount();
-        return;
-    }
-    // A reconciliation without a warehouse type leaves the stored one as it was.
-    if (!warehouseType.isEmpty())
-        controls::saveSetting(report_setting::App, report_setting::Section, report_setting::Key, warehouseType);
+    core::runGuarded(this, [&] {
+        checkListed();
+        const QString warehouseType = trimmed(dcbNoeAnbarID);
+        {
+            core::Hourglass hourglass(this);
+            runReport(warehouseType);
+        }
+        // A reconciliation without a warehouse type leaves the stored one as it was.
+        if (!warehouseType.isEmpty())
+            controls::saveSetting(report_setting::App, report_setting::Section, report_setting::Key, warehouseType);
+    }, report_text::Failed);
     refreshCount();
 }
 
@@ -614,10 +589,10 @@ QString frmReport::gridHeadings(const QString& headerText, bool fixedFirstColumn
 void frmReport::showInGrid(const QString& key, const db::Recordset& rs)
 {
     db::Recordset data = rs;
-    if (dataView_)
-        dataView_->setDataSource(data);
-    else if (viewer_)
-        viewer_->setDataSource(data);
+    if (dataView())
+        dataView()->setDataSource(data);
+    else if (visibleGrid())
+        visibleGrid()->setDataSource(data);
     // From here on the grid shows the rows whatever else fails.
     try {
         data.Close();

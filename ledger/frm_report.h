@@ -58,7 +58,6 @@ extern const QString NoWarehouseType;    // "نوع انبار مشخص نشده
 extern const QString NoReceiverOrParty;  // "انبار تحويل گيرنده/طرف تحويل گيرنده مشخص نشده است"
 extern const QString NoKey;              // the empty key: no report chosen
 extern const QString UnknownKey;         // "%1": a key this dialog does not serve
-extern const QString NotListed;          // "%1": typed text that names no entry of the list
 extern const QString NoLayout;           // the keys "0" to "3": nothing to show the result in
 extern const QString Failed;             // first line of a failed run's message
 extern const QString HeaderText1, HeaderText2, HeaderText3; // the grid headings
@@ -130,7 +129,6 @@ protected:
     explicit frmReport(const Design& design);
 
     void loadOwnLists() override;
-    void unloadOwn() override;
 
     // The run of a key after the checks: the procedure, then the print or the grid.
     virtual void runReport(const QString& warehouseType);
@@ -143,17 +141,14 @@ private:
     void applyKey();
     // The item code of an item combo, or nullopt for typed text that is no code.
     std::optional<QVariant> GetKalaCode(controls::DataCombo* combo) const;
-    // Refuses typed text naming no entry: false after the message.
-    bool checkListed();
+    // Refuses typed text naming no entry (InputRefused).
+    void checkListed();
     void printResult(const QString& key, const db::Recordset& rs, qint16 transactionKind, qint16 reportKind);
     void showInGrid(const QString& key, const db::Recordset& rs);
     void applyGridProperties();
     void refreshCount();
-    void makeGridView();
 
     QString reportName_;
-    std::shared_ptr<core::CXDataView> dataView_;
-    std::shared_ptr<core::CXViewer> viewer_;
 };
 
 } // namespace zt::ledger

@@ -1,9 +1,6 @@
 #include "ledger/general_layout.h"
 
 #include "core/report_template.h"
-#include "platform/com/error.h"
-
-#include <limits>
 
 namespace zt::ledger {
 
@@ -27,7 +24,7 @@ void GeneralLayout::toolbarClick(engine::Tool& tool) { core::ReportToolbarClick(
 void GeneralLayout::reportStart()
 {
     // Every run numbers its lines from 1, also after a run that was stopped.
-    rowNo_ = 0;
+    rows_.reset();
 }
 
 void GeneralLayout::setUp(bool refreshTitle, const QStringList& centred)
@@ -74,15 +71,6 @@ GeneralLayout::Placed GeneralLayout::placed(const QString& control) const
     return {c.left, c.width};
 }
 
-QString GeneralLayout::nextRow()
-{
-    if (rowNo_ == std::numeric_limits<std::int16_t>::max())
-        throw com::Error(com::Error::Overflow, caption,
-                         QStringLiteral("شماره رديف از 32767 بيشتر شد؛ گزارش را با شرط محدودتري بگيريد."));
-    ++rowNo_;
-    return QString::number(rowNo_);
-}
-
 void GeneralLayout::contentsEntryFrom(const QString& column)
 {
     engine::DataControl& data = dataControl();
@@ -100,10 +88,7 @@ void GeneralLayout::formatNumbers(const QStringList& fields)
 
 void GeneralLayout::persianDecimals(const QStringList& fields)
 {
-    for (const QString& f : fields) {
-        engine::Control& c = ctl(f);
-        c.text.replace(QLatin1Char('.'), QLatin1Char('/'));
-    }
+    core::PersianDecimalSeparator(*this, fields);
 }
 
 void GeneralLayout::headerFurniture() { core::FillHeaderFurniture(*this); }

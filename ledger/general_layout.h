@@ -8,6 +8,7 @@
 // One separator per layout: every quantity a layout prints, in rows and totals, goes through
 // FormatNumberField and then "." -> "/", so a layout never mixes 12.5 and 12/5.
 
+#include "core/conventions.h"
 #include "platform/engine/report.h"
 
 #include <QString>
@@ -33,7 +34,7 @@ public:
     void toolbarClick(engine::Tool& tool) override;
     void reportStart() override;
 
-    std::int16_t rowNumber() const { return rowNo_; }
+    std::int16_t rowNumber() const { return rows_.value(); }
 
     // The left edge (twips from the print area's left) and width of a column's field.
     struct Placed {
@@ -54,8 +55,8 @@ protected:
                       double fieldTop, double fieldHeight, const std::vector<LayoutColumn>& columns);
 
     // The next row number as text; past 32767 a Persian error.
-    QString nextRow();
-    void resetRows() { rowNo_ = 0; }
+    QString nextRow() { return rows_.next(); }
+    void resetRows() { rows_.reset(); }
     // An entry of the table of contents from the current record's column, while the data
     // control is not at its end.
     void contentsEntryFrom(const QString& column);
@@ -67,7 +68,7 @@ protected:
     void headerFurniture();
 
 private:
-    std::int16_t rowNo_ = 0;
+    core::GroupRowCounter rows_;
 };
 
 // The header-text conventions of the layouts' captions.

@@ -168,10 +168,10 @@ TEST_F(GeneralRoad, EachKeyRunsItsProcedureAndPrintsItsLayout)
         ASSERT_FALSE(codes.isEmpty());
         EXPECT_TRUE(texts.contains(codes.first())) << codes.first().toStdString();
         EXPECT_TRUE(texts.contains(codes.last())) << codes.last().toStdString();
-        if (QLatin1String(c.key) == QLatin1String("TahvilBeAnbar"))
+        if (QLatin1String(c.key) == QLatin1String("TahvilBeAnbar")) {
             EXPECT_EQ(texts.contains(zt::ledger::anbar_be_anbar_text::SalesName), c.kind == 116);
-        if (QLatin1String(c.key) == QLatin1String("TahvilBeAnbar"))
             EXPECT_EQ(texts.contains(zt::ledger::anbar_be_anbar_text::TransferName), c.kind == 105);
+        }
         saveScreenshot(layout->pages(), int(layout->pages().pages.size()) - 1,
                        QStringLiteral("ledger-%1-%2-%3.png").arg(QString::fromLatin1(c.layout)).arg(c.yes ? 1 : 0).arg(c.kind));
     }
