@@ -66,9 +66,9 @@ arKardex::arKardex()
             return f;
         };
         pair("Label14", QStringLiteral("كد كالا"), 700, "Field109", 1000).ltr();
-        pair("Label29", QStringLiteral("نام كالا"), 700, "Field110", 3300);
-        pair("Label30", QStringLiteral("واحد سنجش"), 900, "Field112", 1000);
-        pair("Label31", QStringLiteral("موجودي قبل دوره"), 1300, "Field111", 1100).ltr().align(HAlign::Center);
+        pair("Label29", QStringLiteral("نام كالا"), 700, "Field110", 2800);
+        pair("Label30", QStringLiteral("واحد سنجش"), 1100, "Field112", 1000);
+        pair("Label31", QStringLiteral("موجودي قبل دوره"), 1550, "Field111", 1100).ltr().align(HAlign::Center);
     }
     Section& d = addDetail(330);
     placeColumns(*gh1, 430, 400, d, 15, 300,
