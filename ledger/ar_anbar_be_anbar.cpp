@@ -35,16 +35,7 @@ arAnbarBeAnbar::arAnbarBeAnbar()
     printWidth = kWidth;
     addReportHeader(0);
 
-    Section& ph = addPageHeader(1100);
-    ph.label(QStringLiteral("lblTitle"), 0, 0, 6000, 400).fontOf(kTahoma, 12, true).align(HAlign::Center);
-    ph.label(QStringLiteral("Label6"), 0, 0, 2200, 300, QStringLiteral("تاريخ وساعت گزارش")).align(HAlign::Center);
-    ph.label(QStringLiteral("lblDate"), 1100, 300, 1100, 300).align(HAlign::Center).ltr();
-    ph.label(QStringLiteral("lblTime"), 0, 300, 1100, 300).align(HAlign::Center).ltr();
-    ph.label(QStringLiteral("lblPage"), kWidth - 800, 700, 800, 300, QStringLiteral(": صفحه "));
-    ph.field(QStringLiteral("txtPageNo"), kWidth - 1500, 700, 700, 300).ltr().align(HAlign::Center);
-    ph.field(QStringLiteral("txtTarakonesh"), 2400, 480, kWidth - 4800, 450).textOf(TransferName)
-        .fontOf(kTahoma, 12, true).align(HAlign::Center);
-    ph.onFormat = [this] { headerFurniture(); };
+    addTitledPageHeader(1100, TransferName);
 
     auto [gh1, gf1] = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("SanadSN"), 950,
                                QStringLiteral("GroupFooter1"), 400);
@@ -92,10 +83,7 @@ arAnbarBeAnbar::arAnbarBeAnbar()
     gf1->onBeforePrint = [this] { persianDecimals({QStringLiteral("Field104")}); };
     gf1->onAfterPrint = [this] { resetRows(); };
 
-    Section& pf = addPageFooter(350);
-    pf.label(QStringLiteral("Label11"), kWidth - 1500, 0, 1500, 300, QStringLiteral(" : گزارش گيرنده "));
-    pf.label(QStringLiteral("lblReporter"), kWidth - 3700, 0, 2200, 300);
-    pf.onFormat = [this] { ctl(u"txtPageNo").setText(QString::number(pageNumber())); };
+    addReporterFooter();
     addReportFooter(0);
 }
 

@@ -15,8 +15,8 @@ const QString Name = QStringLiteral("كاردكس كالا");
 
 namespace {
 
-constexpr double kMargin = 720;
-constexpr double kWidth = 11906 - 2 * kMargin; // A4: 10466 twips
+constexpr double kMargin = kA4Margin;
+constexpr double kWidth = kA4PrintWidth;
 const QString kTahoma = QStringLiteral("Tahoma");
 
 } // namespace
@@ -28,15 +28,7 @@ arKardex::arKardex()
     printWidth = kWidth;
     addReportHeader(0);
 
-    Section& ph = addPageHeader(1450);
-    ph.label(QStringLiteral("lblTitle"), 0, 0, 6000, 400).fontOf(kTahoma, 12, true).align(HAlign::Center);
-    ph.label(QStringLiteral("Label6"), 0, 0, 2200, 300, QStringLiteral("تاريخ وساعت گزارش")).align(HAlign::Center);
-    ph.label(QStringLiteral("lblDate"), 1100, 300, 1100, 300).align(HAlign::Center).ltr();
-    ph.label(QStringLiteral("lblTime"), 0, 300, 1100, 300).align(HAlign::Center).ltr();
-    ph.label(QStringLiteral("lblPage"), kWidth - 800, 700, 800, 300, QStringLiteral(": صفحه "));
-    ph.field(QStringLiteral("txtPageNo"), kWidth - 1500, 700, 700, 300).ltr().align(HAlign::Center);
-    ph.field(QStringLiteral("txtTarakonesh"), 2400, 480, kWidth - 4800, 450).textOf(kardex_text::Name)
-        .fontOf(kTahoma, 12, true).align(HAlign::Center);
+    Section& ph = addTitledPageHeader(1450, kardex_text::Name);
     {
         double r = kWidth;
         const double top = 1080;
@@ -52,7 +44,6 @@ arKardex::arKardex()
         ph.label(QStringLiteral("Label32"), r - 800, top, 800, 300, QStringLiteral("نوع انبار"));
         ph.field(QStringLiteral("txtNoeAnbar"), r - 3100, top, 2300, 300).fontOf(kTahoma, 9, true);
     }
-    ph.onFormat = [this] { headerFurniture(); };
 
     // The group key is set at initialisation (SetKardexDataFields); the design has none.
     auto [gh1, gf1] = addGroup(QStringLiteral("GroupHeader1"), QString(), 850, QStringLiteral("GroupFooter1"), 400);
@@ -110,10 +101,7 @@ arKardex::arKardex()
     };
     gf1->onAfterPrint = [this] { resetRows(); };
 
-    Section& pf = addPageFooter(350);
-    pf.label(QStringLiteral("Label11"), kWidth - 1500, 0, 1500, 300, QStringLiteral(" : گزارش گيرنده "));
-    pf.label(QStringLiteral("lblReporter"), kWidth - 3700, 0, 2200, 300);
-    pf.onFormat = [this] { ctl(u"txtPageNo").setText(QString::number(pageNumber())); };
+    addReporterFooter();
     addReportFooter(0);
 }
 

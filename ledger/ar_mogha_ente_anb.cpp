@@ -19,9 +19,8 @@ const QString SummaryName = QStringLiteral("سرجمع انتقال بين ان�
 
 namespace {
 
-// A4, half-inch margins.
-constexpr double kMargin = 720;
-constexpr double kWidth = 11906 - 2 * kMargin; // 10466 twips
+constexpr double kMargin = kA4Margin;
+constexpr double kWidth = kA4PrintWidth;
 
 const QString kTahoma = QStringLiteral("Tahoma");
 

@@ -15,28 +15,9 @@ const QString MovementName = QStringLiteral("وضعيت عملكرد (ورودي
 
 namespace {
 
-constexpr double kMargin = 720;
-constexpr double kWidth = 11906 - 2 * kMargin; // A4: 10466 twips
+constexpr double kMargin = kA4Margin;
+constexpr double kWidth = kA4PrintWidth;
 const QString kTahoma = QStringLiteral("Tahoma");
-
-// Title, date and time, the report name and the page number.
-void pageHeader(GeneralLayout& rpt, const QString& reportName, bool subjects)
-{
-    Section& ph = rpt.addPageHeader(1100);
-    ph.label(QStringLiteral("lblTitle"), 0, 0, 6000, 400).fontOf(kTahoma, 12, true).align(HAlign::Center);
-    if (subjects) {
-        ph.label(QStringLiteral("lblTitle2"), 0, 0, 6000, 300).align(HAlign::Center).hidden();
-        ph.label(QStringLiteral("lblSubject"), 0, 0, 6000, 300).align(HAlign::Center).hidden();
-    }
-    ph.label(QStringLiteral("Label6"), 0, 0, 2200, 300, QStringLiteral("تاريخ وساعت گزارش")).align(HAlign::Center);
-    ph.label(QStringLiteral("lblDate"), 1100, 300, 1100, 300).align(HAlign::Center).ltr();
-    ph.label(QStringLiteral("lblTime"), 0, 300, 1100, 300).align(HAlign::Center).ltr();
-    ph.field(QStringLiteral("txtTarakonesh"), 2400, 480, kWidth - 4800, 450).textOf(reportName)
-        .fontOf(kTahoma, 12, true).align(HAlign::Center);
-    ph.label(QStringLiteral("lblPage"), kWidth - 800, 700, 800, 300, QStringLiteral(": صفحه "));
-    ph.field(QStringLiteral("txtPageNo"), kWidth - 1500, 700, 700, 300).ltr().align(HAlign::Center);
-    ph.onFormat = [&rpt] { core::FillHeaderFurniture(rpt); };
-}
 
 // Warehouse, type and period on one line from the right.
 void filterLine(Section& s, double top, bool typeLabel)
@@ -56,14 +37,6 @@ void filterLine(Section& s, double top, bool typeLabel)
     s.field(QStringLiteral("txtToDate"), r - 1600, top, 1000, 300).ltr();
 }
 
-void pageFooter(GeneralLayout& rpt)
-{
-    Section& pf = rpt.addPageFooter(350);
-    pf.label(QStringLiteral("Label11"), kWidth - 1500, 0, 1500, 300, QStringLiteral(" : گزارش گيرنده "));
-    pf.label(QStringLiteral("lblReporter"), kWidth - 3700, 0, 2200, 300);
-    pf.onFormat = [&rpt] { rpt.ctl(u"txtPageNo").setText(QString::number(rpt.pageNumber())); };
-}
-
 } // namespace
 
 // ---- arMojoodi --------------------------------------------------------------------------------
@@ -73,7 +46,7 @@ arMojoodi::arMojoodi()
     caption = mojoodi_text::StockName;
     page().leftMargin = page().rightMargin = kMargin;
     printWidth = kWidth;
-    pageHeader(*this, mojoodi_text::StockName, true);
+    addTitledPageHeader(1100, mojoodi_text::StockName, true);
 
     auto [gh1, gf1] = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("SanadSN"), 850,
                                QStringLiteral("GroupFooter1"), 0);
@@ -97,7 +70,7 @@ arMojoodi::arMojoodi()
     };
     d.onBeforePrint = [this] { persianDecimals({QStringLiteral("Field5")}); };
     gf1->onAfterPrint = [this] { resetRows(); };
-    pageFooter(*this);
+    addReporterFooter();
 }
 
 void arMojoodi::initialize() { setUp(false, {QStringLiteral("lblTitle"), QStringLiteral("lblTitle2"), QStringLiteral("lblSubject")}); }
@@ -113,7 +86,7 @@ arMojoodiAVBSN::arMojoodiAVBSN()
     page().leftMargin = page().rightMargin = kMargin;
     printWidth = kWidth;
     addReportHeader(0);
-    pageHeader(*this, mojoodi_text::MovementName, false);
+    addTitledPageHeader(1100, mojoodi_text::MovementName);
 
     auto [gh1, gf1] = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("SanadSN"), 950,
                                QStringLiteral("GroupFooter1"), 0);
@@ -139,7 +112,7 @@ arMojoodiAVBSN::arMojoodiAVBSN()
     };
     d.onBeforePrint = [this, values] { persianDecimals(values); };
     gf1->onAfterPrint = [this] { resetRows(); };
-    pageFooter(*this);
+    addReporterFooter();
 
     // Grand totals, each under its column.
     Section& rf = addReportFooter(400);

@@ -65,6 +65,37 @@ void GeneralLayout::placeColumns(engine::Section& head, double headTop, double h
     }
 }
 
+engine::Section& GeneralLayout::addTitledPageHeader(double height, const QString& reportName, bool subjects)
+{
+    const QString tahoma = QStringLiteral("Tahoma");
+    const double width = effectivePrintWidth();
+    engine::Section& ph = addPageHeader(height);
+    ph.label(QStringLiteral("lblTitle"), 0, 0, 6000, 400).fontOf(tahoma, 12, true).align(HAlign::Center);
+    if (subjects) {
+        ph.label(QStringLiteral("lblTitle2"), 0, 0, 6000, 300).align(HAlign::Center).hidden();
+        ph.label(QStringLiteral("lblSubject"), 0, 0, 6000, 300).align(HAlign::Center).hidden();
+    }
+    ph.label(QStringLiteral("Label6"), 0, 0, 2200, 300, QStringLiteral("تاريخ وساعت گزارش")).align(HAlign::Center);
+    ph.label(QStringLiteral("lblDate"), 1100, 300, 1100, 300).align(HAlign::Center).ltr();
+    ph.label(QStringLiteral("lblTime"), 0, 300, 1100, 300).align(HAlign::Center).ltr();
+    ph.label(QStringLiteral("lblPage"), width - 800, 700, 800, 300, QStringLiteral(": صفحه "));
+    ph.field(QStringLiteral("txtPageNo"), width - 1500, 700, 700, 300).ltr().align(HAlign::Center);
+    ph.field(QStringLiteral("txtTarakonesh"), 2400, 480, width - 4800, 450).textOf(reportName).fontOf(tahoma, 12, true)
+        .align(HAlign::Center);
+    ph.onFormat = [this] { headerFurniture(); };
+    return ph;
+}
+
+engine::Section& GeneralLayout::addReporterFooter()
+{
+    const double width = effectivePrintWidth();
+    engine::Section& pf = addPageFooter(350);
+    pf.label(QStringLiteral("Label11"), width - 1500, 0, 1500, 300, QStringLiteral(" : گزارش گيرنده "));
+    pf.label(QStringLiteral("lblReporter"), width - 3700, 0, 2200, 300);
+    pf.onFormat = [this] { ctl(u"txtPageNo").setText(QString::number(pageNumber())); };
+    return pf;
+}
+
 GeneralLayout::Placed GeneralLayout::placed(const QString& control) const
 {
     const engine::Control& c = ctl(control);

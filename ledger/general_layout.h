@@ -29,6 +29,10 @@ struct LayoutColumn {
     bool number = false;       // left to right, centred
 };
 
+// A4 with half-inch margins, the page of most of these layouts.
+inline constexpr double kA4Margin = 720;
+inline constexpr double kA4PrintWidth = 11906 - 2 * kA4Margin; // 10466 twips
+
 class GeneralLayout : public engine::Report {
 public:
     void toolbarClick(engine::Tool& tool) override;
@@ -48,6 +52,13 @@ protected:
     void setUp(bool refreshTitle, const QStringList& centred);
     // Both table-of-contents options of the preview on.
     void contentsOn();
+
+    // The page header of the stock, ledger and delivery layouts: the centred title, the print
+    // date and time, the report name txtTarakonesh and the page number; the header furniture
+    // at format. `subjects` adds the hidden lblTitle2 and lblSubject.
+    engine::Section& addTitledPageHeader(double height, const QString& reportName, bool subjects = false);
+    // The page footer with the reporter's name; it writes the page number.
+    engine::Section& addReporterFooter();
 
     // Lays the columns out from the right edge of the print area: headings in `head` at
     // `headTop` (height `headHeight`, boxed), fields in `detail` at `fieldTop`.

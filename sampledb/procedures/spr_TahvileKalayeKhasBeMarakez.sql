@@ -1,8 +1,5 @@
--- spr_TahvileKalayeKhasBeMarakez: the value centres the items of the range were issued to. The
--- sample database keeps no value centres: the receiving warehouse stands for the centre, so the
--- rows are per item and receiving warehouse, in the order item code (as a number), warehouse
--- code; a given centre selects the receiving warehouse with that key.
--- Type 255 never counts; temporary and final documents count; every issue type (above 100).
+-- spr_TahvileKalayeKhasBeMarakez: the value centres (receiving warehouses) the items of the range were issued to, per item and centre. Columns, rules and order:
+-- ledger_PartyOrCentreRows.
 --
 -- Parameters in the dialog's order; each may be left without a value (NULL):
 --   FromDate, ToDate (yymmdd), AzKalaCode, TaKalaCode (item codes as numbers), AnbarID,
@@ -15,7 +12,7 @@ CREATE FUNCTION dbo.spr_TahvileKalayeKhasBeMarakez(
   TaKalaCode numeric DEFAULT NULL,
   AnbarID    numeric DEFAULT NULL,
   NoeAnbarID numeric DEFAULT NULL,
-  MarkazeArzeshID numeric DEFAULT NULL)
+  MarkazeArzeshID  numeric DEFAULT NULL)
 RETURNS TABLE (
   "Code"          varchar,
   "Dsc"           varchar,
@@ -25,15 +22,7 @@ RETURNS TABLE (
   "Meghdar"       numeric)
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  RETURN QUERY
-    SELECT a.AnbarCode::varchar, a.Dsc::varchar, k.KalaCode::varchar, k.Dsc::varchar, v.Dsc::varchar,
-           sum(d.Sadereh)
-    FROM dbo.ledger_DocumentRows(FromDate, ToDate, AzKalaCode, TaKalaCode, AnbarID, NoeAnbarID, false) d
-    JOIN dbo.aAnbar a ON a.AnbarSN = d.EDAnbarID
-    JOIN dbo.aKala k ON k.KalaSN = d.KalaID
-    JOIN dbo.aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID
-    WHERE d.TarakoneshID > 100 AND (MarkazeArzeshID IS NULL OR d.EDAnbarID = MarkazeArzeshID)
-    GROUP BY a.AnbarSN, a.AnbarCode, a.Dsc, k.KalaSN, k.KalaCode, k.Dsc, v.Dsc
-    ORDER BY k.KalaCode::numeric, k.KalaSN, a.AnbarCode::numeric;
+  RETURN QUERY SELECT * FROM dbo.ledger_PartyOrCentreRows(FromDate, ToDate, AzKalaCode, TaKalaCode, AnbarID,
+                                                            NoeAnbarID, false, spr_TahvileKalayeKhasBeMarakez.MarkazeArzeshID, true);
 END
 $$;

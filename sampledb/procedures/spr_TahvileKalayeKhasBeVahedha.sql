@@ -1,7 +1,5 @@
--- spr_TahvileKalayeKhasBeVahedha: the parties the items of the range were issued to: per item and
--- party the quantity issued (only a given party when there is one), in the order item code (as
--- a number), party code.
--- Type 255 never counts; temporary and final documents count; every issue type (above 100).
+-- spr_TahvileKalayeKhasBeVahedha: the parties the items of the range were issued to, per item and party. Columns, rules and order:
+-- ledger_PartyOrCentreRows.
 --
 -- Parameters in the dialog's order; each may be left without a value (NULL):
 --   FromDate, ToDate (yymmdd), AzKalaCode, TaKalaCode (item codes as numbers), AnbarID,
@@ -14,7 +12,7 @@ CREATE FUNCTION dbo.spr_TahvileKalayeKhasBeVahedha(
   TaKalaCode numeric DEFAULT NULL,
   AnbarID    numeric DEFAULT NULL,
   NoeAnbarID numeric DEFAULT NULL,
-  TarafeSanadID numeric DEFAULT NULL)
+  TarafeSanadID  numeric DEFAULT NULL)
 RETURNS TABLE (
   "Code"          varchar,
   "Dsc"           varchar,
@@ -24,15 +22,7 @@ RETURNS TABLE (
   "Meghdar"       numeric)
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  RETURN QUERY
-    SELECT ts.TarafeSanadCode::varchar, ts.Dsc::varchar, k.KalaCode::varchar, k.Dsc::varchar, v.Dsc::varchar,
-           sum(d.Sadereh)
-    FROM dbo.ledger_DocumentRows(FromDate, ToDate, AzKalaCode, TaKalaCode, AnbarID, NoeAnbarID, false) d
-    JOIN dbo.aTarafeSanad ts ON ts.TarafeSanadSN = d.TarafeSanadID
-    JOIN dbo.aKala k ON k.KalaSN = d.KalaID
-    JOIN dbo.aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID
-    WHERE d.TarakoneshID > 100 AND (spr_TahvileKalayeKhasBeVahedha.TarafeSanadID IS NULL OR d.TarafeSanadID = spr_TahvileKalayeKhasBeVahedha.TarafeSanadID)
-    GROUP BY ts.TarafeSanadSN, ts.TarafeSanadCode, ts.Dsc, k.KalaSN, k.KalaCode, k.Dsc, v.Dsc
-    ORDER BY k.KalaCode::numeric, k.KalaSN, ts.TarafeSanadCode::numeric;
+  RETURN QUERY SELECT * FROM dbo.ledger_PartyOrCentreRows(FromDate, ToDate, AzKalaCode, TaKalaCode, AnbarID,
+                                                            NoeAnbarID, true, spr_TahvileKalayeKhasBeVahedha.TarafeSanadID, true);
 END
 $$;
