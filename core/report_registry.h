@@ -23,6 +23,7 @@
 #include "platform/db/recordset.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -63,6 +64,8 @@ using LayoutLoader = std::function<NamedLayout&()>;
 void registerLayout(const QString& layoutClass, LayoutLoader loader);
 void unregisterLayout(const QString& layoutClass);
 bool isLayoutRegistered(const QString& layoutClass);
+// The class names of every registered layout, sorted.
+QStringList registeredLayouts();
 
 // A report dialog opened by key.
 struct ReportDialog {

@@ -3,6 +3,7 @@
 #include "engine_support.h"
 
 #include "platform/com/error.h"
+#include "platform/controls/fonts.h"
 #include "platform/engine/preview.h"
 #include "platform/engine/text_layout.h"
 
@@ -761,10 +762,12 @@ TEST(EngineRun, TheStopToolEndsARunStartedByThePreview)
 
 TEST(EngineRun, LayoutFontNamesAreSubstituted)
 {
+    // Tahoma itself where its files are installed (the build machines install them), the
+    // fallback otherwise.
     for (const char* name : {"Tahoma", "TAHOMA"}) {
         FontSpec f;
         f.family = QString::fromLatin1(name);
-        EXPECT_EQ(QFontInfo(fontFor(f)).family(), QStringLiteral("DejaVu Sans")) << name;
+        EXPECT_EQ(QFontInfo(fontFor(f)).family(), zt::controls::tahomaFace()) << name;
     }
     FontSpec persian;
     persian.family = QStringLiteral("Titr");
