@@ -52,7 +52,8 @@ public:
     // ...or a procedure's recordset, which then stays with the layout.
     virtual void setRecordset(const db::Recordset& recordset) = 0;
 
-    // Runs the layout, then shows its preview modeless and without an owner window.
+    // Shows the preview modeless and without an owner window; the preview runs the layout on
+    // the data just given, once (one statement sent, each report event raised once).
     virtual void runAndShow() = 0;
 };
 
