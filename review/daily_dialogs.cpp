@@ -174,7 +174,7 @@ fFilterRCount::fFilterRCount() : ReviewDialog(frameVariant())
     connect(cmdTaeed, &QPushButton::clicked, this, &fFilterRCount::cmdTaeed_Click);
 }
 
-CountSanadQuery fFilterRCount::CountSanadSql() const
+engine::SqlQuery fFilterRCount::CountSanadSql() const
 {
     auto part = [](const char* count, const char* types, const char* status) {
         QString counts[4] = {QStringLiteral("0 AS c1"), QStringLiteral("0 AS c2"), QStringLiteral("0 AS c3"), QStringLiteral("0 AS c4")};
@@ -187,8 +187,8 @@ CountSanadQuery fFilterRCount::CountSanadSql() const
     };
     const char* receipts = "TarakoneshID >= 1 AND TarakoneshID <= 81";
     const char* issues = "TarakoneshID >= 101 AND TarakoneshID <= 181";
-    CountSanadQuery q;
-    q.sql = QStringLiteral("SELECT uni.AnbarID, uni.NoeAnbarID, uni.MoaserDate, uni.TarakoneshID, aTarakonesh.Dsc AS tara,"
+    engine::SqlQuery q;
+    q.text = QStringLiteral("SELECT uni.AnbarID, uni.NoeAnbarID, uni.MoaserDate, uni.TarakoneshID, aTarakonesh.Dsc AS tara,"
                            " aAnbar.Dsc AS anbarname, aNoeAnbar.Dsc AS anbartype, SUM(uni.c1) AS rm, SUM(uni.c2) AS rn,"
                            " SUM(uni.c3) AS hm, SUM(uni.c4) AS hn FROM (")
             + part("c1", receipts, "1") + QStringLiteral(" UNION ALL ") + part("c2", receipts, "4")
@@ -213,8 +213,8 @@ CountSanadQuery fFilterRCount::CountSanadSql() const
         having << QStringLiteral("uni.moaserdate <= ?");
         q.params.append(db::Param{db::FieldType::Text, d});
     }
-    q.sql += QStringLiteral(" HAVING ") + having.join(QStringLiteral(" AND "));
-    q.sql += QStringLiteral(" ORDER BY aAnbar.Dsc, aNoeAnbar.Dsc, uni.moaserdate, aTarakonesh.Tartib");
+    q.text += QStringLiteral(" HAVING ") + having.join(QStringLiteral(" AND "));
+    q.text += QStringLiteral(" ORDER BY aAnbar.Dsc, aNoeAnbar.Dsc, uni.moaserdate, aTarakonesh.Tartib");
     return q;
 }
 
@@ -223,11 +223,11 @@ void fFilterRCount::cmdTaeed_Click()
     guarded([this] {
         if (!checkDates() || !haveKeys({warehouseKeyList(), warehouseTypeKeyList()}))
             return;
-        const CountSanadQuery q = CountSanadSql();
-        auto database = core::databaseOf(core::shared().gReportConn, QStringLiteral("gReportConn"));
-        db::Recordset rs = database->executeParams(q.sql, q.params);
+        const engine::SqlQuery query = CountSanadSql();
         arCountSanad& layout = engine::Report::shared<arCountSanad>();
-        layout.dataControl().setRecordset(rs);
+        auto database = core::databaseOf(core::shared().gReportConn, QStringLiteral("gReportConn"));
+        layout.dataControl().setConnection(database.get());
+        layout.dataControl().setSource(query); // runs as the preview shows the layout
         setPeriodCaptions(layout, fromDateText(), toDateText());
         showOwned(layout);
     });

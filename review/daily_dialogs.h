@@ -15,7 +15,7 @@
 // Both check their date boxes before anything is sent, and report "گزارشي موجود نيست" without a
 // call when a list has nothing to offer (an empty list would read as every warehouse or type).
 
-#include "platform/db/connection.h"
+#include "platform/engine/sql_query.h"
 #include "review/review_dialog.h"
 
 class QRadioButton;
@@ -43,18 +43,14 @@ public:
     QLabel* lblReportVersion = nullptr;
 };
 
-struct CountSanadQuery {
-    QString sql;
-    QList<db::Param> params;
-};
-
 class fFilterRCount : public ReviewDialog {
     Q_OBJECT
 public:
     static core::FrameVariant frameVariant();
     fFilterRCount();
 
-    CountSanadQuery CountSanadSql() const;
+    // The count statement with the dates as its values.
+    engine::SqlQuery CountSanadSql() const;
     void cmdTaeed_Click();
 
     controls::ListBox* lstAnbar = nullptr;

@@ -43,10 +43,10 @@ fRFilterRiali::fRFilterRiali() : ReviewFilterDialog(frameVariant(), {true})
     connect(cmdExcel, &QPushButton::clicked, this, &fRFilterRiali::cmdExcel_Click);
 }
 
-RialiReviewQuery fRFilterRiali::BuildRialiReviewSql() const
+engine::SqlQuery fRFilterRiali::BuildRialiReviewSql() const
 {
-    RialiReviewQuery q;
-    q.sql = QStringLiteral(
+    engine::SqlQuery q;
+    q.text = QStringLiteral(
         "SELECT aAnbar.Dsc AS [انبار], aNoeAnbar.Dsc AS [نوع انبار], aTarakonesh.Dsc AS [نوع سند],"
         " aSanad.Shomareh AS [شماره], aSanad.MoaserDate AS [تاريخ],"
         " (Case aSanad.Vaziyat When 1 Then 'موقت' When 4 Then 'نهائي' Else 'نا معتبر' End) AS [وضعيت],"
@@ -106,8 +106,8 @@ RialiReviewQuery fRFilterRiali::BuildRialiReviewSql() const
         param(QStringLiteral("CONVERT(bigint, aKala.KalaCode) <= ?"), db::FieldType::BigInt, qint64(com::Val(*c)));
     if (optYes->isChecked())
         where << QStringLiteral("aRadifeSanad.ESVaziyat IS NULL AND aSanad.TarakoneshID NOT IN (81, 181)");
-    q.sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    q.sql += chkKala->isChecked()
+    q.text += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    q.text += chkKala->isChecked()
         ? QStringLiteral(" ORDER BY aKala.KalaCode, aSanad.AnbarID, aSanad.NoeAnbarID, aSanad.MoaserDate")
         : QStringLiteral(" ORDER BY aSanad.AnbarID, aSanad.NoeAnbarID, aSanad.MoaserDate, aTarakonesh.Tartib,"
                          " aSanad.Shomareh, aGorooheKala.GorooheKalaCode, aKala.KalaCode");
@@ -124,9 +124,8 @@ bool fRFilterRiali::keysOffered() const { return hasKeys(warehouseKeyList()) && 
 
 db::Recordset fRFilterRiali::runQuery() const
 {
-    const RialiReviewQuery q = BuildRialiReviewSql();
     auto database = core::databaseOf(core::shared().gReportConn, QStringLiteral("gReportConn"));
-    return database->executeParams(q.sql, q.params);
+    return BuildRialiReviewSql().open(*database);
 }
 
 void fRFilterRiali::cmdTaeed_Click()
@@ -134,9 +133,12 @@ void fRFilterRiali::cmdTaeed_Click()
     guarded([this] {
         if (!checkInput() || !haveKeys({warehouseKeyList(), warehouseTypeKeyList()}))
             return;
-        db::Recordset rs = runQuery();
+        const engine::SqlQuery query = BuildRialiReviewSql();
         arRialeSanad& layout = engine::Report::shared<arRialeSanad>();
-        layout.dataControl().setRecordset(rs);
+        auto database = core::databaseOf(core::shared().gReportConn, QStringLiteral("gReportConn"));
+        layout.dataControl().setConnection(database.get());
+        // The statement runs when the preview shows the layout (and again on a re-run from it).
+        layout.dataControl().setSource(query);
         setPeriodCaptions(layout, fromDateText(), toDateText());
         layout.sectionNamed(u"GroupsumF").visible = chkSum->isChecked();
         showOwned(layout);

@@ -14,18 +14,12 @@
 // bound), a document-number box a whole number; a user with no warehouse or no warehouse type
 // of the current warehouse gets "گزارشي موجود نيست".
 
-#include "platform/db/connection.h"
+#include "platform/engine/sql_query.h"
 #include "review/review_dialog.h"
 
 class QCheckBox;
 
 namespace zt::review {
-
-// The review statement and its values, in the order of the "?" placeholders.
-struct RialiReviewQuery {
-    QString sql;
-    QList<db::Param> params;
-};
 
 class fRFilterRiali : public ReviewFilterDialog {
     Q_OBJECT
@@ -33,7 +27,8 @@ public:
     static core::FrameVariant frameVariant();
     fRFilterRiali();
 
-    RialiReviewQuery BuildRialiReviewSql() const;
+    // The review statement with its values, in the order of its "?" placeholders.
+    engine::SqlQuery BuildRialiReviewSql() const;
 
     void cmdTaeed_Click();
     void cmdExcel_Click();
