@@ -200,23 +200,23 @@ std::vector<Column> reviewColumns(bool withPermit)
 {
     std::vector<Column> c = {
         {"anbar", QStringLiteral("انبار"), QStringLiteral("انبار"), 1500, HAlign::Right},
-        {"anbartype", QStringLiteral("نوع انبار"), QStringLiteral("نوع انبار"), 1300, HAlign::Right},
-        {"tarakonesh", QStringLiteral("نوع سند"), QStringLiteral("نوع "), 1500, HAlign::Right},
-        {"vaziat", QStringLiteral("وضعيت"), QStringLiteral("وضعيت"), 700},
-        {"shomareh", QStringLiteral("شماره"), QStringLiteral("شماره "), 800},
-        {"sdate", QStringLiteral("تاريخ"), QStringLiteral("تاريخ"), 900},
+        {"anbartype", QStringLiteral("نوع انبار"), QStringLiteral("نوع انبار"), 1700, HAlign::Right},
+        {"tarakonesh", QStringLiteral("نوع سند"), QStringLiteral("نوع "), 1900, HAlign::Right},
+        {"vaziat", QStringLiteral("وضعيت"), QStringLiteral("وضعيت"), 600},
+        {"shomareh", QStringLiteral("شماره"), QStringLiteral("شماره "), 600},
+        {"sdate", QStringLiteral("تاريخ"), QStringLiteral("تاريخ"), 850},
     };
     if (withPermit)
         c.push_back({"Field2", QStringLiteral("شماره مجوز"), QStringLiteral("شماره مجوز "), 1000});
     c.insert(c.end(), {
-        {"tarafsanad", QStringLiteral("طرف سند"), QStringLiteral("طرف سند  /   انبار - نوع انبار"), 2600, HAlign::Right},
-        {"Gkala", QStringLiteral("گروه كالا"), QStringLiteral("گروه كالا"), 1500, HAlign::Right},
-        {"Field1", QStringLiteral("Shomareh1"), QStringLiteral("ارجاع"), 800},
-        {"kalacode", QStringLiteral("كد كالا"), QStringLiteral("كد كالا"), 1100},
-        {"kala", QStringLiteral("شرح كالا"), QStringLiteral("شرح كالا"), 2600, HAlign::Right},
-        {"vahed", QStringLiteral("واحد"), QStringLiteral("واحد"), 800},
-        {"varede", QStringLiteral("وارده"), QStringLiteral("وارده"), 1100},
-        {"sadere", QStringLiteral("صادره"), QStringLiteral("صادره"), 1100},
+        {"tarafsanad", QStringLiteral("طرف سند"), QStringLiteral("طرف سند  /   انبار - نوع انبار"), 3200, HAlign::Right},
+        {"Gkala", QStringLiteral("گروه كالا"), QStringLiteral("گروه كالا"), 1800, HAlign::Right},
+        {"Field1", QStringLiteral("Shomareh1"), QStringLiteral("ارجاع"), 600},
+        {"kalacode", QStringLiteral("كد كالا"), QStringLiteral("كد كالا"), 900},
+        {"kala", QStringLiteral("شرح كالا"), QStringLiteral("شرح كالا"), 2500, HAlign::Right},
+        {"vahed", QStringLiteral("واحد"), QStringLiteral("واحد"), 650},
+        {"varede", QStringLiteral("وارده"), QStringLiteral("وارده"), 950},
+        {"sadere", QStringLiteral("صادره"), QStringLiteral("صادره"), 950},
     });
     return c;
 }
@@ -267,7 +267,7 @@ void actrep2::build(bool withPermit)
         const Column& c = cols[i];
         gh->label(QStringLiteral("lbl_") + QString::fromLatin1(c.field), lefts[i], kCaptionRow, c.width, kCaptionRow, c.caption)
             .align(HAlign::Center).fontOf(kTahoma, 8, true);
-        auto& f = d.field(QString::fromLatin1(c.field), lefts[i], 0, c.width, kRow, c.bound).align(c.align).fontOf(kTahoma, 8);
+        auto& f = d.field(QString::fromLatin1(c.field), lefts[i], 0, c.width, kRow, c.bound).align(c.align).fontOf(kTahoma, 8).noWrap();
         if (qstrcmp(c.field, "sdate") == 0)
             f.format(QStringLiteral("##/##/##"));
     }
@@ -276,9 +276,9 @@ void actrep2::build(bool withPermit)
     const double partyLeft = left("tarafsanad");
     const double partyWidth = wide("tarafsanad");
     d.field(QStringLiteral("EDanbar"), partyLeft + partyWidth / 2, 0, partyWidth / 2, kRow, QStringLiteral("انبار گيرنده/فرستنده"))
-        .align(HAlign::Right).fontOf(kTahoma, 8);
+        .align(HAlign::Right).fontOf(kTahoma, 8).noWrap();
     d.field(QStringLiteral("EDanabartype"), partyLeft, 0, partyWidth / 2, kRow, QStringLiteral("نوع انبار گيرنده/فرستنده"))
-        .align(HAlign::Right).fontOf(kTahoma, 8);
+        .align(HAlign::Right).fontOf(kTahoma, 8).noWrap();
     d.onFormat = [this] { Detail_Format(); };
     d.onBeforePrint = [this] { Detail_BeforePrint(); };
     addPageFlow(*gh);
@@ -381,20 +381,20 @@ arRialeSanad::arRialeSanad()
     caption = QStringLiteral("گزارش مرور مقداري/ريالي اسناد  انبار ");
     page().leftMargin = page().rightMargin = 600;
     const std::vector<Column> cols = {
-        {"anbar", QStringLiteral("انبار"), QStringLiteral("انبار"), 1400, HAlign::Right},
-        {"anbartype", QStringLiteral("نوع انبار"), QStringLiteral("نوع انبار"), 1200, HAlign::Right},
-        {"tarakonesh", QStringLiteral("نوع سند"), QStringLiteral("نوع "), 1400, HAlign::Right},
-        {"shomareh", QStringLiteral("شماره"), QStringLiteral("شماره "), 700},
+        {"anbar", QStringLiteral("انبار"), QStringLiteral("انبار"), 1500, HAlign::Right},
+        {"anbartype", QStringLiteral("نوع انبار"), QStringLiteral("نوع انبار"), 1600, HAlign::Right},
+        {"tarakonesh", QStringLiteral("نوع سند"), QStringLiteral("نوع "), 1800, HAlign::Right},
+        {"shomareh", QStringLiteral("شماره"), QStringLiteral("شماره "), 600},
         {"sdate", QStringLiteral("تاريخ"), QStringLiteral("تاريخ"), 850},
-        {"tarafsanad", QStringLiteral("طرف سند"), QStringLiteral("طرف سند  /   انبار - نوع انبار"), 2400, HAlign::Right},
-        {"kalacode", QStringLiteral("كد كالا"), QStringLiteral("كد كالا"), 950},
-        {"kala", QStringLiteral("شرح كالا"), QStringLiteral("شرح كالا"), 2300, HAlign::Right},
+        {"tarafsanad", QStringLiteral("طرف سند"), QStringLiteral("طرف سند  /   انبار - نوع انبار"), 3200, HAlign::Right},
+        {"kalacode", QStringLiteral("كد كالا"), QStringLiteral("كد كالا"), 900},
+        {"kala", QStringLiteral("شرح كالا"), QStringLiteral("شرح كالا"), 2000, HAlign::Right},
         {"vahed", QStringLiteral("واحد"), QStringLiteral("واحد"), 700},
-        {"FldUPrice", QString(), QStringLiteral("في واحد"), 1200},
+        {"FldUPrice", QString(), QStringLiteral("في واحد"), 1000},
         {"varede", QStringLiteral("وارده"), QStringLiteral("مقدار"), 1000},
-        {"varedeR", QStringLiteral("قيمت وارده"), QStringLiteral("ريال"), 1550},
+        {"varedeR", QStringLiteral("قيمت وارده"), QStringLiteral("ريال"), 1450},
         {"sadere", QStringLiteral("صادره"), QStringLiteral("مقدار"), 1000},
-        {"sadereR", QStringLiteral("قيمت صادره"), QStringLiteral("ريال"), 1550},
+        {"sadereR", QStringLiteral("قيمت صادره"), QStringLiteral("ريال"), 1450},
     };
     const double width = totalWidth(cols);
     printWidth = width;
@@ -421,7 +421,7 @@ arRialeSanad::arRialeSanad()
         const Column& c = cols[i];
         gh->label(QStringLiteral("lbl_") + QString::fromLatin1(c.field), lefts[i], kCaptionRow, c.width, kCaptionRow, c.caption)
             .align(HAlign::Center).fontOf(kTahoma, 8, true);
-        auto& f = d.field(QString::fromLatin1(c.field), lefts[i], 0, c.width, kRow, c.bound).align(c.align).fontOf(kTahoma, 8);
+        auto& f = d.field(QString::fromLatin1(c.field), lefts[i], 0, c.width, kRow, c.bound).align(c.align).fontOf(kTahoma, 8).noWrap();
         if (qstrcmp(c.field, "sdate") == 0)
             f.format(QStringLiteral("##/##/##"));
     }
@@ -429,9 +429,9 @@ arRialeSanad::arRialeSanad()
     const double partyLeft = left("tarafsanad");
     const double partyWidth = wide("tarafsanad");
     d.field(QStringLiteral("EDanbar"), partyLeft + partyWidth / 2, 0, partyWidth / 2, kRow, QStringLiteral("انبار گيرنده/فرستنده"))
-        .align(HAlign::Right).fontOf(kTahoma, 8);
+        .align(HAlign::Right).fontOf(kTahoma, 8).noWrap();
     d.field(QStringLiteral("EDanabartype"), partyLeft, 0, partyWidth / 2, kRow, QStringLiteral("نوع انبار گيرنده/فرستنده"))
-        .align(HAlign::Right).fontOf(kTahoma, 8);
+        .align(HAlign::Right).fontOf(kTahoma, 8).noWrap();
     d.onFormat = [this] { Detail_Format(); };
     addPageFlow(*gh);
 
@@ -553,7 +553,7 @@ arResidhaRozaneh::arResidhaRozaneh()
         const Column& c = cols[i];
         gh->label(QStringLiteral("lbl_") + QString::fromLatin1(c.field), lefts[i], 0, c.width, kCaptionRow, c.caption)
             .align(HAlign::Center).fontOf(kTahoma, 8, true);
-        d.field(QString::fromLatin1(c.field), lefts[i], 0, c.width, kRow, c.bound).align(c.align).fontOf(kTahoma, 8);
+        d.field(QString::fromLatin1(c.field), lefts[i], 0, c.width, kRow, c.bound).align(c.align).fontOf(kTahoma, 8).noWrap();
     }
     gh->line(QStringLiteral("Line1"), 0, kCaptionRow + 20, width, kCaptionRow + 20);
     addPageFlow(*gh);
@@ -633,7 +633,7 @@ arCountSanad::arCountSanad()
         gh->label(QStringLiteral("lbl_") + QString::fromLatin1(c.field), lefts[i], kCaptionRow, c.width, kCaptionRow, c.caption)
             .align(HAlign::Center).fontOf(kTahoma, 8, true);
         gh->shape(QStringLiteral("shp_") + QString::fromLatin1(c.field), lefts[i], kCaptionRow, c.width, kCaptionRow);
-        auto& f = d.field(QString::fromLatin1(c.field), lefts[i], 0, c.width, kRow, c.bound).align(c.align).fontOf(kTahoma, 8);
+        auto& f = d.field(QString::fromLatin1(c.field), lefts[i], 0, c.width, kRow, c.bound).align(c.align).fontOf(kTahoma, 8).noWrap();
         if (qstrcmp(c.field, "datem") == 0)
             f.format(QStringLiteral("##/##/##"));
         d.shape(QStringLiteral("shpd_") + QString::fromLatin1(c.field), lefts[i], 0, c.width, kRow);

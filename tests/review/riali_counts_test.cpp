@@ -16,6 +16,7 @@
 #include "review/rfilter_dialog.h"
 #include "review/rfilter_riali_dialog.h"
 #include "tests/review/review_support.h"
+#include "tests/support/fit_check.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -372,4 +373,54 @@ TEST_F(ReviewDialogs, TheDefaultPeriodPrintsRowsOnTheAnchorsYear)
         EXPECT_GT(engine::Report::sharedIfLoaded<arCountSanad>()->dataControl().recordCount(), 0);
     }
     EXPECT_TRUE(prompts().isEmpty());
+}
+
+// Every review layout printed on the whole sample: no text loses words at its box.
+TEST_F(ReviewDialogs, EveryLayoutPrintsWholeTextsOnTheSample)
+{
+    QStringList lost;
+    {
+        auto& d = openByKey<zt::review::fRFilter>("ViewAllAsnad");
+        wholePeriod(d.txtFDate, d.txtTDate);
+        d.chkSum->setChecked(true);
+        d.optNo->setChecked(true);
+        d.cmdTaeed->click();
+        auto* l = engine::Report::sharedIfLoaded<zt::review::actrep2>();
+        ASSERT_NE(l, nullptr);
+        lost += overflowReport(l->pages(), *l, QStringLiteral("actrep2"));
+        d.ChkMojavez->setChecked(true);
+        d.chkTarafeSanad->setChecked(true);
+        d.cmdTaeed->click();
+        auto* m = engine::Report::sharedIfLoaded<zt::review::actrep2_Mojavez>();
+        ASSERT_NE(m, nullptr);
+        lost += overflowReport(m->pages(), *m, QStringLiteral("actrep2_Mojavez"));
+    }
+    {
+        fRFilterRiali& d = openByKey<fRFilterRiali>("ViewAllAsnadRiali");
+        wholePeriod(d.txtFDate, d.txtTDate);
+        d.chkSum->setChecked(true);
+        d.cmdTaeed->click();
+        auto* l = engine::Report::sharedIfLoaded<arRialeSanad>();
+        ASSERT_NE(l, nullptr);
+        lost += overflowReport(l->pages(), *l, QStringLiteral("arRialeSanad"));
+    }
+    {
+        frmResidRoz& d = openByKey<frmResidRoz>("ResidhaRozaneh");
+        wholePeriod(d.txtFDate, d.txtTDate);
+        d.cmdTaeed->click();
+        auto* l = engine::Report::sharedIfLoaded<arResidhaRozaneh>();
+        ASSERT_NE(l, nullptr);
+        // The warehouse names of the header run on as far as they go.
+        lost += overflowReport(l->pages(), *l, QStringLiteral("arResidhaRozaneh"),
+                               {{QStringLiteral("txtAnbar"), QStringLiteral("every chosen warehouse's name on one line")}});
+    }
+    {
+        fFilterRCount& d = openByKey<fFilterRCount>("ViewCountSanad");
+        wholePeriod(d.txtFDate, d.txtTDate);
+        d.cmdTaeed->click();
+        auto* l = engine::Report::sharedIfLoaded<arCountSanad>();
+        ASSERT_NE(l, nullptr);
+        lost += overflowReport(l->pages(), *l, QStringLiteral("arCountSanad"));
+    }
+    EXPECT_TRUE(lost.isEmpty()) << lost.join(QLatin1Char('\n')).toStdString();
 }
