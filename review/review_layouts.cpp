@@ -545,7 +545,7 @@ arResidhaRozaneh::arResidhaRozaneh()
     ph.field(QStringLiteral("txtToDate"), width - 3700, 380, 1000, kCaptionRow).format(QStringLiteral("##/##/##")).ltr();
     ph.label(QStringLiteral("LblVazyiat"), width - 6000, 380, 2200, kCaptionRow);
     ph.label(QStringLiteral("Label25"), width - 1000, 700, 1000, kCaptionRow, QStringLiteral("انبار"));
-    ph.field(QStringLiteral("txtAnbar"), 0, 700, width - 1000, kCaptionRow);
+    ph.field(QStringLiteral("txtAnbar"), 0, 700, width - 1000, kCaptionRow).noWrap();
 
     auto [gh, gf] = addGroup(QStringLiteral("GroupAnbarH"), QString(), kCaptionRow + 40, QStringLiteral("GroupAnbarF"), 0);
     auto& d = addDetail(kRow);

@@ -326,7 +326,6 @@ TEST_F(ReviewDialogs, CountsPerWarehouseDayAndTypeWithExactKeys)
     EXPECT_EQ(countOf(texts, QStringLiteral("مجموع")), warehouses);
     EXPECT_EQ(layout->previewWindow()->windowTitle(), QStringLiteral("گزارش تعداد نوع سند در روز"));
     EXPECT_TRUE(texts.contains(QStringLiteral("از تاريخ  :   00/01/01")));
-    saveScreenshot(layout->pages(), 0, QStringLiteral("review-arCountSanad.png"));
     // A second run: the captions carry this run's dates only.
     e.txtFDate->setText(QStringLiteral("03/01/01"));
     e.cmdTaeed->click();
@@ -371,6 +370,7 @@ TEST_F(ReviewDialogs, TheDefaultPeriodPrintsRowsOnTheAnchorsYear)
         d.cmdTaeed->click();
         ASSERT_NE(engine::Report::sharedIfLoaded<arCountSanad>(), nullptr);
         EXPECT_GT(engine::Report::sharedIfLoaded<arCountSanad>()->dataControl().recordCount(), 0);
+        saveScreenshot(engine::Report::sharedIfLoaded<arCountSanad>()->pages(), 0, QStringLiteral("review-arCountSanad.png"));
     }
     EXPECT_TRUE(prompts().isEmpty());
 }
