@@ -124,6 +124,64 @@ void addPageFlow(engine::Section& header)
     header.onAfterPrint = [h] { h->pageFlow = 1; };
 }
 
+// The column captions in `header` at `captionTop` (bold, ruled below) and the bound fields of
+// the detail, one line each; the date column prints yy/mm/dd.
+void addColumns(engine::Section& header, engine::Section& detail, const std::vector<Column>& cols,
+                const std::vector<double>& lefts, double captionTop, double width)
+{
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const Column& c = cols[i];
+        header.label(QStringLiteral("lbl_") + QString::fromLatin1(c.field), lefts[i], captionTop, c.width, kCaptionRow, c.caption)
+            .align(HAlign::Center).fontOf(kTahoma, 8, true);
+        auto& f = detail.field(QString::fromLatin1(c.field), lefts[i], 0, c.width, kRow, c.bound).align(c.align).fontOf(kTahoma, 8).noWrap();
+        if (qstrcmp(c.field, "sdate") == 0)
+            f.format(QStringLiteral("##/##/##"));
+    }
+    header.line(QStringLiteral("Line1"), 0, captionTop + kCaptionRow + 20, width, captionTop + kCaptionRow + 20);
+}
+
+// The counterpart warehouse (right half) and its type (left half) in the party's column.
+void addCounterpart(engine::Section& detail, double partyLeft, double partyWidth)
+{
+    detail.field(QStringLiteral("EDanbar"), partyLeft + partyWidth / 2, 0, partyWidth / 2, kRow, QStringLiteral("انبار گيرنده/فرستنده"))
+        .align(HAlign::Right).fontOf(kTahoma, 8).noWrap();
+    detail.field(QStringLiteral("EDanabartype"), partyLeft, 0, partyWidth / 2, kRow, QStringLiteral("نوع انبار گيرنده/فرستنده"))
+        .align(HAlign::Right).fontOf(kTahoma, 8).noWrap();
+}
+
+// The report totals of GroupsumF, one line each: received, issued, the balance.
+void addReportTotals(engine::Section& footer, double labelLeft, double labelWidth, double fieldLeft, double fieldWidth)
+{
+    const struct { const char* label; const char* field; QString caption; QString column; } totals[] = {
+        {"Label31", "sumvarede", QStringLiteral("مجموع كل وارده"), QStringLiteral("وارده")},
+        {"Label32", "sumsadere", QStringLiteral("مجموع كل صادره"), QStringLiteral("صادره")},
+        {"Label33", "different", QStringLiteral("موجودي كل "), QString()},
+    };
+    double top = 50;
+    for (const auto& t : totals) {
+        footer.label(QString::fromLatin1(t.label), labelLeft, top, labelWidth, kRow, t.caption).align(HAlign::Left).fontOf(kTahoma, 8, true);
+        auto& f = footer.field(QString::fromLatin1(t.field), fieldLeft, top, fieldWidth, kRow).align(HAlign::Center).fontOf(kTahoma, 8, true);
+        if (!t.column.isEmpty())
+            f.sum(t.column);
+        top += kRow;
+    }
+}
+
+// GroupsumF_BeforePrint: the balance from the unformatted totals, then the totals formatted,
+// the balance's text by its rule; with `slash` the decimal points print as "/".
+void formatReportTotals(engine::Report& r, bool slash)
+{
+    engine::Control& different = r.ctl(u"different");
+    const double balance = valueOf(r.ctl(u"sumvarede")) - valueOf(r.ctl(u"sumsadere"));
+    different.dataValue = balance;
+    core::FormatNumberField(r.ctl(u"sumvarede"), false, false);
+    core::FormatNumberField(r.ctl(u"sumsadere"), false, false);
+    different.text = balanceText(balance);
+    if (slash)
+        for (const char16_t* name : {u"sumvarede", u"sumsadere", u"different"})
+            persianDecimal(r.ctl(name));
+}
+
 } // namespace
 
 QString balanceText(double value)
@@ -263,22 +321,8 @@ void actrep2::build(bool withPermit)
     gh->label(QStringLiteral("lblMeghdar"), left("sadere"), 0, wide("sadere") + wide("varede"), kCaptionRow,
               QStringLiteral("مقدار")).align(HAlign::Center);
     auto& d = addDetail(kRow);
-    for (size_t i = 0; i < cols.size(); ++i) {
-        const Column& c = cols[i];
-        gh->label(QStringLiteral("lbl_") + QString::fromLatin1(c.field), lefts[i], kCaptionRow, c.width, kCaptionRow, c.caption)
-            .align(HAlign::Center).fontOf(kTahoma, 8, true);
-        auto& f = d.field(QString::fromLatin1(c.field), lefts[i], 0, c.width, kRow, c.bound).align(c.align).fontOf(kTahoma, 8).noWrap();
-        if (qstrcmp(c.field, "sdate") == 0)
-            f.format(QStringLiteral("##/##/##"));
-    }
-    gh->line(QStringLiteral("Line1"), 0, 2 * kCaptionRow + 20, width, 2 * kCaptionRow + 20);
-    // The counterpart warehouse and its type share the party's column.
-    const double partyLeft = left("tarafsanad");
-    const double partyWidth = wide("tarafsanad");
-    d.field(QStringLiteral("EDanbar"), partyLeft + partyWidth / 2, 0, partyWidth / 2, kRow, QStringLiteral("انبار گيرنده/فرستنده"))
-        .align(HAlign::Right).fontOf(kTahoma, 8).noWrap();
-    d.field(QStringLiteral("EDanabartype"), partyLeft, 0, partyWidth / 2, kRow, QStringLiteral("نوع انبار گيرنده/فرستنده"))
-        .align(HAlign::Right).fontOf(kTahoma, 8).noWrap();
+    addColumns(*gh, d, cols, lefts, kCaptionRow, width);
+    addCounterpart(d, left("tarafsanad"), wide("tarafsanad"));
     d.onFormat = [this] { Detail_Format(); };
     d.onBeforePrint = [this] { Detail_BeforePrint(); };
     addPageFlow(*gh);
@@ -294,22 +338,7 @@ void actrep2::build(bool withPermit)
     gf->onBeforePrint = [this] { GroupAnbarF_BeforePrint(); };
 
     // The report totals, one line each, at the quantity columns.
-    const double labelLeft = left("vahed") - 1200;
-    const double labelWidth = wide("vahed") + 1200;
-    const struct { const char* label; const char* field; QString caption; const char* column; } totals[] = {
-        {"Label31", "sumvarede", QStringLiteral("مجموع كل وارده"), "وارده"},
-        {"Label32", "sumsadere", QStringLiteral("مجموع كل صادره"), "صادره"},
-        {"Label33", "different", QStringLiteral("موجودي كل "), nullptr},
-    };
-    double top = 50;
-    for (const auto& t : totals) {
-        gsF->label(QString::fromLatin1(t.label), labelLeft, top, labelWidth, kRow, t.caption).align(HAlign::Left).fontOf(kTahoma, 8, true);
-        auto& f = gsF->field(QString::fromLatin1(t.field), left("sadere"), top, wide("sadere") + wide("varede"), kRow)
-                      .align(HAlign::Center).fontOf(kTahoma, 8, true);
-        if (t.column)
-            f.sum(QString::fromUtf8(t.column));
-        top += kRow;
-    }
+    addReportTotals(*gsF, left("vahed") - 1200, wide("vahed") + 1200, left("sadere"), wide("sadere") + wide("varede"));
     gsF->onBeforePrint = [this] { GroupsumF_BeforePrint(); };
 
     addPageFooter(0);
@@ -362,17 +391,7 @@ void actrep2::GroupAnbarF_BeforePrint()
     persianDecimal(ctl(u"Gsums"));
 }
 
-void actrep2::GroupsumF_BeforePrint()
-{
-    engine::Control& different = ctl(u"different");
-    const double balance = valueOf(ctl(u"sumvarede")) - valueOf(ctl(u"sumsadere"));
-    different.dataValue = balance;
-    core::FormatNumberField(ctl(u"sumvarede"), false, false);
-    core::FormatNumberField(ctl(u"sumsadere"), false, false);
-    different.text = balanceText(balance);
-    for (const char16_t* name : {u"sumvarede", u"sumsadere", u"different"})
-        persianDecimal(ctl(name));
-}
+void actrep2::GroupsumF_BeforePrint() { formatReportTotals(*this, true); }
 
 // ---- arRialeSanad ---------------------------------------------------------------------------------
 
@@ -417,21 +436,8 @@ arRialeSanad::arRialeSanad()
     gh->label(QStringLiteral("lblSadereh"), left("sadereR"), 0, wide("sadereR") + wide("sadere"), kCaptionRow,
               QStringLiteral("صادره")).align(HAlign::Center);
     auto& d = addDetail(kRow);
-    for (size_t i = 0; i < cols.size(); ++i) {
-        const Column& c = cols[i];
-        gh->label(QStringLiteral("lbl_") + QString::fromLatin1(c.field), lefts[i], kCaptionRow, c.width, kCaptionRow, c.caption)
-            .align(HAlign::Center).fontOf(kTahoma, 8, true);
-        auto& f = d.field(QString::fromLatin1(c.field), lefts[i], 0, c.width, kRow, c.bound).align(c.align).fontOf(kTahoma, 8).noWrap();
-        if (qstrcmp(c.field, "sdate") == 0)
-            f.format(QStringLiteral("##/##/##"));
-    }
-    gh->line(QStringLiteral("Line1"), 0, 2 * kCaptionRow + 20, width, 2 * kCaptionRow + 20);
-    const double partyLeft = left("tarafsanad");
-    const double partyWidth = wide("tarafsanad");
-    d.field(QStringLiteral("EDanbar"), partyLeft + partyWidth / 2, 0, partyWidth / 2, kRow, QStringLiteral("انبار گيرنده/فرستنده"))
-        .align(HAlign::Right).fontOf(kTahoma, 8).noWrap();
-    d.field(QStringLiteral("EDanabartype"), partyLeft, 0, partyWidth / 2, kRow, QStringLiteral("نوع انبار گيرنده/فرستنده"))
-        .align(HAlign::Right).fontOf(kTahoma, 8).noWrap();
+    addColumns(*gh, d, cols, lefts, kCaptionRow, width);
+    addCounterpart(d, left("tarafsanad"), wide("tarafsanad"));
     d.onFormat = [this] { Detail_Format(); };
     addPageFlow(*gh);
 
@@ -455,20 +461,7 @@ arRialeSanad::arRialeSanad()
     gf->line(QStringLiteral("Line2"), 0, 2 * kRow + 50, width, 2 * kRow + 50);
     gf->onFormat = [this] { GroupAnbarF_Format(); };
 
-    const struct { const char* label; const char* field; QString caption; const char* column; } totals[] = {
-        {"Label31", "sumvarede", QStringLiteral("مجموع كل وارده"), "وارده"},
-        {"Label32", "sumsadere", QStringLiteral("مجموع كل صادره"), "صادره"},
-        {"Label33", "different", QStringLiteral("موجودي كل "), nullptr},
-    };
-    double top = 50;
-    for (const auto& t : totals) {
-        gsF->label(QString::fromLatin1(t.label), left("vahed") - 1000, top, wide("vahed") + 1000 + wide("FldUPrice"), kRow, t.caption)
-            .align(HAlign::Left).fontOf(kTahoma, 8, true);
-        auto& f = gsF->field(QString::fromLatin1(t.field), receivedLeft, top, half, kRow).align(HAlign::Center).fontOf(kTahoma, 8, true);
-        if (t.column)
-            f.sum(QString::fromUtf8(t.column));
-        top += kRow;
-    }
+    addReportTotals(*gsF, left("vahed") - 1000, wide("vahed") + 1000 + wide("FldUPrice"), receivedLeft, half);
     gsF->onBeforePrint = [this] { GroupsumF_BeforePrint(); };
 
     addPageFooter(0);
@@ -506,15 +499,8 @@ void arRialeSanad::GroupAnbarF_Format()
         core::FormatNumberField(ctl(name), false, false);
 }
 
-void arRialeSanad::GroupsumF_BeforePrint()
-{
-    engine::Control& different = ctl(u"different");
-    const double balance = valueOf(ctl(u"sumvarede")) - valueOf(ctl(u"sumsadere"));
-    different.dataValue = balance;
-    core::FormatNumberField(ctl(u"sumvarede"), false, false);
-    core::FormatNumberField(ctl(u"sumsadere"), false, false);
-    different.text = balanceText(balance); // the decimal point stays a point here
-}
+// The decimal point stays a point here.
+void arRialeSanad::GroupsumF_BeforePrint() { formatReportTotals(*this, false); }
 
 // ---- arResidhaRozaneh -----------------------------------------------------------------------------
 
@@ -549,13 +535,7 @@ arResidhaRozaneh::arResidhaRozaneh()
 
     auto [gh, gf] = addGroup(QStringLiteral("GroupAnbarH"), QString(), kCaptionRow + 40, QStringLiteral("GroupAnbarF"), 0);
     auto& d = addDetail(kRow);
-    for (size_t i = 0; i < cols.size(); ++i) {
-        const Column& c = cols[i];
-        gh->label(QStringLiteral("lbl_") + QString::fromLatin1(c.field), lefts[i], 0, c.width, kCaptionRow, c.caption)
-            .align(HAlign::Center).fontOf(kTahoma, 8, true);
-        d.field(QString::fromLatin1(c.field), lefts[i], 0, c.width, kRow, c.bound).align(c.align).fontOf(kTahoma, 8).noWrap();
-    }
-    gh->line(QStringLiteral("Line1"), 0, kCaptionRow + 20, width, kCaptionRow + 20);
+    addColumns(*gh, d, cols, lefts, 0, width);
     addPageFlow(*gh);
     d.onFormat = [this] { Detail_Format(); };
     addPageFooter(0);
