@@ -118,8 +118,7 @@ QString frmResidRoz::statusCaption() const
 void frmResidRoz::cmdTaeed_Click()
 {
     guarded([this] {
-        if (!checkDates())
-            return;
+        checkDates();
         const QVariantList values = procedureValues();
         if (!haveKeys({values[3].toString(), values[5].toString()}))
             return;
@@ -205,11 +204,11 @@ engine::SqlQuery fFilterRCount::CountSanadSql() const
     if (lstTarakonesh->SelCount() > 0)
         having << InList(QStringLiteral("uni.TarakoneshID"), transactionKeyList(false));
     // The dates are values of the statement, never part of its text.
-    if (const QString d = fromDateValue().trimmed(); !d.isEmpty()) {
+    if (const QString d = checkedFromDate(core::Blank::Allowed); !d.isEmpty()) {
         having << QStringLiteral("uni.moaserdate >= ?");
         q.params.append(db::Param{db::FieldType::Text, d});
     }
-    if (const QString d = toDateValue().trimmed(); !d.isEmpty()) {
+    if (const QString d = checkedToDate(core::Blank::Allowed); !d.isEmpty()) {
         having << QStringLiteral("uni.moaserdate <= ?");
         q.params.append(db::Param{db::FieldType::Text, d});
     }
@@ -221,7 +220,8 @@ engine::SqlQuery fFilterRCount::CountSanadSql() const
 void fFilterRCount::cmdTaeed_Click()
 {
     guarded([this] {
-        if (!checkDates() || !haveKeys({warehouseKeyList(), warehouseTypeKeyList()}))
+        checkDates();
+        if (!haveKeys({warehouseKeyList(), warehouseTypeKeyList()}))
             return;
         const engine::SqlQuery query = CountSanadSql();
         arCountSanad& layout = engine::Report::shared<arCountSanad>();

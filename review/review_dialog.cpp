@@ -1,5 +1,7 @@
 #include "review/review_dialog.h"
 
+#include "core/conventions.h"
+#include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "platform/com/variant.h"
 #include "platform/controls/data_combo.h"
@@ -25,10 +27,7 @@
 namespace zt::review {
 
 namespace review_dialog_text {
-const QString BadDate = QStringLiteral("تاريخ وارد شده معتبر نيست. تاريخ را به شكل سال/ماه/روز وارد كنيد، مانند 03/01/15");
 const QString BadNumber = QStringLiteral("در «%1» بايد عدد وارد شود.");
-const QString BadWhole = QStringLiteral("در «%1» بايد عدد صحيح وارد شود.");
-const QString Failed = QStringLiteral("گزارش تهيه نشد.");
 } // namespace review_dialog_text
 
 namespace {
@@ -36,21 +35,6 @@ namespace {
 using Source = core::FrameVariant::Source;
 
 constexpr int kInformation = controls::vbInformation;
-constexpr int kRefusal = controls::vbExclamation | controls::vbMsgBoxRight | controls::vbMsgBoxRtlReading;
-constexpr int kFailure = controls::vbCritical | controls::vbMsgBoxRight | controls::vbMsgBoxRtlReading;
-
-// Persian (U+06F0…) and Arabic-Indic (U+0660…) digits as the ASCII digits they show.
-QString asciiDigits(QString text)
-{
-    for (QChar& c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)
-            c = QChar(u'0' + (u - 0x06F0));
-        else if (u >= 0x0660 && u <= 0x0669)
-            c = QChar(u'0' + (u - 0x0660));
-    }
-    return text;
-}
 
 // Calls a function when its widget gains the keyboard focus.
 class FocusIn : public QObject {
@@ -79,21 +63,10 @@ void selectWhole(QLineEdit* box) { box->setSelection(0, int(box->text().size()))
 std::optional<double> leadingNumber(const QString& text)
 {
     static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
-    const QRegularExpressionMatch m = number.match(asciiDigits(text));
+    const QRegularExpressionMatch m = number.match(com::latinDigits(text));
     if (!m.hasMatch())
         return std::nullopt;
     return m.captured(0).trimmed().toDouble();
-}
-
-std::optional<qint32> wholeNumber(const QString& text)
-{
-    static const QRegularExpression whole(QStringLiteral("^\\s*[+-]?\\d+\\s*$"));
-    const QString t = asciiDigits(text);
-    if (!whole.match(t).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qint32 n = t.trimmed().toInt(&ok);
-    return ok ? std::optional<qint32>(n) : std::nullopt;
 }
 
 QString trimBlanks(const QString& text)
@@ -110,48 +83,24 @@ QString trimBlanks(const QString& text)
 
 void ReviewDialog::guarded(const std::function<void()>& work)
 {
-    core::Hourglass hourglass(this);
-    try {
+    core::runGuarded(this, [&] {
+        core::Hourglass hourglass(this);
         work();
-    } catch (const std::exception& e) {
-        core::SysMsgBox(review_dialog_text::Failed + QStringLiteral("\r\n") + core::ErrorText(e), kFailure, windowTitle());
-    }
+    });
 }
 
-bool ReviewDialog::refuse(const QString& text, QWidget* box)
-{
-    core::SysMsgBox(text, kRefusal, windowTitle());
-    box->setFocus(Qt::OtherFocusReason);
-    if (auto* edit = qobject_cast<QLineEdit*>(box))
-        edit->selectAll();
-    return false;
-}
-
-bool ReviewDialog::checkDates()
+void ReviewDialog::checkDates() const
 {
     // A box holding no valid date reads as an empty value: the period would silently lose a
     // bound, or every row.
-    const struct { const char* name; QString value; } boxes[] = {{"txtFDate", fromDateValue()}, {"txtTDate", toDateValue()}};
-    for (const auto& b : boxes) {
-        auto* box = control<QLineEdit>(QString::fromLatin1(b.name));
-        if (box && !trimBlanks(box->text()).isEmpty() && b.value.isEmpty())
-            return refuse(review_dialog_text::BadDate, box);
-    }
-    return true;
+    checkedFromDate(core::Blank::Allowed);
+    checkedToDate(core::Blank::Allowed);
 }
 
-bool ReviewDialog::checkLeadingNumber(QLineEdit* box, const QString& caption)
+void ReviewDialog::checkLeadingNumber(QLineEdit* box, const QString& caption) const
 {
-    if (trimBlanks(box->text()).isEmpty() || leadingNumber(box->text()))
-        return true;
-    return refuse(review_dialog_text::BadNumber.arg(caption.trimmed()), box);
-}
-
-bool ReviewDialog::checkWholeNumber(QLineEdit* box, const QString& caption)
-{
-    if (trimBlanks(box->text()).isEmpty() || wholeNumber(box->text()))
-        return true;
-    return refuse(review_dialog_text::BadWhole.arg(caption.trimmed()), box);
+    if (!trimBlanks(box->text()).isEmpty() && !leadingNumber(box->text()))
+        throw core::InputRefused(review_dialog_text::BadNumber.arg(caption.trimmed()), box);
 }
 
 bool ReviewDialog::haveKeys(std::initializer_list<QString> keyLists)
@@ -312,8 +261,8 @@ ReviewFilterDialog::ReviewFilterDialog(const core::FrameVariant& variant, Option
     picGridRpt->setGeometry(0, 5000, 10, 10);
     picGridRpt->hide();
 
-    connect(dcmbFGKala, &controls::DataCombo::lostFocus, this, &ReviewFilterDialog::dcmbFGKala_LostFocus);
-    connect(dcmbFKala, &controls::DataCombo::lostFocus, this, &ReviewFilterDialog::dcmbFKala_LostFocus);
+    core::LinkRangeCombos(dcmbFGKala, dcmbTGKala);
+    core::LinkRangeCombos(dcmbFKala, dcmbTKala);
     connect(dcmbTKala, &controls::DataCombo::lostFocus, this, &ReviewFilterDialog::dcmbTKala_LostFocus);
     connect(dcmbFKala, &controls::DataCombo::gotFocus, this, &ReviewFilterDialog::dcmbFKala_GotFocus);
     connect(dcmbTKala, &controls::DataCombo::gotFocus, this, &ReviewFilterDialog::dcmbTKala_GotFocus);
@@ -354,18 +303,6 @@ std::optional<QString> ReviewFilterDialog::chosenCode(const controls::DataCombo*
     if (bound.isEmpty())
         return std::nullopt;
     return bound;
-}
-
-void ReviewFilterDialog::dcmbFGKala_LostFocus()
-{
-    if (!trimBlanks(dcmbFGKala->BoundText()).isEmpty() && trimBlanks(dcmbTGKala->Text()).isEmpty())
-        dcmbTGKala->setBoundText(dcmbFGKala->BoundText());
-}
-
-void ReviewFilterDialog::dcmbFKala_LostFocus()
-{
-    if (!trimBlanks(dcmbFKala->BoundText()).isEmpty() && trimBlanks(dcmbTKala->Text()).isEmpty())
-        dcmbTKala->setBoundText(dcmbFKala->BoundText());
 }
 
 void ReviewFilterDialog::dcmbTKala_LostFocus()

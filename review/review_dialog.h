@@ -1,13 +1,11 @@
 #pragma once
 // What the four document review dialogs share, on top of the report dialog frame:
 //
-//   ReviewDialog        the input checks before any SQL (a date box holding no valid solar
-//                       date, a number box that must start with a number or hold a whole
-//                       number), the guard around the buttons' handlers (a failure is shown as
-//                       a Persian message, the pointer comes back, the choices stay), the
-//                       empty-key-list rule (no warehouse or no warehouse type to report on:
-//                       "گزارشي موجود نيست", nothing is sent), and showing a layout's preview
-//                       owned by the dialog.
+//   ReviewDialog        on top of the frame's guard and checked readers (core/dialog_services.h):
+//                       the date boxes checked before any SQL, the number boxes of the
+//                       quantity review that must start with a number, the empty-key-list rule
+//                       (no warehouse or no warehouse type to report on: "گزارشي موجود نيست",
+//                       nothing is sent), and showing a layout's preview owned by the dialog.
 //   ReviewFilterDialog  the controls and behaviour that the two detailed review dialogs
 //                       (fRFilter and fRFilterRiali) have in common: the three lists, the date,
 //                       document-number, item-group and item ranges, the party and counterpart
@@ -43,18 +41,13 @@ class ListBox;
 namespace zt::review {
 
 namespace review_dialog_text {
-extern const QString BadDate;     // a date box without a valid solar date
-extern const QString BadNumber;   // a number box that does not start with a number
-extern const QString BadWhole;    // a number box that does not hold a whole number
-extern const QString Failed;      // the first line of a failed run's message
+extern const QString BadNumber;   // "در «%1» بايد عدد وارد شود."
 } // namespace review_dialog_text
 
 // The decimal number at the start of a text ("12x" is 12), or nothing when the text (blanks
 // first skipped) does not start with one. Persian and Arabic-Indic digits count as the digits
 // they show.
 std::optional<double> leadingNumber(const QString& text);
-// A whole number written alone (blanks around allowed), within 32-bit range; nothing otherwise.
-std::optional<qint32> wholeNumber(const QString& text);
 // The text without leading and trailing blanks.
 QString trimBlanks(const QString& text);
 
@@ -64,18 +57,14 @@ public:
     using core::ReportDialogFrame::ReportDialogFrame;
 
 protected:
-    // Runs a button's work: the hourglass while it runs; a failure shows its reason in a
-    // Persian message and leaves the dialog as it was.
+    // Runs a button's work guarded (core::runGuarded), with the hourglass while it runs: a
+    // failure or a refused input is shown, the dialog stays as it was.
     void guarded(const std::function<void()>& work);
-    // A message naming the box, the focus on it; always false.
-    bool refuse(const QString& text, QWidget* box);
-    // The date boxes: a box whose text is not a valid solar date is refused; an empty box is
-    // allowed (each dialog says what it means).
-    bool checkDates();
+    // The date boxes: a text that is no valid solar date is refused (core::InputRefused); an
+    // empty box is allowed (each dialog says what it means).
+    void checkDates() const;
     // The number box: "12x" reads 12; text without a leading number is refused. Empty: allowed.
-    bool checkLeadingNumber(QLineEdit* box, const QString& caption);
-    // The number box must hold a whole number (or nothing).
-    bool checkWholeNumber(QLineEdit* box, const QString& caption);
+    void checkLeadingNumber(QLineEdit* box, const QString& caption) const;
     // "گزارشي موجود نيست" when one of the key lists is empty; true when every one has keys.
     bool haveKeys(std::initializer_list<QString> keyLists);
     // The layout's preview, owned by the dialog (a window above it that outlives it).
@@ -97,9 +86,8 @@ public:
     };
     explicit ReviewFilterDialog(const core::FrameVariant& variant, Options options);
 
-    // Leaving a from-combo, entering an item combo (also raised by the combos themselves).
-    void dcmbFGKala_LostFocus();
-    void dcmbFKala_LostFocus();
+    // Leaving the to-item combo, entering an item combo (raised by the combos themselves).
+    // Leaving a from-combo copies it into an empty to-combo (core::LinkRangeCombos).
     void dcmbTKala_LostFocus();
     void dcmbFKala_GotFocus();
     void dcmbTKala_GotFocus();

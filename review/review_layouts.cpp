@@ -114,7 +114,7 @@ void win9xSetting(engine::Report& r)
 }
 
 // "." of a number text printed as "/" (the Persian decimal separator).
-void persianDecimal(engine::Control& field) { field.text.replace(QLatin1Char('.'), QLatin1Char('/')); }
+void persianDecimal(engine::Control& field) { field.text = core::PersianDecimalText(field.text); }
 
 double valueOf(const engine::Control& field) { return engine::numberOf(field.dataValue).value_or(0.0); }
 
@@ -552,14 +552,13 @@ void arResidhaRozaneh::setHeader(const QString& fromText, const QString& toText,
 
 void arResidhaRozaneh::initialize() { core::SetupReport(*this); }
 
-void arResidhaRozaneh::reportStart() { rowNo_ = 0; }
+void arResidhaRozaneh::reportStart() { rowNo_.reset(); }
 
 void arResidhaRozaneh::toolbarClick(engine::Tool& tool) { core::ReportToolbarClick(*this, tool); }
 
 void arResidhaRozaneh::Detail_Format()
 {
-    ++rowNo_;
-    ctl(u"fldRadif").setText(QString::number(rowNo_));
+    ctl(u"fldRadif").setText(rowNo_.next());
     engine::Control& date = ctl(u"txtDate");
     date.setText(core::date::FormatDateSlash(date.text));
     core::FormatNumberField(ctl(u"txtVarede"), false, false);

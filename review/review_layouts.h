@@ -17,6 +17,7 @@
 // run's dates or grouping into the next. Every layout follows the report layout template
 // (core/report_template.h) and keeps its preview title as designed.
 
+#include "core/conventions.h"
 #include "platform/engine/report.h"
 
 #include <QString>
@@ -106,7 +107,7 @@ public:
     // status caption.
     void setHeader(const QString& fromText, const QString& toText, const QString& warehouses, const QString& status);
     // The number of the last row formatted (0 before the first row of a run).
-    qint32 rowCounter() const { return rowNo_; }
+    qint16 rowCounter() const { return rowNo_.value(); }
 
     void initialize() override;
     void reportStart() override;
@@ -115,9 +116,9 @@ public:
 private:
     void Detail_Format();
 
-    // Every run numbers its rows from 1 and goes on past 32767 (a 16-bit counter would wrap
-    // to negative numbers there).
-    qint32 rowNo_ = 0;
+    // Every run numbers its rows from 1; a 32768th row stops the run with a Persian error
+    // (the shared 16-bit row counter), never a wrapped, negative number.
+    core::GroupRowCounter rowNo_;
 };
 
 // ---- arCountSanad ---------------------------------------------------------------------------------

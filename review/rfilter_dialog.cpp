@@ -131,11 +131,12 @@ QVariantList fRFilter::procedureValues() const
             permit};
 }
 
-bool fRFilter::checkInput()
+void fRFilter::checkInput() const
 {
-    return checkDates() && checkLeadingNumber(txtFSanad, QStringLiteral("شماره سند - از")) &&
-           checkLeadingNumber(txtTSanad, QStringLiteral("شماره سند - تا")) &&
-           checkLeadingNumber(TxtmojavezNo, QStringLiteral("شماره مجوز"));
+    checkDates();
+    checkLeadingNumber(txtFSanad, QStringLiteral("شماره سند - از"));
+    checkLeadingNumber(txtTSanad, QStringLiteral("شماره سند - تا"));
+    checkLeadingNumber(TxtmojavezNo, QStringLiteral("شماره مجوز"));
 }
 
 db::Recordset fRFilter::callChosen()
@@ -147,7 +148,8 @@ db::Recordset fRFilter::callChosen()
 void fRFilter::cmdTaeed_Click()
 {
     guarded([this] {
-        if (!checkInput() || !haveKeys({warehouseKeyList(), warehouseTypeKeyList()}))
+        checkInput();
+        if (!haveKeys({warehouseKeyList(), warehouseTypeKeyList()}))
             return;
         core::shared().blnGroupByTarafeSanad = chkTarafeSanad->isChecked();
         db::Recordset rs = callChosen();
@@ -164,8 +166,7 @@ void fRFilter::cmdTaeed_Click()
 void fRFilter::cmdExcel_Click()
 {
     guarded([this] {
-        if (!checkInput())
-            return;
+        checkInput();
         core::shared().blnGroupByTarafeSanad = chkTarafeSanad->isChecked();
         ExcelFlow flow;
         flow.query = [this]() -> std::optional<db::Recordset> {
@@ -173,7 +174,7 @@ void fRFilter::cmdExcel_Click()
                 return std::nullopt;
             return callChosen();
         };
-        runExcel(flow);
+        runExcel(flow); // guarded on its own
     });
 }
 

@@ -52,7 +52,7 @@ public:
     QCheckBox* ChkMojavez = nullptr;
 
 private:
-    bool checkInput();
+    void checkInput() const;
     db::Recordset callChosen();
 };
 

@@ -1,5 +1,6 @@
 #include "review/rfilter_riali_dialog.h"
 
+#include "core/dialog_services.h"
 #include "core/report_registry.h"
 #include "core/shared_state.h"
 #include "platform/com/variant.h"
@@ -86,13 +87,14 @@ engine::SqlQuery fRFilterRiali::BuildRialiReviewSql() const
     auto code = [](const controls::DataCombo* c) { return chosenCode(c); };
     if (auto c = code(dbcAnbarED))
         param(QStringLiteral("CONVERT(int, EDAnbar.AnbarCode) = ?"), db::FieldType::Integer, qint32(com::Val(*c)));
-    if (auto n = wholeNumber(txtFSanad->text()))
-        param(QStringLiteral("aSanad.Shomareh >= ?"), db::FieldType::Integer, *n);
-    if (auto n = wholeNumber(txtTSanad->text()))
-        param(QStringLiteral("aSanad.Shomareh <= ?"), db::FieldType::Integer, *n);
-    if (const QString d = fromDateValue().trimmed(); !d.isEmpty())
+    // A fraction or a text cannot be a document number: refused, nothing runs.
+    if (auto n = core::wholeNumber(txtFSanad, QStringLiteral("شماره سند - از")))
+        param(QStringLiteral("aSanad.Shomareh >= ?"), db::FieldType::BigInt, *n);
+    if (auto n = core::wholeNumber(txtTSanad, QStringLiteral("شماره سند - تا")))
+        param(QStringLiteral("aSanad.Shomareh <= ?"), db::FieldType::BigInt, *n);
+    if (const QString d = checkedFromDate(core::Blank::Allowed); !d.isEmpty())
         param(QStringLiteral("aSanad.MoaserDate >= ?"), db::FieldType::Text, d);
-    if (const QString d = toDateValue().trimmed(); !d.isEmpty())
+    if (const QString d = checkedToDate(core::Blank::Allowed); !d.isEmpty())
         param(QStringLiteral("aSanad.MoaserDate <= ?"), db::FieldType::Text, d);
     if (auto c = code(dbcTarafeSanad))
         param(QStringLiteral("CONVERT(int, aTarafeSanad.TarafeSanadCode) = ?"), db::FieldType::Integer, qint32(com::Val(*c)));
@@ -114,12 +116,6 @@ engine::SqlQuery fRFilterRiali::BuildRialiReviewSql() const
     return q;
 }
 
-bool fRFilterRiali::checkInput()
-{
-    return checkDates() && checkWholeNumber(txtFSanad, QStringLiteral("شماره سند - از")) &&
-           checkWholeNumber(txtTSanad, QStringLiteral("شماره سند - تا"));
-}
-
 bool fRFilterRiali::keysOffered() const { return hasKeys(warehouseKeyList()) && hasKeys(warehouseTypeKeyList()); }
 
 db::Recordset fRFilterRiali::runQuery() const
@@ -131,9 +127,9 @@ db::Recordset fRFilterRiali::runQuery() const
 void fRFilterRiali::cmdTaeed_Click()
 {
     guarded([this] {
-        if (!checkInput() || !haveKeys({warehouseKeyList(), warehouseTypeKeyList()}))
-            return;
         const engine::SqlQuery query = BuildRialiReviewSql();
+        if (!haveKeys({warehouseKeyList(), warehouseTypeKeyList()}))
+            return;
         arRialeSanad& layout = engine::Report::shared<arRialeSanad>();
         auto database = core::databaseOf(core::shared().gReportConn, QStringLiteral("gReportConn"));
         layout.dataControl().setConnection(database.get());
@@ -148,8 +144,7 @@ void fRFilterRiali::cmdTaeed_Click()
 void fRFilterRiali::cmdExcel_Click()
 {
     guarded([this] {
-        if (!checkInput())
-            return;
+        BuildRialiReviewSql(); // the input checks before anything runs
         ExcelFlow flow;
         flow.query = [this]() -> std::optional<db::Recordset> {
             if (!keysOffered())

@@ -11,7 +11,7 @@
 // hidden grid: both run the same statement with the same values.
 //
 // Before anything is sent: a date box must hold a valid solar date (an empty one sets no
-// bound), a document-number box a whole number; a user with no warehouse or no warehouse type
+// bound), a document-number box a whole number (BuildRialiReviewSql refuses anything else); a user with no warehouse or no warehouse type
 // of the current warehouse gets "گزارشي موجود نيست".
 
 #include "platform/engine/sql_query.h"
@@ -36,7 +36,6 @@ public:
     QCheckBox* chkKala = nullptr;
 
 private:
-    bool checkInput();
     bool keysOffered() const;
     db::Recordset runQuery() const;
 };

@@ -3,7 +3,9 @@
 // over two runs and past 32767, the counts' groups, and the period captions of reused
 // instances.
 
+#include "core/conventions.h"
 #include "core/shared_state.h"
+#include "platform/com/error.h"
 #include "platform/com/variant.h"
 #include "review/review_layouts.h"
 #include "tests/review/review_support.h"
@@ -183,12 +185,17 @@ TEST_F(ReviewLayouts, DailyReceiptsNumberFromOneAtEveryRunAcrossPages)
         EXPECT_TRUE(texts.contains(QStringLiteral("03/01/15")));
         EXPECT_TRUE(texts.contains(QStringLiteral("1,234.5")));
     }
-    // Past the 16-bit range the numbers go on.
-    run(layout, nativeRows(rows.arg(32770)));
-    EXPECT_EQ(layout.rowCounter(), 32770);
-    const QStringList last = allTexts(layout.pages());
-    EXPECT_TRUE(last.contains(QStringLiteral("32768")) && last.contains(QStringLiteral("32770")));
-    EXPECT_FALSE(last.contains(QStringLiteral("-32768")));
+    // Past the 16-bit range: a Persian error, never a wrapped number.
+    try {
+        run(layout, nativeRows(rows.arg(32768)));
+        ADD_FAILURE() << "32768 rows numbered";
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.description(), core::convention_text::RowCounterOverflow);
+    }
+    EXPECT_FALSE(allTexts(layout.pages()).contains(QStringLiteral("-32768")));
+    // The next run starts again at 1.
+    run(layout, nativeRows(rows.arg(3)));
+    EXPECT_EQ(layout.rowCounter(), 3);
 }
 
 TEST_F(ReviewLayouts, CountsGroupPerWarehouseWithTotals)

@@ -3,6 +3,7 @@
 // run (recorded on the report connection), the data combos, the input checks, and what
 // actrep2 prints (read back from the rendered pages).
 
+#include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "core/shared_state.h"
 #include "platform/com/variant.h"
@@ -108,10 +109,11 @@ TEST_F(RFilter, OpensByKeyWithItsControlsAndDefaults)
     const QString today = core::ShamsiDateText(QDate::currentDate(), 0);
     EXPECT_EQ(d.fromDateValue(), today.left(2) + QStringLiteral("0101"));
     EXPECT_EQ(d.toDateValue(), today);
-    EXPECT_EQ(d.lstAnbar->ListCount(), 8);
-    EXPECT_EQ(d.lstAnbarType->ListCount(), 4);
+    EXPECT_EQ(d.lstAnbar->ListCount(), column(core::WarehouseRightsSql(1)).size());
+    EXPECT_EQ(d.lstAnbarType->ListCount(), column(core::WarehouseTypeRightsSql(1, com::Currency::fromRaw(11010))).size());
     EXPECT_EQ(d.lstTarakonesh1->ListCount(), column(QStringLiteral("select count(*) from aTarakonesh where Disabled = 0")).value(0).toInt());
-    EXPECT_EQ(d.dbcAnbarED->entries().size(), 8) << "every warehouse, not only the user's";
+    EXPECT_EQ(d.dbcAnbarED->entries().size(), column(QStringLiteral("select count(*) from aAnbar")).value(0).toInt())
+        << "every warehouse, not only the user's";
     EXPECT_EQ(d.dbcAnbarED->boundColumn(), QStringLiteral("AnbarCode"));
     EXPECT_EQ(d.dbcTarafeSanad->boundColumn(), QStringLiteral("TarafeSanadCode"));
     EXPECT_EQ(d.dcmbFGKala->boundColumn(), QStringLiteral("GorooheKalaCode"));
@@ -260,7 +262,7 @@ TEST_F(RFilter, GroupAndItemCombos)
     fRFilter& d = open();
     const QString group = d.dcmbFGKala->entries().at(4).bound;
     d.dcmbFGKala->setBoundText(group);
-    d.dcmbFGKala_LostFocus();
+    Q_EMIT d.dcmbFGKala->lostFocus();
     EXPECT_EQ(d.dcmbTGKala->BoundText(), group) << "leaving the from-group fills the empty to-group";
     const int inGroup = column(QStringLiteral("select count(*) from aKala k join aGorooheKala g on g.GorooheKalaSN = k.GorooheKalaID "
                                               "where g.GorooheKalaCode = '%1'").arg(group)).value(0).toInt();
@@ -281,7 +283,7 @@ TEST_F(RFilter, GroupAndItemCombos)
     const QString item = d.dcmbFKala->entries().at(3).bound;
     d.dcmbFKala->setBoundText(item);
     d.dcmbTKala->setEditText(QString());
-    d.dcmbFKala_LostFocus();
+    Q_EMIT d.dcmbFKala->lostFocus();
     EXPECT_EQ(d.dcmbTKala->BoundText(), item);
     d.dcmbTKala_GotFocus();
     d.dcmbTKala->setEditText(QStringLiteral("كالايي كه نيست"));
@@ -435,7 +437,7 @@ TEST_F(RFilter, AFailingCallIsShownAndTheDialogStays)
     d.cmdTaeed->click();
     d.cmdExcel->click();
     ASSERT_EQ(prompts().size(), 2);
-    EXPECT_TRUE(prompts()[0].contains(QStringLiteral("گزارش تهيه نشد")));
+    EXPECT_TRUE(prompts()[0].contains(core::dialog_text::Failed));
     EXPECT_TRUE(prompts()[0].contains(QStringLiteral("server gone")));
     EXPECT_EQ(engine::Report::sharedIfLoaded<actrep2>(), nullptr) << "no preview";
     EXPECT_TRUE(d.isVisible());
