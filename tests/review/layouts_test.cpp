@@ -4,6 +4,7 @@
 // instances.
 
 #include "core/conventions.h"
+#include "core/form_services.h"
 #include "core/shared_state.h"
 #include "platform/com/error.h"
 #include "platform/com/variant.h"
@@ -212,4 +213,18 @@ TEST_F(ReviewLayouts, CountsGroupPerWarehouseWithTotals)
     ASSERT_FALSE(layout.pages().contents.empty());
     EXPECT_EQ(layout.pages().contents.front().text, QStringLiteral("تاريخ :"));
     EXPECT_TRUE(texts.contains(core::shared().gReportUserName));
+}
+
+TEST_F(ReviewLayouts, TheWindows9xPrinterSettingOnlyOnThatPlatform)
+{
+    for (int platform : {1, 2}) {
+        closeEverything();
+        core::ScopedOSPlatform os(platform);
+        actrep2& review = engine::Report::shared<actrep2>();
+        arCountSanad& counts = engine::Report::shared<arCountSanad>();
+        EXPECT_EQ(review.page().options.contains(QStringLiteral("Win9xPrinterSetting")), platform == 1) << platform;
+        EXPECT_EQ(counts.page().options.contains(QStringLiteral("Win9xPrinterSetting")), platform == 1) << platform;
+        EXPECT_EQ(review.page().paperSize, 39) << "the paper whatever the platform";
+        EXPECT_EQ(counts.sectionNamed(u"GroupAnbarH").groupColumn, QStringLiteral("AnbarID"));
+    }
 }
