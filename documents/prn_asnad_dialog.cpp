@@ -328,7 +328,7 @@ void frmPrnAsnad::printDocuments()
     }
     arResid& layout = engine::Report::shared<arResid>();
     layout.dataControl().setRecordset(rs);
-    layout.run();
+    // One run, inside the preview: its events come in the engine's order.
     layout.show();
 }
 
