@@ -33,13 +33,6 @@ QGroupBox* dateFrame(QWidget* parent, QLineEdit* from, QLineEdit* to, const QStr
     return frame;
 }
 
-QLabel* versionLabel(QWidget* parent)
-{
-    auto* l = new QLabel(core::frame_text::VersionCaption, parent);
-    l->setObjectName(QStringLiteral("lblReportVersion"));
-    return l;
-}
-
 } // namespace
 
 // ---- frmResidRoz ------------------------------------------------------------------------------------
@@ -87,13 +80,7 @@ frmResidRoz::frmResidRoz() : ReviewDialog(frameVariant())
     row->addWidget(dateFrame(this, txtFDate, txtTDate, QStringLiteral("از :"), QStringLiteral("تا :")), 1);
     root->addLayout(row);
 
-    auto* buttons = new QHBoxLayout;
-    cmdTaeed = addButton(buttons, "cmdTaeed", core::frame_text::OkCaption);
-    cmdClose = addButton(buttons, "cmdClose", core::frame_text::CloseCaption);
-    buttons->addStretch(1);
-    lblReportVersion = versionLabel(this);
-    buttons->addWidget(lblReportVersion);
-    root->addLayout(buttons);
+    addOkCloseRow(root, cmdTaeed, cmdClose, lblReportVersion);
     connect(cmdTaeed, &QPushButton::clicked, this, &frmResidRoz::cmdTaeed_Click);
 }
 
@@ -163,13 +150,7 @@ fFilterRCount::fFilterRCount() : ReviewDialog(frameVariant())
     txtFDate = lineEdit("txtFDate");
     txtTDate = lineEdit("txtTDate");
     root->addWidget(dateFrame(this, txtFDate, txtTDate, QStringLiteral("از:"), QStringLiteral("تا:")));
-    auto* buttons = new QHBoxLayout;
-    cmdTaeed = addButton(buttons, "cmdTaeed", core::frame_text::OkCaption);
-    cmdClose = addButton(buttons, "cmdClose", core::frame_text::CloseCaption);
-    buttons->addStretch(1);
-    lblReportVersion = versionLabel(this);
-    buttons->addWidget(lblReportVersion);
-    root->addLayout(buttons);
+    addOkCloseRow(root, cmdTaeed, cmdClose, lblReportVersion);
     connect(cmdTaeed, &QPushButton::clicked, this, &fFilterRCount::cmdTaeed_Click);
 }
 

@@ -162,6 +162,18 @@ QPushButton* ReviewDialog::addButton(QBoxLayout* row, const char* name, const QS
     return b;
 }
 
+void ReviewDialog::addOkCloseRow(QBoxLayout* root, QPushButton*& ok, QPushButton*& close, QLabel*& version)
+{
+    auto* buttons = new QHBoxLayout;
+    ok = addButton(buttons, "cmdTaeed", core::frame_text::OkCaption);
+    close = addButton(buttons, "cmdClose", core::frame_text::CloseCaption);
+    buttons->addStretch(1);
+    version = new QLabel(core::frame_text::VersionCaption, this);
+    version->setObjectName(QStringLiteral("lblReportVersion"));
+    buttons->addWidget(version);
+    root->addLayout(buttons);
+}
+
 QLineEdit* ReviewDialog::lineEdit(const char* name)
 {
     auto* e = new QLineEdit(this);

@@ -75,6 +75,8 @@ protected:
     QGroupBox* rangeFrame(const QString& caption, QWidget* from, QWidget* to);
     controls::ListBox* addList(QBoxLayout* row, const char* name, const QString& caption);
     QPushButton* addButton(QBoxLayout* row, const char* name, const QString& caption);
+    // The row of OK ("تائيد") and close ("بازگشت") with the version label at its end.
+    void addOkCloseRow(QBoxLayout* root, QPushButton*& ok, QPushButton*& close, QLabel*& version);
     QLineEdit* lineEdit(const char* name);
 };
 
