@@ -210,6 +210,9 @@ int main(int argc, char** argv)
         std::printf("run_ms %lld pdf_ms %lld pdf_bytes %lld direct_pdf_ms %lld\n", run.ms, pdf.ms, QFile(enginePdf).size(), direct.ms);
         std::printf("ratio_run_pdf_over_direct %.2f\n", double(run.ms + pdf.ms) / double(qMax<qint64>(1, direct.ms)));
         std::printf("run_peak_kib %ld (%.1f KiB per page)\n", runPeak, double(runPeak) / qMax(1, pages));
+        const bench::ItemCounts items = bench::countItems(r.pages());
+        std::printf("items %zu text_items %zu empty_texts %zu lines %zu (%.0f items per page)\n", items.items, items.textItems,
+                    items.emptyTexts, items.lines, double(items.items) / qMax(1, pages));
         std::fflush(stdout);
 
         // The rial review and the counts over the same quarter, through their dialogs: the
