@@ -424,3 +424,39 @@ TEST_F(ReviewDialogs, EveryLayoutPrintsWholeTextsOnTheSample)
     }
     EXPECT_TRUE(lost.isEmpty()) << lost.join(QLatin1Char('\n')).toStdString();
 }
+
+TEST_F(ReviewDialogs, OwnedPreviewsOutliveTheirDialogsAndEmptyExcelSaysSo)
+{
+    {
+        fRFilterRiali& d = openByKey<fRFilterRiali>("ViewAllAsnadRiali");
+        d.txtFDate->setText(QStringLiteral("01/01/01"));
+        d.txtTDate->setText(QStringLiteral("01/01/02"));
+        d.cmdExcel->click();
+        EXPECT_EQ(prompts(), QStringList{kNoReport}) << "no rows: the message, no file asked for";
+        EXPECT_TRUE((*files).requests().isEmpty());
+        wholePeriod(d.txtFDate, d.txtTDate);
+        d.cmdExcel->click(); // cancelled: nothing more
+        EXPECT_EQ(prompts().size(), 1);
+        d.cmdTaeed->click();
+        ASSERT_NE(engine::Report::sharedIfLoaded<arRialeSanad>(), nullptr);
+        EXPECT_EQ(engine::Report::sharedIfLoaded<arRialeSanad>()->previewWindow()->owner(), &d);
+        d.cmdClose->click();
+    }
+    {
+        fFilterRCount& d = openByKey<fFilterRCount>("ViewCountSanad");
+        wholePeriod(d.txtFDate, d.txtTDate);
+        d.cmdTaeed->click();
+        ASSERT_NE(engine::Report::sharedIfLoaded<arCountSanad>(), nullptr);
+        EXPECT_EQ(engine::Report::sharedIfLoaded<arCountSanad>()->previewWindow()->owner(), &d);
+        d.cmdClose->click();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    for (engine::Report* r : {static_cast<engine::Report*>(engine::Report::sharedIfLoaded<arRialeSanad>()),
+                              static_cast<engine::Report*>(engine::Report::sharedIfLoaded<arCountSanad>())}) {
+        ASSERT_NE(r, nullptr);
+        ASSERT_NE(r->previewWindow(), nullptr);
+        EXPECT_TRUE(r->previewWindow()->isVisible());
+        EXPECT_GT(r->previewWindow()->pageCount(), 0);
+    }
+}
