@@ -486,6 +486,14 @@ void frmReport::cmdReport_Click()
         refreshCount();
         return;
     }
+    // A date box holding text that is no date is named as such, not reported missing.
+    if (!core::runGuarded(this, [this] {
+            checkedFromDate(core::Blank::Allowed);
+            checkedToDate(core::Blank::Allowed);
+        }, report_text::Failed)) {
+        refreshCount();
+        return;
+    }
     const QString missing = missingFilters();
     if (!missing.isEmpty()) {
         core::SysMsgBox(missing, kStopRight);

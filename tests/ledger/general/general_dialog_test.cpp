@@ -188,6 +188,8 @@ TEST_F(GeneralDialog, ChecksBeforeAnythingRuns)
              d.dcbNoeAnbarID->setBoundText(QString());
          },
          {text::NoReceiver, text::NoLastItem}},
+        {"Kardex", [](frmReport& d) { d.txtToDate->setText(QStringLiteral("03/13/40")); },
+         {core::dialog_text::BadDate.arg(core::frame_text::ToDateField)}},
         {"Kardex", [](frmReport& d) { d.dcbAnbarID->setEditText(QStringLiteral("انبار ناشناس")); },
          {core::dialog_text::NotListed.arg(QStringLiteral("انبار"))}},
         {"Kardex", [](frmReport& d) { d.dcbTaKalaID->setEditText(QStringLiteral("abc")); },
