@@ -145,6 +145,9 @@ TEST(GeneralProcedures, ItemRangeAsNumbers)
         EXPECT_LE(c.toLongLong(), 20000);
     }
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from spr_MojoodieKala(%1, 9, 10, 1.101, 1.101)").arg(kPeriod)), QStringLiteral("0"));
+    // 9 is below 10012 as a number (as text "9" would come after it and select nothing).
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from spr_MojoodieKala(%1, 9, 20000, 1.101, 1.101)").arg(kPeriod)),
+              QString::number(codes.size()));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from spr_MojoodieKala(%1, NULL, NULL, 1.101, 1.101)").arg(kPeriod)),
               scalar(QStringLiteral("select count(*) from spr_MojoodieKala(FromDate => '030101', ToDate => '031229', AnbarID => 1.101, "
                                     "NoeAnbarID => 1.101)")));
