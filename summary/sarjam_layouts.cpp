@@ -1,0 +1,439 @@
+#include "summary/sarjam_layouts.h"
+
+#include "core/form_services.h"
+#include "core/report_template.h"
+#include "platform/com/variant.h"
+
+#include <vector>
+
+namespace zt::summary {
+
+using engine::HAlign;
+
+namespace {
+
+const QString kTahoma = QStringLiteral("Tahoma");
+const QString kKoodak = QStringLiteral("Koodak");
+const QString kTitr = QStringLiteral("Titr");
+const QString kNazanin = QStringLiteral("Nazanin");
+const QString kTraffic = QStringLiteral("Traffic");
+constexpr std::uint32_t kGreen = 0x00FF00;
+constexpr std::int64_t kHeadingGrey = 0xE0E0E0;
+// Totals keep grouped whole numbers; a zero total still shows 0.
+const QString kTotalFormat = QStringLiteral("#,##0");
+
+// Left edges of columns laid right to left from `right`, widths as given.
+std::vector<double> columnsFrom(double right, std::initializer_list<double> widths)
+{
+    std::vector<double> lefts;
+    for (double w : widths) {
+        right -= w;
+        lefts.push_back(right);
+    }
+    return lefts;
+}
+
+// A value as text, Null and Empty as the empty text.
+QString textOf(const QVariant& v) { return com::isNull(v) || !v.isValid() ? QString() : com::toText(v); }
+
+} // namespace
+
+// ---- shared ---------------------------------------------------------------------------------
+
+void SarjamLayout::finishDesign() { design_.capture(*this); }
+
+void SarjamLayout::beginRun() { design_.restore(*this); }
+
+void SarjamLayout::toolbarClick(engine::Tool& tool) { core::ReportToolbarClick(*this, tool); }
+
+void SarjamLayout::standardHeader(engine::Section& s)
+{
+    s.onFormat = [this] { core::FillHeaderFurniture(*this); };
+}
+
+void SarjamLayout::standardPageFooter(engine::Section& s)
+{
+    s.onFormat = [this] { core::SetPageNumberField(*this); };
+}
+
+// ---- arMojoodiNew_Store / arMojoodiNew_TS ------------------------------------------------------
+
+const QString arMojoodiNew_Store::UnitWarning = QStringLiteral("عدم صحت مجموع بعلت يكي نبودن واحدهاي سنجش");
+
+namespace {
+
+// The page header both stock total layouts share; `store` adds the store-invoice dates and
+// the warehouse lines.
+void stockTotalHeader(engine::Report& r, engine::Section& ph, bool store)
+{
+    ph.label(QStringLiteral("lblTitle"), 2700, 0, 5400, 450).fontOf(kTraffic, 18).align(HAlign::Center);
+    ph.label(QStringLiteral("Label6"), 0, 0, 2000, 280, QStringLiteral("تاريخ وساعت گزارش")).align(HAlign::Center);
+    ph.label(QStringLiteral("lblDate"), 1000, 280, 1000, 280, QStringLiteral("Date")).align(HAlign::Center);
+    ph.label(QStringLiteral("lblTime"), 0, 280, 1000, 280, QStringLiteral("Time")).align(HAlign::Center);
+    ph.field(QStringLiteral("txtTarakonesh"), 1800, 480, 7200, 420)
+        .textOf(store ? QStringLiteral("موجودي نهايي با در نظر گرفتن عمليات جاري فروشگاه") : QStringLiteral("موجودي نهايي"))
+        .fontOf(kTraffic, store ? 13 : 16)
+        .align(HAlign::Center);
+    ph.label(QStringLiteral("lblPage"), 9900, 0, 900, 280, QStringLiteral(": صفحه ")).fontOf(kNazanin, 9);
+    ph.field(QStringLiteral("txtPageNo"), 9300, 0, 600, 280).fontOf(kNazanin, 9);
+    ph.label(QStringLiteral("LblVazyiat"), 0, 600, 1800, 300).fontOf(kTitr, 8.5);
+    ph.label(QStringLiteral("lblFDate"), 8000, 950, 2800, 300, QStringLiteral("از تاريخ  :   ")).fontOf(kTitr, 8.5);
+    ph.label(QStringLiteral("lblTDate"), 5400, 950, 2600, 300, QStringLiteral("لغايت  :  ")).fontOf(kTitr, 8.5);
+    if (store) {
+        ph.label(QStringLiteral("lblfDateInv"), 8000, 1250, 2800, 300, QStringLiteral("فروش از تاريخ  :   ")).fontOf(kTitr, 8.5);
+        ph.label(QStringLiteral("lblTDateInv"), 5400, 1250, 2600, 300, QStringLiteral("لغايت  :  ")).fontOf(kTitr, 8.5);
+        ph.label(QStringLiteral("Label24"), 10000, 1580, 800, 280, QStringLiteral("انبار")).fontOf(kTahoma, 8.5);
+        ph.field(QStringLiteral("txtAnbar"), 0, 1580, 10000, 280).textOf(QStringLiteral("Anbar")).fontOf(kTahoma, 8.5).grow();
+        ph.label(QStringLiteral("Label32"), 10000, 1880, 800, 280, QStringLiteral("نوع انبار")).fontOf(kTahoma, 8.5);
+        ph.field(QStringLiteral("txtNoeAnbar"), 0, 1880, 10000, 280).textOf(QStringLiteral("NoeAnbar")).fontOf(kTahoma, 8.5).grow();
+    }
+    (void)r;
+}
+
+} // namespace
+
+arMojoodiNew_Store::arMojoodiNew_Store()
+{
+    caption = QStringLiteral("موجودي نهايي");
+    page().leftMargin = page().rightMargin = 720;
+    printWidth = 10800;
+
+    auto& ph = addPageHeader(2250);
+    stockTotalHeader(*this, ph, true);
+    standardHeader(ph);
+
+    const auto x = columnsFrom(10800, {453, 1984, 4110, 1134, 1559, 1417});
+    auto [gh, gf] = addGroup(QStringLiteral("GroupHeader1"), QString(), 320, QStringLiteral("GroupFooter1"), 400);
+    const double w[] = {453, 1984, 4110, 1134, 1559, 1417};
+    const char* names[] = {"Label21", "Label14", "Label15", "Label19", "Label34", "Label33"};
+    const QString heads[] = {QStringLiteral("رديف"), QStringLiteral("باركد كالا"), QStringLiteral("شرح كالا"),
+                             QStringLiteral("واحد سنجش"), QStringLiteral("موجودي انبار"), QStringLiteral("فروش فروشگاه")};
+    for (int i = 0; i < 6; ++i)
+        gh->label(QString::fromLatin1(names[i]), x[size_t(i)], 0, w[i], 300, heads[i])
+            .fontOf(kTahoma, i == 0 ? 8.5 : 9).align(HAlign::Center).back(kHeadingGrey);
+
+    auto& d = addDetail(300);
+    d.field(QStringLiteral("Field1"), x[0], 0, 453, 280).fontOf(kKoodak, 9).align(HAlign::Center);
+    d.field(QStringLiteral("Field2"), x[1], 0, 1984, 280, QStringLiteral("KalaCode")).fontOf(kKoodak, 9).align(HAlign::Center);
+    d.field(QStringLiteral("Field3"), x[2], 0, 4110, 280, QStringLiteral("KalaDsc")).fontOf(kTahoma, 8.5);
+    d.field(QStringLiteral("Field4"), x[3], 0, 1134, 280, QStringLiteral("Vahed")).fontOf(kKoodak, 9).align(HAlign::Center);
+    // The quantities take the dialog's number shape, as in the other summaries: a plain
+    // "#,###" would drop halves and print a zero stock as nothing.
+    d.field(QStringLiteral("Field8"), x[4], 0, 1559, 280, QStringLiteral("sumAnbar")).fontOf(kKoodak, 9).align(HAlign::Center);
+    d.field(QStringLiteral("Field6"), x[5], 0, 1417, 280, QStringLiteral("sumSale")).fontOf(kKoodak, 9).align(HAlign::Center);
+    d.onFormat = [this] { Detail_Format(); };
+    d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"Field8", "Field6"}); };
+
+    gf->label(QStringLiteral("lblJam"), 3119, 50, 7681, 320, QStringLiteral("مجموع مانده")).fontOf(kTahoma, 11.5).back(kHeadingGrey);
+    gf->field(QStringLiteral("txtJam"), 1248, 50, 1871, 320).sum(QStringLiteral("sumfinal"), QStringLiteral("GroupHeader1"))
+        .format(kTotalFormat).fontOf(kKoodak, 9).align(HAlign::Center);
+    gf->onAfterPrint = [this] { intRadif.reset(); };
+
+    auto& pf = addPageFooter(350);
+    pf.label(QStringLiteral("Label11"), 9000, 0, 1800, 300, QStringLiteral(" : گزارش گيرنده "));
+    pf.label(QStringLiteral("lblReporter"), 6000, 0, 3000, 300);
+    standardPageFooter(pf);
+
+    finishDesign();
+}
+
+void arMojoodiNew_Store::initialize()
+{
+    try {
+        core::SetupReport(*this);
+        page().paperSize = 1;
+        core::CenterReportTitle(*this, {QStringLiteral("lblTitle")});
+    } catch (const std::exception&) {
+        // The layout stays usable with the engine's defaults.
+    }
+}
+
+void arMojoodiNew_Store::activate()
+{
+    preview().contentsEnabled = true;
+    preview().contentsVisible = true;
+}
+
+void arMojoodiNew_Store::beginRun()
+{
+    SarjamLayout::beginRun();
+    intRadif.reset();
+    strPrevVahed.clear();
+}
+
+void arMojoodiNew_Store::Detail_Format()
+{
+    ++intRadif;
+    ctl(u"Field1").setText(intRadif.text());
+    formatNumbers(*this, {"Field8", "Field6"});
+    const engine::DataControl& data = dataControl();
+    if (data.isEOF())
+        return;
+    addContentsEntry(textOf(data.value(u"kalaCode")));
+    // A row without a unit reads as the empty unit.
+    const QString vahed = data.hasField(u"vahed") ? textOf(data.value(u"vahed")) : QString();
+    if (intRadif.value() > 1 && vahed != strPrevVahed) {
+        engine::Control& jam = ctl(u"lblJam");
+        jam.foreColor = kGreen;
+        jam.setCaption(UnitWarning);
+    }
+    strPrevVahed = vahed;
+}
+
+arMojoodiNew_TS::arMojoodiNew_TS()
+{
+    caption = QStringLiteral("موجودي نهايي");
+    page().leftMargin = page().rightMargin = 720;
+    printWidth = 10800;
+
+    auto& ph = addPageHeader(1300);
+    stockTotalHeader(*this, ph, false);
+    standardHeader(ph);
+
+    // GroupFooter1 (the party's footer) is hidden, empty and of no height; it closes each
+    // party and restarts the row numbers.
+    auto [gh1, gf1] = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("t_Dsc"), 620, QStringLiteral("GroupFooter1"), 0);
+    gh1->repeat().keepWithDetail();
+    gf1->hidden();
+    gh1->label(QStringLiteral("Label24"), 10000, 0, 800, 280, QStringLiteral("انبار")).fontOf(kTahoma, 8.5);
+    gh1->field(QStringLiteral("txtAnbar"), 6400, 0, 3600, 280, QStringLiteral("a_Dsc")).fontOf(kTahoma, 8.5);
+    gh1->label(QStringLiteral("Label32"), 5400, 0, 1000, 280, QStringLiteral("نوع انبار")).fontOf(kTahoma, 8.5);
+    gh1->field(QStringLiteral("txtNoeAnbar"), 2400, 0, 3000, 280, QStringLiteral("n_Dsc")).fontOf(kTahoma, 8.5);
+    gh1->label(QStringLiteral("Label5"), 10000, 310, 800, 280, QStringLiteral("طرف حساب")).fontOf(kTahoma, 8.5);
+    gh1->field(QStringLiteral("Field6"), 4400, 310, 5600, 280, QStringLiteral("t_Dsc")).fontOf(kTahoma, 8.5);
+
+    const auto x = columnsFrom(10800, {510, 1049, 5103, 992, 1405, 1416});
+    auto [gh2, gf2] = addGroup(QStringLiteral("GroupHeader2"), QString(), 320, QStringLiteral("GroupFooter2"), 360);
+    gh2->repeat().keepWithDetail();
+    const double w[] = {510, 1049, 5103, 992, 1405, 1416};
+    const char* names[] = {"Label21", "Label14", "Label15", "Label19", "Label34", "Label33"};
+    const QString heads[] = {QStringLiteral("رديف"), QStringLiteral("كد كالا"), QStringLiteral("شرح كالا"),
+                             QStringLiteral("واحدسنجش"), QStringLiteral("مقدار وارده"), QStringLiteral("مقدار صادره")};
+    for (int i = 0; i < 6; ++i)
+        gh2->label(QString::fromLatin1(names[i]), x[size_t(i)], 0, w[i], 300, heads[i])
+            .fontOf(kTahoma, i == 0 ? 8.5 : 9).align(HAlign::Center).back(kHeadingGrey);
+
+    auto& d = addDetail(300);
+    d.field(QStringLiteral("Field1"), x[0], 0, 510, 280).fontOf(kKoodak, 9).align(HAlign::Center);
+    d.field(QStringLiteral("Field2"), x[1], 0, 1049, 280, QStringLiteral("KalaCode")).fontOf(kKoodak, 9).align(HAlign::Center);
+    d.field(QStringLiteral("Field3"), x[2], 0, 5103, 280, QStringLiteral("KalaDsc")).fontOf(kTahoma, 8.5);
+    d.field(QStringLiteral("Field4"), x[3], 0, 992, 280, QStringLiteral("Vahed")).fontOf(kKoodak, 9).align(HAlign::Center);
+    // Received and issued are shaped alike: the received column beside a shaped issued
+    // column would otherwise drop its halves.
+    d.field(QStringLiteral("Field7"), x[4], 0, 1405, 280, QStringLiteral("sumvarede")).fontOf(kKoodak, 9).align(HAlign::Center);
+    d.field(QStringLiteral("Field5"), x[5], 0, 1416, 280, QStringLiteral("sumsadere")).fontOf(kKoodak, 9).align(HAlign::Center);
+    d.onFormat = [this] {
+        ++intRadif;
+        ctl(u"Field1").setText(intRadif.text());
+        formatNumbers(*this, {"Field7", "Field5"});
+    };
+    d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"Field7", "Field5"}); };
+
+    gf2->hidden();
+    gf2->label(QStringLiteral("lblJam"), x[3], 30, 992, 300, QStringLiteral("مجموع ")).fontOf(kTahoma, 9).back(kHeadingGrey);
+    gf2->field(QStringLiteral("Field8"), x[4], 30, 1405, 300).sum(QStringLiteral("sumvarede"), QStringLiteral("GroupHeader1"))
+        .format(kTotalFormat).fontOf(kKoodak, 9).align(HAlign::Center);
+    gf2->field(QStringLiteral("txtJam"), x[5], 30, 1416, 300).sum(QStringLiteral("sumsadere"), QStringLiteral("GroupHeader1"))
+        .format(kTotalFormat).fontOf(kKoodak, 9).align(HAlign::Center);
+    gf1->onAfterPrint = [this] { intRadif.reset(); };
+
+    auto& pf = addPageFooter(350);
+    pf.label(QStringLiteral("Label11"), 9000, 0, 1800, 300, QStringLiteral(" : گزارش گيرنده "));
+    pf.label(QStringLiteral("lblReporter"), 6000, 0, 3000, 300);
+    standardPageFooter(pf);
+
+    finishDesign();
+}
+
+void arMojoodiNew_TS::initialize()
+{
+    try {
+        core::SetupReport(*this);
+        page().paperSize = 1;
+    } catch (const std::exception&) {
+    }
+}
+
+void arMojoodiNew_TS::activate()
+{
+    preview().contentsEnabled = true;
+    preview().contentsVisible = true;
+}
+
+void arMojoodiNew_TS::beginRun()
+{
+    SarjamLayout::beginRun();
+    intRadif.reset();
+}
+
+// ---- arSarjam --------------------------------------------------------------------------------
+
+arSarjam::arSarjam()
+{
+    caption = QStringLiteral("سرجمع موجودي كالا");
+    page().leftMargin = page().rightMargin = 230;
+    printWidth = 11446;
+    const double right = 11446;
+
+    auto& rh = addReportHeader(900);
+    rh.label(QStringLiteral("lblTitle"), 2800, 0, 5800, 500).fontOf(kTraffic, 18).align(HAlign::Center);
+    rh.label(QStringLiteral("Label6"), 0, 0, 2200, 280, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kTahoma, 9).align(HAlign::Center);
+    rh.label(QStringLiteral("lblDate"), 1100, 300, 1100, 280).fontOf(kTahoma, 9).align(HAlign::Center);
+    rh.label(QStringLiteral("lblTime"), 0, 300, 1100, 280).fontOf(kTahoma, 9).align(HAlign::Center);
+    standardHeader(rh);
+
+    auto& ph = addPageHeader(800);
+    ph.shape(QStringLiteral("Shape1"), 0, 0, right, 800).back(0xC0C0C0).pen(0, -1);
+    ph.label(QStringLiteral("\u06AF"), 3200, 0, 5000, 400, QStringLiteral("گزارش سرجمع موجودي كالا")).fontOf(kKoodak, 16).align(HAlign::Center);
+    ph.label(QStringLiteral("lblFDate"), right - 2800, 420, 2800, 300, QStringLiteral("از تاريخ  :   ")).fontOf(kTitr, 8.5);
+    ph.label(QStringLiteral("lblTDate"), right - 5400, 420, 2600, 300, QStringLiteral("لغايت  :  ")).fontOf(kTitr, 8.5);
+    ph.label(QStringLiteral("LblVazyiat"), 2000, 420, 2000, 300).fontOf(kTitr, 8.5);
+    ph.label(QStringLiteral("lblPage"), 900, 420, 900, 300, QStringLiteral(": صفحه ")).fontOf(kNazanin, 9);
+    ph.field(QStringLiteral("txtPageNo"), 0, 420, 900, 300).fontOf(kNazanin, 9);
+    standardPageFooter(addPageFooter(0));
+
+    auto [ggh, ggf] = addGroup(QStringLiteral("GroupGKalaH"), QString(), 0, QStringLiteral("GroupGKalaF"), 340);
+    auto [gkh, gkf] = addGroup(QStringLiteral("GroupKalaH"), QString(), 640, QStringLiteral("GroupKalaF"), 340);
+    gkh->repeat();
+    const auto x = columnsFrom(right, {794, 2805, 794, 2070, 1219, 1050, 822, 855, 1020});
+    gkh->label(QStringLiteral("Label32"), right - 1100, 0, 1100, 300, QStringLiteral("كد گروه  كالا")).fontOf(kKoodak, 8.5);
+    gkh->field(QStringLiteral("gkalacode"), right - 1900, 0, 800, 300, QStringLiteral("GorooheKalaCode")).fontOf(kKoodak, 8.5);
+    gkh->label(QStringLiteral("Label7"), right - 2900, 0, 1000, 300, QStringLiteral("گروه كالا")).fontOf(kKoodak, 8.5);
+    gkh->field(QStringLiteral("Gkala"), x[4], 0, right - 2900 - x[4], 300, QStringLiteral("GorooheKalaDsc")).fontOf(kKoodak, 8.5);
+    gkh->label(QStringLiteral("Label29"), x[5], 0, 1050, 300, QStringLiteral("قبل دوره")).fontOf(kKoodak, 8.5).align(HAlign::Center);
+    gkh->label(QStringLiteral("Label28"), x[7], 0, 822 + 855, 300, QStringLiteral("طي دوره")).fontOf(kKoodak, 8.5).align(HAlign::Center);
+    gkh->label(QStringLiteral("Label26"), x[8], 0, 1020, 300, QStringLiteral("پايان دوره")).fontOf(kKoodak, 8.5).align(HAlign::Center);
+    const char* heads[] = {"Label31", "Label8", "Label34", "Label1", "Label2", "Label19", "Label20", "Label11", "Label12"};
+    const QString captions[] = {QStringLiteral("كد كالا"), QStringLiteral("نام كالا"), QStringLiteral("واحد"), QStringLiteral("انبار"),
+                                QStringLiteral("نوع انبار"), QStringLiteral("موجودي"), QStringLiteral("وارده"), QStringLiteral("صادره"),
+                                QStringLiteral("موجودي ")};
+    const double w[] = {794, 2805, 794, 2070, 1219, 1050, 822, 855, 1020};
+    for (int i = 0; i < 9; ++i)
+        gkh->label(QString::fromLatin1(heads[i]), x[size_t(i)], 320, w[i], 300, captions[i]).fontOf(kKoodak, 8.5).align(HAlign::Center);
+
+    auto& d = addDetail(300);
+    const char* fields[] = {"kalacode", "kalaname", "Field5", "anbar", "anbartype", "before", "varede", "sadere", "final"};
+    const char* columns[] = {"KalaCode", "KalaDsc", "vahed", "AnbarDsc", "NoeAnbarDsc", "sumbefore", "sumvarede", "sumsadere", "sumfinal"};
+    for (int i = 0; i < 9; ++i) {
+        auto& f = d.field(QString::fromLatin1(fields[i]), x[size_t(i)], 0, w[i], 280, QString::fromLatin1(columns[i]))
+                      .fontOf(kKoodak, 8.5).align(i == 1 ? HAlign::Right : HAlign::Center);
+        if (i == 1)
+            f.fontOf(kTahoma, 7);
+    }
+    d.onFormat = [this] { formatNumbers(*this, {"before", "sadere", "varede", "final"}); };
+    d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"sadere", "varede", "before", "final"}); };
+
+    gkf->label(QStringLiteral("Label22"), x[7], 20, 1677, 300, QStringLiteral("موجودي كالا")).fontOf(kKoodak, 8.5).align(HAlign::Center);
+    gkf->field(QStringLiteral("Sumfinalkala"), x[8], 20, 1020, 300).sum(QStringLiteral("sumfinal"), QStringLiteral("GroupKalaH"))
+        .fontOf(kKoodak, 8.5).align(HAlign::Center);
+    gkf->onFormat = [this] { formatNumbers(*this, {"Sumfinalkala"}); };
+    gkf->onBeforePrint = [this] { shapeNumbers(*this, checks_, {"Sumfinalkala"}); };
+    ggf->label(QStringLiteral("Label30"), x[7], 20, 1677, 300, QStringLiteral("موجودي گروه")).fontOf(kKoodak, 8.5).align(HAlign::Center);
+    ggf->field(QStringLiteral("sumfinalgroup"), x[8], 20, 1020, 300).sum(QStringLiteral("sumfinal"), QStringLiteral("GroupGKalaH"))
+        .fontOf(kKoodak, 8.5).align(HAlign::Center);
+    ggf->onFormat = [this] { formatNumbers(*this, {"sumfinalgroup"}); };
+    ggf->onBeforePrint = [this] { shapeNumbers(*this, checks_, {"sumfinalgroup"}); };
+    // Every item group after the first begins a new page (the design state puts the break
+    // off again before each run).
+    ggh->onAfterPrint = [ggh = ggh] { ggh->newPageBefore = true; };
+
+    auto& rf = addReportFooter(350);
+    rf.label(QStringLiteral("Label25"), right - 1800, 0, 1800, 300, QStringLiteral(" : گزارش گيرنده "));
+    rf.label(QStringLiteral("lblReporter"), right - 4800, 0, 3000, 300);
+
+    finishDesign();
+}
+
+void arSarjam::initialize()
+{
+    try {
+        core::SetupReport(*this);
+        if (core::GetOSPlatform() == 1)
+            page().options.insert(QStringLiteral("PrintQuality"), -1);
+        sectionNamed(u"GroupGKalaH").groupColumn = QStringLiteral("GorooheKalaCode");
+        sectionNamed(u"GroupKalaH").groupColumn = QStringLiteral("KalaCode");
+    } catch (const std::exception&) {
+    }
+}
+
+void arSarjam::reportEnd()
+{
+    preview().contentsEnabled = false;
+    preview().contentsVisible = false;
+}
+
+// ---- arSarjamTara ----------------------------------------------------------------------------
+
+arSarjamTara::arSarjamTara()
+{
+    caption = QStringLiteral("سرجمع كالا با توجه به تراكنش");
+    const double right = 19260;
+    printWidth = right;
+
+    auto& rh = addReportHeader(900);
+    rh.label(QStringLiteral("lblTitle"), 6000, 0, 7260, 500).fontOf(kTraffic, 18).align(HAlign::Center);
+    rh.label(QStringLiteral("Label24"), 0, 0, 2200, 280, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kTahoma, 9).align(HAlign::Center);
+    rh.label(QStringLiteral("lblDate"), 1100, 300, 1100, 280).fontOf(kTahoma, 9).align(HAlign::Center);
+    rh.label(QStringLiteral("lblTime"), 0, 300, 1100, 280).fontOf(kTahoma, 9).align(HAlign::Center);
+    standardHeader(rh);
+
+    const auto x = columnsFrom(right, {2205, 1219, 1215, 3915, 2977, 2445, 952, 850});
+    const double w[] = {2205, 1219, 1215, 3915, 2977, 2445, 952, 850};
+    auto& ph = addPageHeader(1100);
+    ph.label(QStringLiteral("\u06AF"), 6000, 0, 7260, 400, QStringLiteral("گزارش سرجمع كالا با توجه به تراكنش")).fontOf(kTahoma, 11.5).align(HAlign::Center);
+    ph.label(QStringLiteral("lblFDate"), right - 2800, 420, 2800, 300, QStringLiteral("از تاريخ  :   ")).fontOf(kTitr, 8.5);
+    ph.label(QStringLiteral("lblTDate"), right - 5400, 420, 2600, 300, QStringLiteral("لغايت  :  ")).fontOf(kTitr, 8.5);
+    ph.label(QStringLiteral("LblVazyiat"), 2000, 420, 2000, 300).fontOf(kTitr, 8.5);
+    ph.label(QStringLiteral("lblPage"), 900, 420, 900, 300, QStringLiteral(": صفحه ")).fontOf(kNazanin, 9);
+    ph.field(QStringLiteral("txtPageNo"), 0, 420, 900, 300).fontOf(kNazanin, 9);
+    const char* heads[] = {"Label27", "Label2", "Label7", "Label8", "Label4", "Label32", "Label20", "Label33"};
+    const QString captions[] = {QStringLiteral("انبار"), QStringLiteral("نوع انبار"), QStringLiteral("كد كالا"), QStringLiteral("نام كالا"),
+                                QStringLiteral("تراكنش"), QStringLiteral("انبار /طرف حساب"), QStringLiteral("وارده"), QStringLiteral("صادره")};
+    for (int i = 0; i < 8; ++i)
+        ph.label(QString::fromLatin1(heads[i]), x[size_t(i)], 780, w[i], 300, captions[i]).fontOf(kKoodak, 8.5).align(HAlign::Center);
+    standardPageFooter(addPageFooter(0));
+
+    auto [gh, gf] = addGroup(QStringLiteral("GHMoTara"), QString(), 0, QStringLiteral("GFMoTara"), 360);
+    (void)gh;
+    auto& d = addDetail(300);
+    const char* fields[] = {"anbar", "anbartype", "kalaname", "Field1", "Field2", "Field3", "varede", "sadere"};
+    const QString columns[] = {QStringLiteral("نام انبار"), QStringLiteral("نوع انبار"), QStringLiteral("KalaCode"), QStringLiteral("نام كالا"),
+                               QStringLiteral("نوع تراكنش"), QStringLiteral("طرف سند"), QStringLiteral("مقدار وارده"), QStringLiteral("مقدار صادره")};
+    for (int i = 0; i < 8; ++i) {
+        const bool number = i == 2 || i >= 6;
+        d.field(QString::fromLatin1(fields[i]), x[size_t(i)], 0, w[i], 280, columns[i])
+            .fontOf(number ? kKoodak : kTahoma, 8.5).align(number ? HAlign::Center : HAlign::Right);
+    }
+    d.onFormat = [this] { formatNumbers(*this, {"varede", "sadere"}); };
+    d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"varede", "sadere"}); };
+
+    gf->field(QStringLiteral("txtSumVarede"), x[6] - 749, 30, 1701, 300).sum(QStringLiteral("مقدار وارده"), QStringLiteral("GHMoTara"))
+        .fontOf(kKoodak, 8.5).align(HAlign::Center);
+    gf->field(QStringLiteral("txtSumsadere"), x[7] - 725, 30, 1575, 300).sum(QStringLiteral("مقدار صادره"), QStringLiteral("GHMoTara"))
+        .fontOf(kKoodak, 8.5).align(HAlign::Center);
+    gf->onFormat = [this] { formatNumbers(*this, {"txtSumVarede", "txtSumsadere"}); };
+    gf->onBeforePrint = [this] { shapeNumbers(*this, checks_, {"txtSumVarede", "txtSumsadere"}); };
+
+    auto& rf = addReportFooter(350);
+    rf.label(QStringLiteral("Label25"), right - 1800, 0, 1800, 300, QStringLiteral(" : گزارش گيرنده "));
+    rf.label(QStringLiteral("lblReporter"), right - 4800, 0, 3000, 300);
+
+    finishDesign();
+}
+
+void arSarjamTara::initialize()
+{
+    try {
+        core::SetupReport(*this);
+        page().paperSize = 39;
+    } catch (const std::exception&) {
+    }
+}
+
+void arSarjamTara::reportEnd()
+{
+    preview().contentsEnabled = false;
+    preview().contentsVisible = false;
+}
+
+} // namespace zt::summary
