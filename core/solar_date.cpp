@@ -1,7 +1,7 @@
 #include "core/solar_date.h"
 
 #include "platform/com/error.h"
-#include "platform/com/solar_calendar.h"
+#include "platform/runtime/solar_calendar.h"
 
 #include <algorithm>
 #include <charconv>

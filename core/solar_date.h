@@ -9,7 +9,7 @@
 // year 1 (day 1, proleptic calendar), the solar day number from 1 Farvardin of year 1 (day
 // 1); a solar day number plus SolarEpochOffset is the Gregorian day number of the same day.
 // A solar year y is leap when y mod 33 is 1, 5, 9, 13, 17, 22, 26 or 30. The arithmetic is
-// the runtime's solar calendar (platform/com/solar_calendar.h); this module adds the date texts,
+// the runtime's solar calendar (platform/runtime/solar_calendar.h); this module adds the date texts,
 // the 32-bit limits and the failures of the system's own date functions.
 //
 // Format words: "LONG" (compared in upper case) selects yyyymmdd, every other word, the
@@ -28,7 +28,7 @@ namespace zt::core::date {
 
 inline constexpr std::int32_t SolarEpochOffset = 226894;
 
-// The month-length tables are the calendar's constants (platform/com/solar_calendar.h), ready
+// The month-length tables are the calendar's constants (platform/runtime/solar_calendar.h), ready
 // before any conversion; this entry point of the module remains and changes nothing.
 void InitDateTables();
 

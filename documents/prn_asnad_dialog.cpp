@@ -5,7 +5,7 @@
 #include "core/shared_state.h"
 #include "documents/resid_layout.h"
 #include "platform/com/variant.h"
-#include "platform/com/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 #include "platform/controls/data_combo.h"
 #include "platform/controls/list_box.h"
 #include "platform/controls/masked_edit.h"

@@ -1,7 +1,6 @@
 #include "platform/com/variant.h"
 
 #include "platform/com/error.h"
-#include "platform/com/vb_runtime.h"
 
 #include <QLocale>
 
@@ -182,6 +181,11 @@ Currency toCurrency(const QVariant& v)
     overflowError();
 }
 
+QString doubleText(double value)
+{
+    return QString::number(value, 'G', 15);
+}
+
 QString toText(const QVariant& v)
 {
     if (isEmpty(v))
@@ -196,7 +200,7 @@ QString toText(const QVariant& v)
         return v.value<Currency>().toString();
     switch (v.metaType().id()) {
     case QMetaType::Double:
-        return CStr(v.toDouble());
+        return doubleText(v.toDouble());
     case QMetaType::Float: // a Single: seven significant digits
         return QString::number(double(v.toFloat()), 'G', 7);
     default:

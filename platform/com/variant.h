@@ -72,6 +72,10 @@ Currency toCurrency(const QVariant& v);
 // with up to 15 significant digits and in E notation below 0.0001 or from 1E+15 on.
 QString toText(const QVariant& v);
 
+// The text of a Double as toText writes it: fifteen significant digits, the fixed form from
+// 0.0001 up to 15 integer digits and the E form ("1E-05", "1.23456789012346E+17") beyond.
+QString doubleText(double value);
+
 // v = number, as the host language compares a variant with a numeric literal: Empty reads
 // as 0, a Boolean as -1 or 0, a text as the number it reads as (ConversionFailed when it
 // reads as none); Null is never equal.

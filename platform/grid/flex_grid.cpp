@@ -2,7 +2,7 @@
 
 #include "platform/com/currency.h"
 #include "platform/com/error.h"
-#include "platform/com/vb_format.h"
+#include "platform/runtime/vb_format.h"
 #include "platform/controls/fonts.h"
 #include "platform/grid/flex_grid_view.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // The solar calendar as the in-house library needs it: today's solar date for its texts and
-// the check of a typed date. The calendar itself is the runtime's (platform/com/solar_calendar.h);
+// the check of a typed date. The calendar itself is the runtime's (platform/runtime/solar_calendar.h);
 // the in-house library adds the reading of two-digit years.
 
-#include "platform/com/solar_calendar.h"
+#include "platform/runtime/solar_calendar.h"
 
 namespace zt::inhouse::shamsi {
 

@@ -1,7 +1,7 @@
 // The shared solar calendar: the closed-form month and day-of-year arithmetic against a plain
 // walk over the month lengths, and the ends of the year.
 
-#include "platform/com/solar_calendar.h"
+#include "platform/runtime/solar_calendar.h"
 
 #include <gtest/gtest.h>
 

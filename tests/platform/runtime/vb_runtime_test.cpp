@@ -1,6 +1,6 @@
 // Val, CStr, CInt/CLng and the 16-bit counter, against the host language's behaviour.
 
-#include "platform/com/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 
 #include "platform/com/error.h"
 #include "tests/support/error_code.h"

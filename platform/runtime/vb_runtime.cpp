@@ -1,4 +1,4 @@
-#include "platform/com/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 
 #include <charconv>
 #include <limits>
@@ -113,9 +113,7 @@ double Val(const QVariant& value)
 
 QString CStr(double value)
 {
-    // Fifteen significant digits; the fixed form from 0.0001 up to 15 integer digits, the
-    // E form ("1E-05", "1.23456789012346E+17") beyond, exactly as printf's %.15G chooses.
-    return QString::number(value, 'G', 15);
+    return doubleText(value);
 }
 
 Int16Counter& Int16Counter::operator+=(int n)

@@ -1,4 +1,4 @@
-#include "platform/com/solar_calendar.h"
+#include "platform/runtime/solar_calendar.h"
 
 namespace zt::com::solar {
 

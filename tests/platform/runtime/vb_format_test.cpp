@@ -1,6 +1,6 @@
 // Output formats: value x format -> text, against the classic Format function's behaviour.
 
-#include "platform/com/vb_format.h"
+#include "platform/runtime/vb_format.h"
 
 #include "platform/com/variant.h"
 

@@ -1,4 +1,4 @@
-#include "platform/com/vb_format.h"
+#include "platform/runtime/vb_format.h"
 
 #include "platform/com/variant.h"
 
