@@ -4,7 +4,7 @@
 #include "core/report_registry.h"
 #include "core/shared_state.h"
 #include "platform/com/variant.h"
-#include "platform/com/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 #include "platform/controls/data_combo.h"
 #include "platform/controls/list_box.h"
 #include "platform/controls/message_box.h"

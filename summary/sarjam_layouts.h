@@ -18,7 +18,7 @@
 // wrong number.
 
 #include "core/layout_design_state.h"
-#include "platform/com/vb_runtime.h"
+#include "platform/runtime/vb_runtime.h"
 #include "platform/engine/report.h"
 #include "summary/number_shaping.h"
 

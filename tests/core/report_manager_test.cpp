@@ -837,20 +837,20 @@ TEST_F(ReportManTest, GetReportRefreshesTheTitleEvenWhenTheDialogFails)
     CReportMan rm;
     rm.SetUserID(1, true, QString(), QStringLiteral("شركت نمونه"), QString());
     try {
-        rm.GetReport(Currency(), QStringLiteral("ViewSarjam"), QString());
+        rm.GetReport(Currency(), QStringLiteral("HazineHaml"), QString());
         FAIL();
     } catch (const Error& e) {
         EXPECT_EQ(e.code(), Error::NotAvailable);
-        EXPECT_TRUE(e.description().contains(QStringLiteral("ViewSarjam")));
+        EXPECT_TRUE(e.description().contains(QStringLiteral("HazineHaml")));
     }
     EXPECT_EQ(shared().gReportTitle, QStringLiteral("شركت نمونه"));
 
     // A dialog whose loading fails: the error reaches the host as it is.
-    core::registerDialog(QStringLiteral("ffRsarjam"), {[](QWidget*) {
+    core::registerDialog(QStringLiteral("FrmHazineHaml"), {[](QWidget*) {
         throw db::DbError(db::DbError::Kind::Statement, db::Engine::SqlServer, QStringLiteral("lists"));
     }, {}});
-    dialogsRegistered << QStringLiteral("ffRsarjam");
-    EXPECT_THROW(rm.GetReport(Currency(), QStringLiteral("ViewSarjam"), QString()), db::DbError);
+    dialogsRegistered << QStringLiteral("FrmHazineHaml");
+    EXPECT_THROW(rm.GetReport(Currency(), QStringLiteral("HazineHaml"), QString()), db::DbError);
 }
 
 TEST_F(ReportManTest, ShowReportFormOpensTheGeneralDialogOwnedAndKeepsItsName)
