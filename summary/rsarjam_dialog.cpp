@@ -9,6 +9,7 @@
 #include "platform/controls/list_box.h"
 #include "platform/controls/message_box.h"
 #include "platform/db/connection.h"
+#include "platform/engine/preview.h"
 #include "summary/number_shaping.h"
 #include "summary/rpt_sarjam_mojodi.h"
 #include "summary/sarjam_layouts.h"
@@ -581,13 +582,15 @@ void ffRsarjam::PrintSummaryWithStore(const SarjamChoice& c)
         engine::Control& l = r.ctl(QString::fromLatin1(label));
         l.setCaption(l.caption + text);
     };
+    // The preview runs the layout on its SQL text; a failing run closes the preview again.
     auto runAndShow = [&](SarjamLayout& layout) {
-        layout.run();
-        if (layout.dataControl().recordCount() == 0) {
-            core::SysMsgBox(core::frame_text::NoReport, kInformation, windowTitle());
-            return;
+        try {
+            layout.show(this);
+        } catch (...) {
+            if (engine::PreviewWindow* w = layout.previewWindow())
+                w->close();
+            throw;
         }
-        layout.show(this);
     };
 
     SarjamLayout* layout = nullptr;
