@@ -83,9 +83,9 @@ void stockTotalHeader(engine::Report& r, engine::Section& ph, bool store)
         ph.label(QStringLiteral("lblfDateInv"), 8000, 1250, 2800, 300, QStringLiteral("فروش از تاريخ  :   ")).fontOf(kTitr, 8.5);
         ph.label(QStringLiteral("lblTDateInv"), 5400, 1250, 2600, 300, QStringLiteral("لغايت  :  ")).fontOf(kTitr, 8.5);
         ph.label(QStringLiteral("Label24"), 10000, 1580, 800, 280, QStringLiteral("انبار")).fontOf(kTahoma, 8.5);
-        ph.field(QStringLiteral("txtAnbar"), 0, 1580, 10000, 280).textOf(QStringLiteral("Anbar")).fontOf(kTahoma, 8.5).grow();
-        ph.label(QStringLiteral("Label32"), 10000, 1880, 800, 280, QStringLiteral("نوع انبار")).fontOf(kTahoma, 8.5);
-        ph.field(QStringLiteral("txtNoeAnbar"), 0, 1880, 10000, 280).textOf(QStringLiteral("NoeAnbar")).fontOf(kTahoma, 8.5).grow();
+        ph.field(QStringLiteral("txtAnbar"), 0, 1580, 10000, 560).textOf(QStringLiteral("Anbar")).fontOf(kTahoma, 8.5).lines();
+        ph.label(QStringLiteral("Label32"), 10000, 2160, 800, 280, QStringLiteral("نوع انبار")).fontOf(kTahoma, 8.5);
+        ph.field(QStringLiteral("txtNoeAnbar"), 0, 2160, 10000, 280).textOf(QStringLiteral("NoeAnbar")).fontOf(kTahoma, 8.5);
     }
     (void)r;
 }
@@ -98,7 +98,7 @@ arMojoodiNew_Store::arMojoodiNew_Store()
     page().leftMargin = page().rightMargin = 720;
     printWidth = 10800;
 
-    auto& ph = addPageHeader(2250);
+    auto& ph = addPageHeader(2500);
     stockTotalHeader(*this, ph, true);
     standardHeader(ph);
 
@@ -119,14 +119,14 @@ arMojoodiNew_Store::arMojoodiNew_Store()
     d.field(QStringLiteral("Field4"), x[3], 0, 1134, 280, QStringLiteral("Vahed")).fontOf(kKoodak, 9).align(HAlign::Center);
     // The quantities take the dialog's number shape, as in the other summaries: a plain
     // "#,###" would drop halves and print a zero stock as nothing.
-    d.field(QStringLiteral("Field8"), x[4], 0, 1559, 280, QStringLiteral("sumAnbar")).fontOf(kKoodak, 9).align(HAlign::Center);
-    d.field(QStringLiteral("Field6"), x[5], 0, 1417, 280, QStringLiteral("sumSale")).fontOf(kKoodak, 9).align(HAlign::Center);
+    d.field(QStringLiteral("Field8"), x[4], 0, 1559, 280, QStringLiteral("sumAnbar")).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
+    d.field(QStringLiteral("Field6"), x[5], 0, 1417, 280, QStringLiteral("sumSale")).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
     d.onFormat = [this] { Detail_Format(); };
     d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"Field8", "Field6"}); };
 
     gf->label(QStringLiteral("lblJam"), 3119, 50, 7681, 320, QStringLiteral("مجموع مانده")).fontOf(kTahoma, 11.5).back(kHeadingGrey);
     gf->field(QStringLiteral("txtJam"), 1248, 50, 1871, 320).sum(QStringLiteral("sumfinal"), QStringLiteral("GroupHeader1"))
-        .format(kTotalFormat).fontOf(kKoodak, 9).align(HAlign::Center);
+        .format(kTotalFormat).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
     gf->onAfterPrint = [this] { intRadif.reset(); };
 
     auto& pf = addPageFooter(350);
@@ -220,8 +220,8 @@ arMojoodiNew_TS::arMojoodiNew_TS()
     d.field(QStringLiteral("Field4"), x[3], 0, 992, 280, QStringLiteral("Vahed")).fontOf(kKoodak, 9).align(HAlign::Center);
     // Received and issued are shaped alike: the received column beside a shaped issued
     // column would otherwise drop its halves.
-    d.field(QStringLiteral("Field7"), x[4], 0, 1405, 280, QStringLiteral("sumvarede")).fontOf(kKoodak, 9).align(HAlign::Center);
-    d.field(QStringLiteral("Field5"), x[5], 0, 1416, 280, QStringLiteral("sumsadere")).fontOf(kKoodak, 9).align(HAlign::Center);
+    d.field(QStringLiteral("Field7"), x[4], 0, 1405, 280, QStringLiteral("sumvarede")).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
+    d.field(QStringLiteral("Field5"), x[5], 0, 1416, 280, QStringLiteral("sumsadere")).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
     d.onFormat = [this] {
         ++intRadif;
         ctl(u"Field1").setText(intRadif.text());
@@ -232,9 +232,9 @@ arMojoodiNew_TS::arMojoodiNew_TS()
     gf2->hidden();
     gf2->label(QStringLiteral("lblJam"), x[3], 30, 992, 300, QStringLiteral("مجموع ")).fontOf(kTahoma, 9).back(kHeadingGrey);
     gf2->field(QStringLiteral("Field8"), x[4], 30, 1405, 300).sum(QStringLiteral("sumvarede"), QStringLiteral("GroupHeader1"))
-        .format(kTotalFormat).fontOf(kKoodak, 9).align(HAlign::Center);
+        .format(kTotalFormat).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
     gf2->field(QStringLiteral("txtJam"), x[5], 30, 1416, 300).sum(QStringLiteral("sumsadere"), QStringLiteral("GroupHeader1"))
-        .format(kTotalFormat).fontOf(kKoodak, 9).align(HAlign::Center);
+        .format(kTotalFormat).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
     gf1->onAfterPrint = [this] { intRadif.reset(); };
 
     auto& pf = addPageFooter(350);
@@ -319,18 +319,20 @@ arSarjam::arSarjam()
                       .fontOf(kKoodak, 8.5).align(i == 1 ? HAlign::Right : HAlign::Center);
         if (i == 1)
             f.fontOf(kTahoma, 7);
+        if (i >= 5)
+            f.ltr().noWrap();
     }
     d.onFormat = [this] { formatNumbers(*this, {"before", "sadere", "varede", "final"}); };
     d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"sadere", "varede", "before", "final"}); };
 
     gkf->label(QStringLiteral("Label22"), x[7], 20, 1677, 300, QStringLiteral("موجودي كالا")).fontOf(kKoodak, 8.5).align(HAlign::Center);
     gkf->field(QStringLiteral("Sumfinalkala"), x[8], 20, 1020, 300).sum(QStringLiteral("sumfinal"), QStringLiteral("GroupKalaH"))
-        .fontOf(kKoodak, 8.5).align(HAlign::Center);
+        .fontOf(kKoodak, 8.5).align(HAlign::Center).ltr().noWrap();
     gkf->onFormat = [this] { formatNumbers(*this, {"Sumfinalkala"}); };
     gkf->onBeforePrint = [this] { shapeNumbers(*this, checks_, {"Sumfinalkala"}); };
     ggf->label(QStringLiteral("Label30"), x[7], 20, 1677, 300, QStringLiteral("موجودي گروه")).fontOf(kKoodak, 8.5).align(HAlign::Center);
     ggf->field(QStringLiteral("sumfinalgroup"), x[8], 20, 1020, 300).sum(QStringLiteral("sumfinal"), QStringLiteral("GroupGKalaH"))
-        .fontOf(kKoodak, 8.5).align(HAlign::Center);
+        .fontOf(kKoodak, 8.5).align(HAlign::Center).ltr().noWrap();
     ggf->onFormat = [this] { formatNumbers(*this, {"sumfinalgroup"}); };
     ggf->onBeforePrint = [this] { shapeNumbers(*this, checks_, {"sumfinalgroup"}); };
     // Every item group after the first begins a new page (the design state puts the break
@@ -401,16 +403,18 @@ arSarjamTara::arSarjamTara()
                                QStringLiteral("نوع تراكنش"), QStringLiteral("طرف سند"), QStringLiteral("مقدار وارده"), QStringLiteral("مقدار صادره")};
     for (int i = 0; i < 8; ++i) {
         const bool number = i == 2 || i >= 6;
-        d.field(QString::fromLatin1(fields[i]), x[size_t(i)], 0, w[i], 280, columns[i])
-            .fontOf(number ? kKoodak : kTahoma, 8.5).align(number ? HAlign::Center : HAlign::Right);
+        auto& f = d.field(QString::fromLatin1(fields[i]), x[size_t(i)], 0, w[i], 280, columns[i])
+                      .fontOf(number ? kKoodak : kTahoma, 8.5).align(number ? HAlign::Center : HAlign::Right);
+        if (i >= 6)
+            f.ltr().noWrap();
     }
     d.onFormat = [this] { formatNumbers(*this, {"varede", "sadere"}); };
     d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"varede", "sadere"}); };
 
     gf->field(QStringLiteral("txtSumVarede"), x[6] - 749, 30, 1701, 300).sum(QStringLiteral("مقدار وارده"), QStringLiteral("GHMoTara"))
-        .fontOf(kKoodak, 8.5).align(HAlign::Center);
+        .fontOf(kKoodak, 8.5).align(HAlign::Center).ltr().noWrap();
     gf->field(QStringLiteral("txtSumsadere"), x[7] - 725, 30, 1575, 300).sum(QStringLiteral("مقدار صادره"), QStringLiteral("GHMoTara"))
-        .fontOf(kKoodak, 8.5).align(HAlign::Center);
+        .fontOf(kKoodak, 8.5).align(HAlign::Center).ltr().noWrap();
     gf->onFormat = [this] { formatNumbers(*this, {"txtSumVarede", "txtSumsadere"}); };
     gf->onBeforePrint = [this] { shapeNumbers(*this, checks_, {"txtSumVarede", "txtSumsadere"}); };
 
