@@ -21,7 +21,8 @@ endfunction()
 # zt_test(NAME [DEPS ...] [DATABASE]) — one GoogleTest executable from every *_test.cpp
 # (and helper .cpp) of the calling folder, registered with CTest. DATABASE marks tests that
 # need the private PostgreSQL cluster: CTest starts it before them (fixture) and hands them
-# its socket through the environment (ZT_PGHOST, ZT_PGPORT, ZT_PGDATABASE).
+# its socket through the environment (ZT_PGHOST, ZT_PGPORT, ZT_PGDATABASE; ZT_PGANCHOR is the
+# solar date the test database's sample data is anchored at).
 function(zt_test name)
   cmake_parse_arguments(ARG "DATABASE" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -34,7 +35,7 @@ function(zt_test name)
           "ZT_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "ZT_BINARY_DIR=${PROJECT_BINARY_DIR}")
   if(ARG_DATABASE)
     list(APPEND env "ZT_PGHOST=${ZT_PG_SOCKET_DIR}" "ZT_PGPORT=${ZT_PG_PORT}"
-                    "ZT_PGDATABASE=${ZT_PG_TEST_DB}")
+                    "ZT_PGDATABASE=${ZT_PG_TEST_DB}" "ZT_PGANCHOR=${ZT_PG_TEST_ANCHOR}")
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED zt_database)
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)

@@ -57,7 +57,8 @@ void EngineLayout::setRecordset(const db::Recordset& recordset) { report_->dataC
 
 void EngineLayout::runAndShow()
 {
-    report_->run();
+    // The preview runs the layout on the data just given: one run, its statement sent once,
+    // ReportStart, Activate and ReportEnd raised once each, Activate before anything formats.
     report_->show();
 }
 

@@ -62,6 +62,13 @@ bool isLayoutRegistered(const QString& layoutClass)
     return locked([&](Tables& t) { return t.layouts.contains(layoutClass); });
 }
 
+QStringList registeredLayouts()
+{
+    QStringList names = locked([](Tables& t) { return QStringList(t.layouts.keys()); });
+    names.sort();
+    return names;
+}
+
 void registerDialog(const QString& dialogClass, ReportDialog dialog)
 {
     locked([&](Tables& t) { t.dialogs.insert(dialogClass, std::move(dialog)); });

@@ -23,6 +23,7 @@
 #include "platform/db/recordset.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -51,7 +52,8 @@ public:
     // ...or a procedure's recordset, which then stays with the layout.
     virtual void setRecordset(const db::Recordset& recordset) = 0;
 
-    // Runs the layout, then shows its preview modeless and without an owner window.
+    // Shows the preview modeless and without an owner window; the preview runs the layout on
+    // the data just given, once (one statement sent, each report event raised once).
     virtual void runAndShow() = 0;
 };
 
@@ -63,6 +65,8 @@ using LayoutLoader = std::function<NamedLayout&()>;
 void registerLayout(const QString& layoutClass, LayoutLoader loader);
 void unregisterLayout(const QString& layoutClass);
 bool isLayoutRegistered(const QString& layoutClass);
+// The class names of every registered layout, sorted.
+QStringList registeredLayouts();
 
 // A report dialog opened by key.
 struct ReportDialog {

@@ -91,10 +91,10 @@ ResidErsalAzmayeh::ResidErsalAzmayeh()
     gh->field(QStringLiteral("txtEDAnbarID"), 3580, 350, 2000, 300, QStringLiteral("EDAnbar")).hidden();
     gh->label(QStringLiteral("lblEDNoeAnbarID"), 2580, 350, 1000, 300, QStringLiteral("نوع انبار")).hidden();
     gh->field(QStringLiteral("txtEDNoeAnbarID"), 0, 350, 2580, 300, QStringLiteral("EDNoeAnbar")).hidden();
-    gh->label(QStringLiteral("lblTarafeSanadID"), 9080, 700, 1000, 300, kParty).hidden();
-    gh->field(QStringLiteral("txtTarafeSanadID"), 6080, 700, 3000, 300, QStringLiteral("TarafeSanad")).hidden();
-    gh->label(QStringLiteral("lblShomareh1"), 4580, 700, 1500, 300, kReference).hidden();
-    gh->field(QStringLiteral("txtShomareh1"), 3080, 700, 1500, 300, QStringLiteral("Shomareh1")).hidden();
+    gh->label(QStringLiteral("lblTarafeSanadID"), 8680, 700, 1400, 300, kParty).hidden();
+    gh->field(QStringLiteral("txtTarafeSanadID"), 6080, 700, 2600, 300, QStringLiteral("TarafeSanad")).hidden();
+    gh->label(QStringLiteral("lblShomareh1"), 4280, 700, 1800, 300, kReference).hidden();
+    gh->field(QStringLiteral("txtShomareh1"), 3080, 700, 1200, 300, QStringLiteral("Shomareh1")).hidden();
     gh->label(QStringLiteral("lblMarjaSanadID"), 1500, 700, 1500, 300, kReferenceDocument).hidden();
     gh->field(QStringLiteral("txtMarjaSanadID"), 0, 700, 1500, 300, QStringLiteral("MarjaShomareh")).hidden();
     gh->label(QStringLiteral("lblBarnamehID"), 9080, 1050, 1000, 300, QStringLiteral("شماره بارنامه")).hidden();
@@ -117,20 +117,22 @@ ResidErsalAzmayeh::ResidErsalAzmayeh()
         rh->field(itemField[i], itemLeft[i], 320, itemWidth[i], 300, itemColumn[i]).align(HAlign::Center);
     }
     ctl(u"txtMeghdareVaredeh").format(QStringLiteral("#,###"));
-    // Dispatch line captions, from the right.
-    const double lineLeft[] = {8640, 7200, 5760, 4320, 2880, 1440, 0};
+    // Dispatch line captions, from the right; the weight/grade column is wide enough for its
+    // two-part caption on one line.
+    const double lineLeft[] = {9000, 7560, 6120, 4680, 2880, 1440, 0};
+    const double lineWidth[] = {1080, 1440, 1440, 1440, 1800, 1440, 1440};
     const QString lineCaption[] = {QStringLiteral("آزمايش"), QStringLiteral("تاريخ ارسال"), QStringLiteral("تاريخ نتيجه"),
                                    QStringLiteral("تاريخ انقضاء"), QStringLiteral("وزن تقريبي /درجه خلوص"),
                                    QStringLiteral("نتيجه"), QStringLiteral("مقدار ارسال")};
     for (int i = 0; i < 7; ++i)
-        rh->label(QStringLiteral("Label%1").arg(20 + i), lineLeft[i], 680, 1440, 300, lineCaption[i]).align(HAlign::Center);
+        rh->label(QStringLiteral("Label%1").arg(20 + i), lineLeft[i], 680, lineWidth[i], 300, lineCaption[i]).align(HAlign::Center);
     rh->onFormat = [this] { ctl(u"txtNo").setText(forms::nextNumber(intRowNo, caption)); };
 
     auto& d = addDetail(320);
-    d.field(QStringLiteral("fld_ErsalDate"), 7200, 0, 1440, 300, QStringLiteral("ErsalDate")).align(HAlign::Center);
-    d.field(QStringLiteral("fld_NatijehDate"), 5760, 0, 1440, 300, QStringLiteral("NatijehDate")).align(HAlign::Center);
-    d.field(QStringLiteral("fld_EnghezaDate"), 4320, 0, 1440, 300, QStringLiteral("EnghezaDate")).align(HAlign::Center);
-    d.field(QStringLiteral("fld_Darajeh"), 2880, 0, 1440, 300, QStringLiteral("Darajeh")).align(HAlign::Center);
+    d.field(QStringLiteral("fld_ErsalDate"), 7560, 0, 1440, 300, QStringLiteral("ErsalDate")).align(HAlign::Center);
+    d.field(QStringLiteral("fld_NatijehDate"), 6120, 0, 1440, 300, QStringLiteral("NatijehDate")).align(HAlign::Center);
+    d.field(QStringLiteral("fld_EnghezaDate"), 4680, 0, 1440, 300, QStringLiteral("EnghezaDate")).align(HAlign::Center);
+    d.field(QStringLiteral("fld_Darajeh"), 2880, 0, 1800, 300, QStringLiteral("Darajeh")).align(HAlign::Center);
     d.field(QStringLiteral("fld_Natijeh"), 1440, 0, 1440, 300, QStringLiteral("Natijeh")).align(HAlign::Center);
     d.field(QStringLiteral("fld_MeghdareErsal"), 0, 0, 1440, 300, QStringLiteral("MeghdareErsal"))
         .format(QStringLiteral("#,###")).align(HAlign::Center);

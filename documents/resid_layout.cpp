@@ -126,7 +126,7 @@ arResid::arResid() : printLog_([]() -> db::Connection& { return reportDatabase()
             .second->format(QStringLiteral("##/##/##"));
         pair("Label33", QStringLiteral("ساعت"), "Field5", QStringLiteral("iTime"), r3 - 1800, top, 600, 1000, true);
         top += 340;
-        pair("lblTarafeSanadID", kTarafeSanad, "txtTarafeSanadID", QStringLiteral("TarafeSanad"), r1, top, 1100, 2500, false);
+        pair("lblTarafeSanadID", kTarafeSanad, "txtTarafeSanadID", QStringLiteral("TarafeSanad"), r1, top, 1400, 2200, false);
         s.label(QStringLiteral("lblSanadJaygozin"), r2 - 3600, top, 3600, 300, QStringLiteral("سند جايگزين"))
             .fontOf(QStringLiteral("Tahoma"), 10, true)
             .align(HAlign::Center)
@@ -149,7 +149,7 @@ arResid::arResid() : printLog_([]() -> db::Connection& { return reportDatabase()
         pair("Label30", QStringLiteral("شماره مجوز"), "Field4", QStringLiteral("MojavezNo"), r1, top, 1300, 2300, false);
         pair("lblJaygozinShomareh", QStringLiteral("شماره سند جايگزين"), "fldJaygozinShomareh", QStringLiteral("JaygozinShomareh"), r1, top,
              1300, 2300, false);
-        pair("lblShomareh1", kShomareh1, "txtShomareh1", QStringLiteral("Shomareh1"), r2, top, 1700, 1900, false);
+        pair("lblShomareh1", kShomareh1, "txtShomareh1", QStringLiteral("Shomareh1"), r2, top, 1900, 1700, false);
         top += 340;
         pair("lblTozih", QStringLiteral("توضيحات"), "txtTozih", QStringLiteral("Tozih"), r1, top, 1100, 6100, true)
             .second->canGrow = false;
@@ -220,9 +220,13 @@ arResid::arResid() : printLog_([]() -> db::Connection& { return reportDatabase()
         f.label(QStringLiteral("Label31"), kWidth - 3200, 860, 3200, 300, QStringLiteral("مهر و امضاء مسئول انبار ")).hidden();
         // lbl_ver1 spans the line: a preference text carries the whole copy line.
         f.label(QString::fromLatin1(kCopyLabels[0]), 0, 1200, kWidth, 300, kCopyCaptions[0]).hidden();
+        // The second copy's box is the widest: its longest recipient ("تداركات داخلي/خارجي")
+        // needs it; the fifth copy's recipients are short.
+        const double copyWidth[5] = {2160, 2500, 2160, 2160, 1820};
+        double right = kWidth - copyWidth[0];
         for (int i = 1; i < 5; ++i) {
-            const double right = kWidth - 2160 * i;
-            f.label(QString::fromLatin1(kCopyLabels[i]), right - 2160, 1200, 2160, 300, kCopyCaptions[i]).hidden();
+            f.label(QString::fromLatin1(kCopyLabels[i]), right - copyWidth[i], 1200, copyWidth[i], 300, kCopyCaptions[i]).hidden();
+            right -= copyWidth[i];
         }
         f.onFormat = [this] { GroupFooter2_Format(); };
     }

@@ -9,7 +9,7 @@
 //                          PDF files into DIR instead of a temporary folder, to look at them)
 //
 // The database is a sample database of the private cluster (sampledb/cluster create, any
-// scale); the program adds its documents to it first (documents_2000.sql, dated from the
+// scale, anchored before the current solar year: --anchor 14031229); the program adds its documents to it first (documents_2000.sql, dated from the
 // first day of the solar year to today). The layout is loaded as a host loads it: the host's
 // in-house system and connection objects, the report manager bound late, user 1 on warehouse
 // 1.101; the print log off (a session table 'preferences' with 'PrintNUm' 0 in front of the

@@ -1,7 +1,8 @@
 -- The documents of the document printing benchmark (bench_documents_pdf): 2,000 receipt and
 -- issue documents of exactly 10 rows each, dated from the first day of the solar year to
 -- today, so that the documents print dialog selects every one of them with its default
--- filters (and no document of the sample generator, whose dates lie in 1302 and 1303).
+-- filters (and no document of the sample generator, when the database was generated at an
+-- anchor before the current solar year: the recipe in bench/README.md pins 1403/12/29).
 --
 -- The benchmark runs this script in the sample database it is given (any scale), in one
 -- session, after setting the dialog's default dates:

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QToolBar>
+#include <QWindow>
 
 namespace zt::engine {
 
@@ -76,7 +77,7 @@ QString tr8(const char* s) { return QString::fromUtf8(s); }
 }
 
 PreviewWindow::PreviewWindow(Report* report, QWidget* owner)
-    : QMainWindow(owner, owner ? Qt::Window : Qt::WindowFlags()), report_(report)
+    : QMainWindow(nullptr), report_(report)
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -151,6 +152,25 @@ PreviewWindow::PreviewWindow(Report* report, QWidget* owner)
     move(int(ps.left / 15), int(ps.top / 15));
     resize(1000, 760);
     refresh();
+    setOwner(owner);
+}
+
+void PreviewWindow::setOwner(QWidget* owner)
+{
+    QWidget* top = owner ? owner->window() : nullptr;
+    if (top == this)
+        return;
+    owner_ = top;
+    if (!top && !windowHandle())
+        return;
+    // Stacking only: the owner's window becomes the transient parent of this one. Qt keeps
+    // that link as a guarded pointer, so the owner may go first.
+    winId();
+    if (QWindow* w = windowHandle()) {
+        if (top)
+            top->winId();
+        w->setTransientParent(top ? top->windowHandle() : nullptr);
+    }
 }
 
 PreviewWindow::~PreviewWindow() = default;

@@ -29,6 +29,8 @@ class PageView;
 class PreviewWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // An owner puts the window above it and under its modality (a transient parent), never
+    // into its lifetime: the preview stays open and usable when its owner is destroyed.
     PreviewWindow(Report* report, QWidget* owner);
     ~PreviewWindow() override;
 
@@ -53,6 +55,9 @@ public:
     QListWidget* contentsList() const { return contents_; }
     QDockWidget* contentsPane() const { return dock_; }
 
+    void setOwner(QWidget* owner);
+    QWidget* owner() const { return owner_; }
+
     void detach() { report_ = nullptr; }
     void execModal();
 
@@ -69,6 +74,7 @@ private:
     void fillContents();
 
     Report* report_;
+    QPointer<QWidget> owner_;
     std::shared_ptr<Document> doc_;
     QToolBar* toolbar_ = nullptr;
     std::vector<QAction*> toolActions_;

@@ -9,7 +9,7 @@ namespace zt::engine {
 
 namespace {
 
-std::shared_ptr<const DataSource> openSql(db::Connection* c, const QString& sql, int commandTimeout)
+std::shared_ptr<const DataSource> openSql(db::Connection* c, const SqlQuery& query, int commandTimeout)
 {
     // The data control's own command time-out applies to its query; the connection keeps its own.
     const int saved = c->commandTimeout();
@@ -18,10 +18,17 @@ std::shared_ptr<const DataSource> openSql(db::Connection* c, const QString& sql,
         db::Connection* c; int t;
         ~Restore() { c->setCommandTimeout(t); }
     } restore{c, saved};
-    return std::make_shared<RecordsetSource>(c->execute(sql));
+    return std::make_shared<RecordsetSource>(query.open(*c));
 }
 
 } // namespace
+
+db::Recordset SqlQuery::open(db::Connection& connection) const
+{
+    if (params.isEmpty())
+        return connection.execute(text);
+    return connection.executeParams(text, params);
+}
 
 void DataControl::setConnection(db::Connection* c)
 {

@@ -103,8 +103,8 @@ QSizeF PageSettings::paperSizeTwips() const
     QSizeF s;
     switch (paperSize) {
     case 1: s = QSizeF(12240, 15840); break;         // Letter 8.5 x 11 in
-    case 5: // fallthrough: Legal's old code
-    case 8: s = QSizeF(12240, 20160); break;         // Legal 8.5 x 14 in
+    case 5: s = QSizeF(12240, 20160); break;         // Legal 8.5 x 14 in
+    case 8: s = QSizeF(16838, 23811); break;         // A3 297 x 420 mm
     case 39: s = QSizeF(21420, 15840); break;        // US standard fan-fold 14 7/8 x 11 in
     case 256:
         s = QSizeF(paperWidth > 0 ? paperWidth : 11906, paperHeight > 0 ? paperHeight : 16838);
@@ -156,12 +156,12 @@ QVariant DataControl::value(QStringView column) const
 void DataControl::open()
 {
     if (fromSource_) {
-        if (source.trimmed().isEmpty()) {
+        if (query_.isEmpty()) {
             data_ = std::make_shared<RowTable>();
         } else {
             if (!connection_ || !sqlOpener)
                 throw com::Error(com::Error::Failed, name, QStringLiteral("اتصال داده گزارش تعريف نشده است"));
-            data_ = sqlOpener(connection_, source, commandTimeout);
+            data_ = sqlOpener(connection_, query_, commandTimeout);
         }
     }
     if (!data_)
@@ -301,10 +301,19 @@ void Report::finishUnload()
     if (shared_) {
         discarded_ = true;
         registryRemove(this);
-        // Deleted from the event loop: a caller may still hold the reference it used.
-        Report* self = this;
-        QTimer::singleShot(0, qApp, [self] { delete self; });
+        if (modalShows_ > 0)
+            deletePending_ = true; // deleted once the modal show returns to its caller
+        else
+            scheduleDelete();
     }
+}
+
+void Report::scheduleDelete()
+{
+    // Deleted from the event loop: a caller may still hold the reference it used.
+    deletePending_ = false;
+    Report* self = this;
+    QTimer::singleShot(0, qApp, [self] { delete self; });
 }
 
 void Report::stop()
@@ -345,14 +354,22 @@ void Report::show(QWidget* owner, bool modal)
     if (!preview_) {
         preview_ = new PreviewWindow(this, owner);
         activated_ = false;
+    } else if (owner) {
+        preview_->setOwner(owner);
     }
     preview_->setDocument(document_);
     preview_->show();
     if (!loaded_)
         return;
-    // Runs when it has not run on the data it holds, and always on SQL text.
-    const bool needsRun = !hasRun_ || data_.fromSource_ || data_.generation_ != ranGeneration_;
+    // Runs when it has not run on the data it holds: once for each statement, recordset or
+    // data source given, so a layout run and then shown sends its statement once, and showing
+    // it again without new data sends nothing.
+    const bool needsRun = !hasRun_ || data_.generation_ != ranGeneration_;
     if (needsRun && !running_) {
+        // Each print the preview starts activates it anew: Activate comes once, on the first
+        // row, before anything formats, so what it sets (from the members the caller has just
+        // given) prints.
+        activated_ = false;
         run();
         if (!loaded_ || !preview_)
             return; // the layout unloaded itself while running
@@ -362,8 +379,15 @@ void Report::show(QWidget* owner, bool modal)
     if (preview_) {
         preview_->raise();
         preview_->activateWindow();
-        if (modal)
+        if (modal) {
+            // Closing a modal preview unloads the layout; the caller's reference stays valid
+            // until control returns to the event loop, as after any unload.
+            ++modalShows_;
             preview_->execModal();
+            --modalShows_;
+            if (deletePending_ && modalShows_ == 0)
+                scheduleDelete();
+        }
     }
 }
 
@@ -410,9 +434,11 @@ void Report::raiseToolbarClick(int index)
 
 void Report::previewClosed()
 {
-    // Closing the window stops a run in progress; the layout stays loaded.
+    // The window's own close is the layout's unload, as the template's close tool is: the
+    // preview is the loaded layout's window, and a layout is never left loaded without it.
+    // During a run the run stops first, then the layout unloads.
     preview_.clear();
-    stop();
+    unload();
 }
 
 void Report::printTo(QPrinter& printer, int fromPage, int toPage)

@@ -6,6 +6,7 @@
 #include "platform/engine/data_source.h"
 #include "platform/engine/document.h"
 #include "platform/engine/preview.h"
+#include "platform/engine/sql_query.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -22,11 +23,6 @@
 
 class QWidget;
 class QPrinter;
-
-namespace zt::db {
-class Connection;
-class Recordset;
-} // namespace zt::db
 
 namespace zt::engine {
 
@@ -176,8 +172,9 @@ private:
     Report* report_;
 };
 
-// Paper and margins, in twips. paperSize is the Windows paper code: 1 Letter, 8 Legal,
-// 9 A4, 39 US standard fan-fold, 256 user size (paperWidth by paperHeight).
+// Paper and margins, in twips. paperSize is the Windows paper code: 1 Letter, 5 Legal,
+// 8 A3, 9 A4, 39 US standard fan-fold, 256 user size (paperWidth by paperHeight); any other
+// code prints on A4.
 struct PageSettings {
     int paperSize = 9;
     double paperWidth = 0, paperHeight = 0;      // user size (code 256), portrait sense
@@ -188,18 +185,23 @@ struct PageSettings {
     QSizeF paperSizeTwips() const;               // oriented
 };
 
-// The data control: SQL text on a connection (runs when the report runs), or a recordset, or
-// any data source. During formatting it stands on the row being formatted.
+// The data control: SQL text on a connection (with its parameter values, when it has any; run
+// when the report runs), or a recordset, or any data source. During formatting it stands on
+// the row being formatted.
 class DataControl {
 public:
-    QString source;                   // SQL text
     int connectionTimeout = 15;       // seconds; kept (the data control runs on an open connection)
     int commandTimeout = 30;          // seconds; used for the source's command
     QString name = QStringLiteral("DataControl1");
 
     void setConnection(db::Connection* c); // recordset_source.cpp
     db::Connection* connection() const { return connection_; }
-    void setSource(const QString& sql) { source = sql; data_.reset(); fromSource_ = true; ++generation_; }
+    // The statement the next run sends: SQL text alone, or text with "?" placeholders and
+    // their values. Every run (and every re-run from the preview) sends it again, values and all.
+    void setSource(const QString& sql) { setSource(SqlQuery(sql)); }
+    void setSource(SqlQuery query) { query_ = std::move(query); data_.reset(); fromSource_ = true; ++generation_; }
+    const QString& source() const { return query_.text; }
+    const SqlQuery& query() const { return query_; }
     void setRecordset(const db::Recordset& rs); // recordset_source.cpp
     void setDataSource(std::shared_ptr<const DataSource> ds) { data_ = std::move(ds); fromSource_ = false; ++generation_; }
     const DataSource* dataSource() const { return data_.get(); }
@@ -216,9 +218,10 @@ public:
 private:
     friend class Report;
     friend class Runner;
-    void open(); // runs the SQL text when the data comes from it
-    using SqlOpener = std::shared_ptr<const DataSource> (*)(db::Connection*, const QString&, int commandTimeout);
+    void open(); // runs the statement when the data comes from it
+    using SqlOpener = std::shared_ptr<const DataSource> (*)(db::Connection*, const SqlQuery&, int commandTimeout);
     static SqlOpener sqlOpener;
+    SqlQuery query_;
     db::Connection* connection_ = nullptr;
     std::shared_ptr<const DataSource> data_;
     bool fromSource_ = false;
@@ -298,8 +301,10 @@ public:
 
     // Formats every page now (from the data control's source or data).
     void run();
-    // Opens the preview (running the report first when it has not run since its data was
-    // given). No owner: modeless and unowned; an owner: modeless, owned; modal: waits.
+    // Opens the preview, running the report first when it has not run on the data it holds
+    // (once per statement, recordset or data source given). No owner: modeless and unowned;
+    // an owner: modeless, owned (kept above the owner's window, not destroyed with it);
+    // modal: waits until the preview closes. Closing the preview unloads the layout.
     void show(QWidget* owner = nullptr, bool modal = false);
     void stop();                       // ends a run cleanly after the section being formatted
     PreviewWindow* previewWindow() const { return preview_; }
@@ -341,6 +346,7 @@ public:
 private:
     friend class Runner;
     void finishUnload();
+    void scheduleDelete();
     static void* registryFind(const std::type_info& t);
     static void registryAdd(const std::type_info& t, Report* r);
     static void registryRemove(Report* r);
@@ -365,6 +371,8 @@ private:
     bool inActivate_ = false;
     bool shared_ = false;
     bool discarded_ = false;          // a shared instance after unloading: waits to be deleted
+    bool deletePending_ = false;      // discarded during a modal show: deleted when it returns
+    int modalShows_ = 0;              // modal shows of this layout under way
     int pageNumber_ = 0;
 };
 

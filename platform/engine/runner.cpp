@@ -674,6 +674,8 @@ void Report::run()
         if (loaded_ && !unloadPending_)
             Runner(*this).go();
     } catch (...) {
+        // A failed run leaves no run on this data: showing the layout tries again.
+        hasRun_ = false;
         running_ = false;
         stopRequested_ = false;
         if (preview_)

@@ -4,6 +4,8 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <cmath>
 
@@ -69,6 +71,36 @@ int alignmentFlags(HAlign h, VAlign v, bool wordWrap)
     return flags;
 }
 
+QSizeF textExtent(const FontSpec& spec, const QString& text, double width, bool wordWrap, bool rightToLeft)
+{
+    if (text.isEmpty())
+        return {};
+    const QFont& font = fontFor(spec);
+    const double leading = QFontMetricsF(font).leading();
+    QString lines = text;
+    lines.replace(u'\n', QChar::LineSeparator);
+    QTextOption opt;
+    opt.setWrapMode(wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    opt.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    QTextLayout layout(lines, font);
+    layout.setTextOption(opt);
+    layout.beginLayout();
+    double height = 0;
+    double widest = 0;
+    bool first = true;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(wordWrap ? qMax(1.0, width) : 1e9);
+        if (!first)
+            height += leading;
+        first = false;
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        widest = qMax(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return {widest, height};
+}
+
 double measureTextHeight(const FontSpec& spec, const QString& text, double width, bool wordWrap, bool rightToLeft)
 {
     if (text.isEmpty())
@@ -77,11 +109,9 @@ double measureTextHeight(const FontSpec& spec, const QString& text, double width
     // A text that fits on one line never grows its box.
     if (!text.contains(u'\n') && fm.horizontalAdvance(text) <= width)
         return 0;
-    const int flags = alignmentFlags(HAlign::Left, VAlign::Top, wordWrap);
-    QRectF r = fm.boundingRect(QRectF(0, 0, qMax(1.0, width), 1e9), flags, text);
     // Whole twips, as the rendered page keeps its boxes, and never less than the lines need:
     // a box that holds its text is drawn without a clip.
-    return std::ceil(r.height());
+    return std::ceil(textExtent(spec, text, width, wordWrap, rightToLeft).height());
 }
 
 } // namespace zt::engine

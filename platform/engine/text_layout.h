@@ -6,6 +6,7 @@
 #include "platform/engine/document.h"
 
 #include <QFont>
+#include <QSizeF>
 #include <QString>
 
 namespace zt::engine {
@@ -19,6 +20,11 @@ const QFont& fontFor(const FontSpec& spec);
 
 // Qt alignment flags of an item's alignment (horizontal flags are visual, not mirrored).
 int alignmentFlags(HAlign h, VAlign v, bool wordWrap);
+
+// What a text's laid-out lines take, as the painter lays them out: wrapped at word boundaries
+// (inside a word only where one word is wider than the box) or on one line, in the given
+// direction; width the widest line, height the lines with their leading.
+QSizeF textExtent(const FontSpec& spec, const QString& text, double width, bool wordWrap, bool rightToLeft);
 
 // The height a text needs in a box of the given width, in whole twips (rounded up).
 double measureTextHeight(const FontSpec& spec, const QString& text, double width, bool wordWrap, bool rightToLeft);

@@ -1,16 +1,29 @@
 -- Deterministic sample data of the warehouse database.
 --
---   psql -v rows=N -f generate.sql      (sampledb/cluster create does this)
+--   psql -v rows=N [-v anchor=YYYYMMDD] [-v today=YYYY-MM-DD] -f generate.sql
+--   (sampledb/cluster create does this)
 --
--- N is the number of document rows (aRadifeSanad). Everything else follows from N: masters,
--- about N/4 documents over two solar years ('020101' .. '031229'), rial values,
--- corrections, rights, preferences, stock-taking periods, ordering parameters, identity cards and
--- the store's sales and returns. No random source is used: every choice is a hash of a row
--- number and a salt, so the same N gives the same data, byte for byte, on every machine.
+-- N is the number of document rows (aRadifeSanad). The anchor is a solar date, yyyymmdd (or
+-- yyyy/mm/dd): the documents lie from the first day of the solar year before the anchor's up to
+-- the anchor itself, yesterday and today (the anchor) included. Without an anchor, today's
+-- solar date is taken: the Gregorian date `today` when given (sampledb/cluster passes the
+-- machine's local date), else the server's. Everything else follows from N and the anchor:
+-- masters, about N/4 documents, rial values, corrections, rights, preferences, stock-taking
+-- periods, ordering parameters, identity cards and the store's sales and returns. No random
+-- source is used: every choice is a hash of a row number and a salt, so the same N and anchor
+-- give the same data, byte for byte, on every machine.
 -- Persian texts are written with the Arabic letters kaf (ك) and yeh (ي), as the application
 -- stores them.
 
 \set ON_ERROR_STOP 1
+\if :{?anchor}
+\else
+\set anchor ''
+\endif
+\if :{?today}
+\else
+\set today ''
+\endif
 SET search_path = dbo, public;
 SET client_min_messages = warning;
 -- The rows are generated consistent with every foreign key; checking them row by row would
@@ -30,18 +43,59 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT (((hashint8extended(i, salt) & 2147483647) * n) >> 31)::integer
 $$;
 
--- sdate(k): the k-th day (0-based, 0 .. 729) of the two years '02' and '03' as yymmdd. A
--- six-character date reads its year as 13yy (as the application's date helpers do), and
--- neither 1302 nor 1303 is leap: each year has 365 days, the last one 'yy1229'.
-CREATE FUNCTION zt_gen.sdate(k integer) RETURNS varchar
-LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+-- The anchor: an eight-character solar date; y its year.
+CREATE TABLE zt_gen.anchor AS
+SELECT a AS anchor, CASE WHEN a ~ '^[0-9]{8}$' THEN left(a, 4)::integer END AS y
+FROM (SELECT CASE WHEN btrim(:'anchor') IN ('', 'today')
+                  THEN dbo.JToday(coalesce(nullif(btrim(:'today'), '')::date, current_date), 'LONG')::text
+                  ELSE replace(btrim(:'anchor'), '/', '') END AS a) s;
+
+DO $$
 DECLARE
-  doy integer := (CASE WHEN k < 365 THEN k ELSE k - 365 END) + 1;
-  m integer := CASE WHEN doy <= 186 THEN (doy - 1) / 31 + 1 ELSE (doy - 187) / 30 + 7 END;
+  a text := (SELECT anchor FROM zt_gen.anchor);
 BEGIN
-  RETURN CASE WHEN k < 365 THEN '02' ELSE '03' END || lpad(m::text, 2, '0')
-         || lpad((doy - CASE WHEN m <= 7 THEN 31 * (m - 1) ELSE 186 + 30 * (m - 7) END)::text, 2, '0');
+  IF a !~ '^[0-9]{8}$' THEN
+    RAISE EXCEPTION 'anchor "%" is not a solar date yyyymmdd', a;
+  END IF;
+  IF substr(a, 5, 2)::integer NOT BETWEEN 1 AND 12 OR right(a, 2)::integer < 1 THEN
+    RAISE EXCEPTION 'anchor "%" is not a day of the solar calendar', a;
+  ELSIF dbo.JFromDayNumber(dbo.JDayNumber(a), 'LONG') <> a THEN
+    RAISE EXCEPTION 'anchor "%" is not a day of the solar calendar', a;
+  END IF;
+  -- Dates are stored with two year digits: the previous year must have the anchor's century.
+  IF left(a, 4)::integer % 100 = 0 OR left(a, 4)::integer < 1000 THEN
+    RAISE EXCEPTION 'anchor "%": the solar year before it must have the same first two digits', a;
+  END IF;
 END $$;
+
+-- The days of the documents, k = 0 .. D-1: every day from the first day of the previous solar
+-- year to the anchor, as yymmdd, cur for the days of the anchor's own year. A six-character
+-- date reads its year as 13yy in the application's date helpers (and in dbo.JAddDay); the
+-- two readings differ on the leap day only (1403 is leap, 1303 not), so a day that the
+-- six-character reading does not have (Esfand 30 of such a year) gets no documents.
+CREATE TABLE zt_gen.days AS
+SELECT (row_number() OVER (ORDER BY n) - 1)::integer AS k, s.six::varchar(6) AS six, s.cur
+FROM zt_gen.anchor an,
+     generate_series(dbo.JDayNumber((an.y - 1)::text || '0101'), dbo.JDayNumber(an.anchor)) n,
+     LATERAL (SELECT right(dbo.JFromDayNumber(n, 'LONG'), 6) AS six,
+                     left(dbo.JFromDayNumber(n, 'LONG'), 4)::integer = an.y AS cur) s
+WHERE dbo.JFromDayNumber(dbo.JDayNumber(s.six), '') = s.six;
+ALTER TABLE zt_gen.days ADD PRIMARY KEY (k);
+
+-- D days in all, D1 of the previous year and D2 of the anchor's year.
+CREATE TABLE zt_gen.span AS
+SELECT count(*)::integer AS nd, count(*) FILTER (WHERE NOT cur)::integer AS nd1,
+       count(*) FILTER (WHERE cur)::integer AS nd2,
+       (SELECT six FROM zt_gen.days ORDER BY k DESC LIMIT 1) AS last6,
+       (SELECT left(anchor, 2) FROM zt_gen.anchor) AS century,
+       (SELECT y FROM zt_gen.anchor) AS y
+FROM zt_gen.days;
+
+-- sdate(k): the k-th day (0 .. D-1) as yymmdd.
+CREATE FUNCTION zt_gen.sdate(k integer) RETURNS varchar
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+  SELECT six FROM zt_gen.days WHERE days.k = sdate.k
+$$;
 
 -- Scale of the masters.
 CREATE TABLE zt_gen.scale AS
@@ -163,12 +217,12 @@ WHERE j = 0 OR zt_gen.pick(k, 14, 3) = 0;
 
 -- Waybills.
 INSERT INTO aBarnameh (BarnamehSN, BarnamehCode, BarnamehDate)
-SELECT b + 0.101, (50000 + b)::text, zt_gen.sdate(zt_gen.pick(b, 15, 730))
-FROM generate_series(1, 50) b;
+SELECT b + 0.101, (50000 + b)::text, zt_gen.sdate(zt_gen.pick(b, 15, sp.nd))
+FROM zt_gen.span sp, generate_series(1, 50) b;
 
 -- Documents and their rows ---------------------------------------------------------------------
 -- Row r starts a new document when its hash says so (one row in four on average); documents are
--- numbered in row order and spread evenly over the 730 days of the two years.
+-- numbered in row order and dated in that order (see zt_gen.blocks below).
 CREATE UNLOGGED TABLE zt_gen.rows0 AS
 SELECT r, sum(CASE WHEN r = 1 OR zt_gen.pick(r, 21, 4) = 0 THEN 1 ELSE 0 END)
             OVER (ORDER BY r ROWS UNBOUNDED PRECEDING) AS d
@@ -181,6 +235,50 @@ DROP TABLE zt_gen.rows0;
 CREATE INDEX ON zt_gen.rows (d, j);
 
 CREATE TABLE zt_gen.ndocs AS SELECT coalesce(max(d), 0) AS n FROM zt_gen.rows;
+
+-- The documents of each year: the first n1 documents lie in the previous year, the other n2 in
+-- the anchor's year, in proportion to the days of each, but with room for the plan below in
+-- both (at least 2 * 14 + 6 documents in all, about 140 rows, for every kind in both years).
+-- In the previous year they spread evenly from its first day to its last; in the anchor's year
+-- evenly over its days up to the anchor, except that the last two documents fall on today and
+-- the two before them on yesterday at least (when the documents are fewer than the days).
+CREATE TABLE zt_gen.blocks AS
+SELECT n, n - n2 AS n1, n2, nd, nd1, nd2
+FROM (SELECT nd.n, sp.nd, sp.nd1, sp.nd2,
+             least(nd.n - least(15, nd.n / 2),
+                   greatest(least(19, nd.n - nd.n / 2), round(nd.n * sp.nd2::numeric / sp.nd)::integer)) AS n2
+      FROM zt_gen.ndocs nd, zt_gen.span sp) b;
+
+-- docday(d): the day number k (0 .. D-1) of document d.
+CREATE FUNCTION zt_gen.docday(d bigint) RETURNS integer
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN d <= b.n1 THEN ((d - 1) * (b.nd1 - 1) / greatest(b.n1 - 1, 1))::integer
+              WHEN b.n - d < 2 THEN b.nd - 1
+              WHEN b.n - d < 4 AND b.nd2 >= 2 THEN greatest(cur.k, b.nd - 2)
+              ELSE cur.k END
+  FROM zt_gen.blocks b,
+       LATERAL (SELECT (b.nd1 + (d - b.n1 - 1) * b.nd2 / greatest(b.n2, 1))::integer AS k) cur
+$$;
+
+-- The plan: in each year, fourteen documents in a row, from the first even document of the
+-- year's block, have fixed kinds, so that every year holds what the reports tell apart:
+-- receipts and issues, temporary and final documents, transfers (offset 2 and 10, each
+-- answered by the receipt at the next offset), corrections of receipts and issues, a document
+-- whose rows a correction touched, a sale, returns and the type 255; parties follow from the
+-- types (purchases and sales have one, transfers none).
+CREATE TABLE zt_gen.plan AS
+SELECT * FROM (VALUES
+  (0, 1, 4, false), (1, 101, 4, false), (2, 105, 4, false), (3, 5, 4, false), (4, 116, 4, false),
+  (5, 81, 4, false), (6, 181, 4, false), (7, 3, 1, false), (8, 102, 1, false), (9, 4, 4, true),
+  (10, 105, 1, false), (11, 5, 1, false), (12, 255, 4, false), (13, 7, 1, false)) v(o, t, vaziyat, touched);
+CREATE TABLE zt_gen.planned AS
+SELECT s.start + p.o AS pd, p.t, p.vaziyat, p.touched
+FROM zt_gen.blocks b,
+     LATERAL (VALUES (1, b.n1), (b.n1 + 1, b.n)) blk(first, last),
+     LATERAL (SELECT blk.first + blk.first % 2 AS start) s,
+     zt_gen.plan p
+WHERE s.start + p.o <= blk.last;
+ALTER TABLE zt_gen.planned ADD PRIMARY KEY (pd);
 
 -- The common transaction types, weighted by repetition; receipts slightly outweigh issues.
 CREATE TABLE zt_gen.typemix AS
@@ -196,13 +294,17 @@ CREATE TABLE zt_gen.typecount AS SELECT count(*)::integer AS n FROM zt_gen.typem
 CREATE UNLOGGED TABLE zt_gen.docs0 AS
 SELECT d, anbar,
        (ARRAY[1.101, 1.101, 2.101, 2.101, 2.101, 3.101, 5.101])[1 + zt_gen.pick(d, 32, 7)] AS noeanbar,
-       CASE WHEN t0 = 105 AND d % 2 = 1 THEN 101 ELSE t0 END AS tarakonesh,
+       CASE WHEN pl.pd IS NOT NULL THEN pl.t WHEN t0 = 105 AND d % 2 = 1 THEN 101 ELSE t0 END AS tarakonesh,
        1 + (anbar + zt_gen.pick(d, 43, 7)) % 8 AS edanbar,
-       zt_gen.sdate(((d - 1) * 730 / greatest(nd.n, 1))::integer) AS moaserdate,
-       CASE WHEN zt_gen.pick(d, 34, 100) < 12
-              OR (d > nd.n * 29 / 30 AND zt_gen.pick(d, 35, 2) = 0) THEN 1 ELSE 4 END AS vaziyat
+       dy.six AS moaserdate,
+       CASE WHEN pl.pd IS NOT NULL THEN pl.vaziyat
+            WHEN zt_gen.pick(d, 34, 100) < 12
+              OR (d > nd.n * 29 / 30 AND zt_gen.pick(d, 35, 2) = 0) THEN 1 ELSE 4 END AS vaziyat,
+       coalesce(pl.touched, false) AS touched
 FROM zt_gen.ndocs nd CROSS JOIN zt_gen.typecount tc,
-     generate_series(1, nd.n) d,
+     generate_series(1, nd.n) d
+     LEFT JOIN zt_gen.planned pl ON pl.pd = d.d
+     JOIN zt_gen.days dy ON dy.k = zt_gen.docday(d.d),
      LATERAL (SELECT 1 + zt_gen.pick(d, 31, 8) AS anbar,
                      (SELECT tm.id FROM zt_gen.typemix tm WHERE tm.i = zt_gen.pick(d, 33, tc.n)) AS t0) ww;
 ALTER TABLE zt_gen.docs0 ADD PRIMARY KEY (d);
@@ -217,7 +319,7 @@ SELECT b.d,
        CASE WHEN m.d IS NOT NULL THEN m.noeanbar
             WHEN b.tarakonesh IN (5, 105) THEN b.noeanbar END AS ednoeanbar,
        m.d AS answers,
-       b.moaserdate, b.vaziyat
+       b.moaserdate, b.vaziyat, b.touched
 FROM zt_gen.docs0 b
      LEFT JOIN zt_gen.docs0 m ON m.d = b.d - 1 AND b.d % 2 = 1 AND m.tarakonesh = 105;
 ALTER TABLE zt_gen.docs ADD PRIMARY KEY (d);
@@ -260,7 +362,7 @@ SELECT x.r, x.d, x.j, x.k, dc.tarakonesh, dc.answers,
        CASE WHEN dc.tarakonesh < 100 THEN (5 + zt_gen.pick(r, 52, 200))::numeric
             ELSE (1 + zt_gen.pick(r, 52, 60))::numeric END
        + CASE WHEN zt_gen.pick(r, 54, 5) = 0 THEN 0.5 ELSE 0 END AS qty,
-       CASE WHEN dc.tarakonesh NOT IN (81, 181) AND zt_gen.pick(x.d, 55, 40) = 0 THEN 1 END AS esvaziyat
+       CASE WHEN dc.touched OR (dc.tarakonesh NOT IN (81, 181) AND zt_gen.pick(x.d, 55, 40) = 0) THEN 1 END AS esvaziyat
 FROM zt_gen.rows x JOIN zt_gen.docs dc ON dc.d = x.d CROSS JOIN zt_gen.scale sc;
 CREATE INDEX ON zt_gen.rowvals (d, j);
 
@@ -322,23 +424,35 @@ INSERT INTO preferences (PrefrenceId, PreferenceKey, PrefInt1Value, PrefInt2Valu
   (14, 'SharhEmza', 106, 1, 'تحويل دهنده,امين اموال,انباردار'),
   (15, 'SharhEmza', 106, 2, 'نسخه انبار,نسخه امين اموال');
 
--- Stock-taking periods: two per warehouse and its main type, statuses 1 to 5 and one unset.
+-- Stock-taking periods: two per warehouse and its main type, statuses 1 to 5 and one unset:
+-- the previous year's end count (Esfand 25) and a count of the anchor's year (Esfand 26, or
+-- three days before the anchor when that comes first).
+CREATE TABLE zt_gen.counts AS
+SELECT 1 AS y, right((sp.y - 1)::text, 2) || '1225' AS date
+FROM zt_gen.span sp
+UNION ALL
+SELECT 2, least(right(sp.y::text, 2) || '1226', zt_gen.sdate(greatest(sp.nd - 4, 0)))
+FROM zt_gen.span sp;
+
 INSERT INTO aAnbarGardani (AnbarGardaniSN, AnbarGardaniCode, Dsc, AnbarID, NoeAnbarID, Date, Vaziyat4)
-SELECT row_number() OVER (ORDER BY a.AnbarSN, y) + 0.101,
-       (100 * y + a.AnbarSN::integer)::text,
-       'انبار گرداني پايان سال ' || (1401 + y)::text || ' - ' || a.Dsc,
+SELECT row_number() OVER (ORDER BY a.AnbarSN, c.y) + 0.101,
+       (100 * c.y + a.AnbarSN::integer)::text,
+       CASE WHEN substr(c.date, 3, 2) = '12' THEN 'انبار گرداني پايان سال ' ELSE 'انبار گرداني ميان سال ' END
+       || sp.century || left(c.date, 2) || ' - ' || a.Dsc,
        a.AnbarSN,
        CASE WHEN a.AnbarSN::integer % 2 = 0 THEN 2.101 ELSE 1.101 END,
-       CASE y WHEN 1 THEN '021225' ELSE '031226' END,
-       CASE WHEN a.AnbarSN = 8.101 AND y = 2 THEN NULL
-            ELSE 1 + (a.AnbarSN::integer + y) % 5 END
-FROM aAnbar a, generate_series(1, 2) y;
+       c.date,
+       CASE WHEN a.AnbarSN = 8.101 AND c.y = 2 THEN NULL
+            ELSE 1 + (a.AnbarSN::integer + c.y) % 5 END
+FROM aAnbar a, zt_gen.counts c, zt_gen.span sp;
 
--- Ordering parameters: for a third of the items in warehouses 1 and 3, two dated versions.
+-- Ordering parameters: for a third of the items in warehouses 1 and 3, two dated versions
+-- (Farvardin 15 of the previous year, Farvardin 20 of the anchor's year or the anchor).
 INSERT INTO aSefareshParam (SefareshParamSN, AnbarID, KalaID, SefareshDate, SefareshOpt, MojoodiMin,
                             MojoodiMax, Etminan, SefareshPoint, LeadTime, Matlob)
 SELECT row_number() OVER (ORDER BY a, k, v) + 0.101, a, k + 0.101,
-       CASE v WHEN 1 THEN '020115' ELSE '030120' END,
+       CASE v WHEN 1 THEN right((sp.y - 1)::text, 2) || '0115'
+              ELSE least(right(sp.y::text, 2) || '0120', sp.last6) END,
        20 + zt_gen.pick(k * 3 + v, 61, 80),
        10 + zt_gen.pick(k * 3 + v, 62, 20),
        200 + zt_gen.pick(k * 3 + v, 63, 300),
@@ -346,7 +460,8 @@ SELECT row_number() OVER (ORDER BY a, k, v) + 0.101, a, k + 0.101,
        40 + zt_gen.pick(k * 3 + v, 65, 60),
        3 + zt_gen.pick(k * 3 + v, 66, 30),
        100 + zt_gen.pick(k * 3 + v, 67, 100)
-FROM zt_gen.scale, unnest(ARRAY[1.101, 3.101]) a, generate_series(1, nkala) k, generate_series(1, 2) v
+FROM zt_gen.scale, zt_gen.span sp, unnest(ARRAY[1.101, 3.101]) a, generate_series(1, nkala) k,
+     generate_series(1, 2) v
 WHERE k % 3 = 0;
 
 -- Identity cards: a card for one receipt row in twelve (of warehouse types 1.101 and 2.101),
@@ -366,21 +481,21 @@ SELECT c * 2 + 0.101, SanadID, RadifeSanadSN, KalaID, AnbarID, NoeAnbarID,
        lpad(c::text, 6, '0'),
        (80000 + zt_gen.pick(c, 72, 9000))::text,
        dbo.JAddDay(MoaserDate, e, ''),
-       to_char(date '0001-01-01' + (dbo.JDayNumber('14' || dbo.JAddDay(MoaserDate, e, '')) + 226894 - 1),
+       to_char(date '0001-01-01' + (dbo.JDayNumber(sp.century || dbo.JAddDay(MoaserDate, e, '')) + 226894 - 1),
                'YYYYMMDD'),
        qty, NULL,
        CASE WHEN zt_gen.pick(c, 74, 25) = 0 THEN 1 END
-FROM zt_gen.cards, LATERAL (SELECT 180 + zt_gen.pick(c, 73, 1300) AS e) ee
+FROM zt_gen.cards, zt_gen.span sp, LATERAL (SELECT 180 + zt_gen.pick(c, 73, 1300) AS e) ee
 UNION ALL
 SELECT c * 2 + 1 + 0.101, SanadID, RadifeSanadSN, KalaID, AnbarID, NoeAnbarID,
        lpad(c::text, 6, '0'),
        (80000 + zt_gen.pick(c, 72, 9000))::text,
        dbo.JAddDay(MoaserDate, e, ''),
-       to_char(date '0001-01-01' + (dbo.JDayNumber('14' || dbo.JAddDay(MoaserDate, e, '')) + 226894 - 1),
+       to_char(date '0001-01-01' + (dbo.JDayNumber(sp.century || dbo.JAddDay(MoaserDate, e, '')) + 226894 - 1),
                'YYYYMMDD'),
        NULL, floor(qty * (1 + zt_gen.pick(c, 75, 9)) / 10),
        NULL
-FROM zt_gen.cards, LATERAL (SELECT 180 + zt_gen.pick(c, 73, 1300) AS e) ee
+FROM zt_gen.cards, zt_gen.span sp, LATERAL (SELECT 180 + zt_gen.pick(c, 73, 1300) AS e) ee
 WHERE zt_gen.pick(c, 76, 2) = 0;
 
 -- Store schema ---------------------------------------------------------------------------------
@@ -415,10 +530,25 @@ CREATE TABLE zt_gen.products AS
 SELECT (row_number() OVER (ORDER BY ProductId) - 1)::integer AS i, ProductId AS id FROM pos.Product;
 ALTER TABLE zt_gen.products ADD PRIMARY KEY (i);
 
+-- The status and date of the shops' invoice or return i: statuses 1 to 4 and any of the days,
+-- but the first four are settled (3, 3, 4, 4) and alternate between the two years.
+CREATE FUNCTION zt_gen.shopstatus(i bigint, salt integer) RETURNS integer
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN i <= 4 THEN 3 + (i::integer - 1) / 2 ELSE 1 + zt_gen.pick(i, salt, 4) END
+$$;
+CREATE FUNCTION zt_gen.shopdate(i bigint, salt integer) RETURNS varchar
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+  SELECT zt_gen.sdate(CASE WHEN i > 4 THEN zt_gen.pick(i, salt, sp.nd)
+                           WHEN i % 2 = 1 THEN zt_gen.pick(i, salt, sp.nd1)
+                           ELSE sp.nd1 + zt_gen.pick(i, salt, sp.nd2) END)
+  FROM zt_gen.span sp
+$$;
+
 -- Sales invoices: one per 20 document rows (at least 40), statuses 1 to 4, dates over the
--- two years; one to three lines each, some with free quantities.
+-- documents' days, the first four settled (3 and 4), two in each year; one to three lines
+-- each, some with free quantities.
 INSERT INTO pos.InvoiceH (InvoiceId, Status, InvDate, StoreId)
-SELECT i, 1 + zt_gen.pick(i, 81, 4), zt_gen.sdate(zt_gen.pick(i, 82, 730)), 1 + zt_gen.pick(i, 83, 4)
+SELECT i, zt_gen.shopstatus(i, 81), zt_gen.shopdate(i, 82), 1 + zt_gen.pick(i, 83, 4)
 FROM zt_gen.scale, generate_series(1, greatest(40, nrows / 20)) i;
 
 INSERT INTO pos.InvoiceD (InvoiceDId, InvoiceId, ProductId, punitid, Quantity, Eshantion)
@@ -432,15 +562,16 @@ FROM pos.InvoiceH h, zt_gen.nproduct np,
               WHERE products.i = zt_gen.pick(h.InvoiceId * 4 + l, 85, np.n)) pp
 WHERE l <= 1 + zt_gen.pick(h.InvoiceId, 84, 3);
 
--- Returns: one per 100 document rows (at least 12); lines usable or not, mixed in some returns.
+-- Returns: one per 100 document rows (at least 12); lines usable or not, mixed in some returns;
+-- as with the invoices, the first four are settled, two in each year, with a usable first line.
 INSERT INTO pos.RejectH (RejectId, Status, RejDate, StoreId)
-SELECT j, 1 + zt_gen.pick(j, 91, 4), zt_gen.sdate(zt_gen.pick(j, 92, 730)), 1 + zt_gen.pick(j, 93, 4)
+SELECT j, zt_gen.shopstatus(j, 91), zt_gen.shopdate(j, 92), 1 + zt_gen.pick(j, 93, 4)
 FROM zt_gen.scale, generate_series(1, greatest(12, nrows / 100)) j;
 
 INSERT INTO pos.RejectD (RejectDId, RejectId, ProductId, punitid, Quantity, Usable)
 SELECT h.RejectId * 4 + l, h.RejectId, pid, pid::integer * 10 + 1,
        1 + zt_gen.pick(h.RejectId * 4 + l, 97, 5),
-       CASE WHEN zt_gen.pick(h.RejectId * 4 + l, 98, 3) = 0 THEN 0 ELSE 1 END
+       CASE WHEN h.RejectId <= 4 AND l = 1 THEN 1 WHEN zt_gen.pick(h.RejectId * 4 + l, 98, 3) = 0 THEN 0 ELSE 1 END
 FROM pos.RejectH h, zt_gen.nproduct np, generate_series(1, 2) l,
      LATERAL (SELECT id AS pid FROM zt_gen.products
               WHERE products.i = zt_gen.pick(h.RejectId * 4 + l, 95, np.n)) pp
@@ -449,8 +580,8 @@ WHERE l <= 1 + zt_gen.pick(h.RejectId, 94, 2);
 INSERT INTO pos.AutomaticDemands (AutomaticDemandsId, StoreId, ProductId, DemandDate, Quantity)
 SELECT a, 1 + zt_gen.pick(a, 101, 4),
        (SELECT id FROM zt_gen.products WHERE products.i = zt_gen.pick(a, 102, np.n)),
-       zt_gen.sdate(zt_gen.pick(a, 103, 730)), 10 + zt_gen.pick(a, 104, 90)
-FROM zt_gen.nproduct np, generate_series(1, 30) a;
+       zt_gen.sdate(zt_gen.pick(a, 103, sp.nd)), 10 + zt_gen.pick(a, 104, 90)
+FROM zt_gen.nproduct np, zt_gen.span sp, generate_series(1, 30) a;
 
 DROP SCHEMA zt_gen CASCADE;
 SET session_replication_role = DEFAULT;

@@ -2,6 +2,7 @@
 // the wrappers handing their values to the system object, fonts by control type, version,
 // platform, centring and the hidden utility form.
 
+#include "platform/controls/fonts.h"
 #include "core/form_services.h"
 
 #include "core/report_manager.h"
@@ -249,6 +250,7 @@ TEST(SetFormFonts, SetsFontsByControlTypeAndLeavesOthersAlone)
 
 TEST(Fonts, TahomaIsSubstitutedByAFreeFontWithPersianLetters)
 {
+    // Where Tahoma's own files are missing, and for the glyphs a face lacks.
     installFontSubstitutions();
     const QStringList subs = QFont::substitutes("Tahoma");
     ASSERT_GE(subs.size(), 2);
@@ -256,7 +258,7 @@ TEST(Fonts, TahomaIsSubstitutedByAFreeFontWithPersianLetters)
     EXPECT_EQ(subs[0].compare("DejaVu Sans", Qt::CaseInsensitive), 0) << subs[0].toStdString();
     EXPECT_EQ(subs[1].compare("Noto Sans Arabic", Qt::CaseInsensitive), 0) << subs[1].toStdString();
     const QString resolved = QFontInfo(QFont("Tahoma", 8)).family();
-    EXPECT_TRUE(resolved.contains("Noto Sans Arabic") || resolved.contains("DejaVu Sans")) << resolved.toStdString();
+    EXPECT_EQ(resolved, zt::controls::tahomaFace());
 }
 
 TEST(FormServices, VersionPlatformAndCentring)

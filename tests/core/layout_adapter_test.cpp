@@ -128,3 +128,63 @@ TEST_F(EngineLayoutTest, PublicMembersAndControlsReachTheLayout)
     EXPECT_THROW(adapter.setControl(QStringLiteral("fldKala"), QStringLiteral("Colour"), 1), com::Error);
     EXPECT_THROW(adapter.setMember(QStringLiteral("strDoreh"), QString()), com::Error); // no setter bound
 }
+
+namespace {
+
+// Writes down its report events and the rows it formats.
+class EventList : public engine::Report {
+public:
+    QStringList log;
+    EventList()
+    {
+        auto& d = addDetail(300);
+        d.field(QStringLiteral("fldKala"), 0, 0, 3000, 300, QStringLiteral("KalaCode"));
+        d.onFormat = [this] { log << QStringLiteral("Detail ") + ctl(u"fldKala").text; };
+    }
+    void reportStart() override { log << QStringLiteral("ReportStart"); }
+    void activate() override { log << QStringLiteral("Activate"); }
+    void reportEnd() override { log << QStringLiteral("ReportEnd"); }
+};
+
+} // namespace
+
+TEST(EngineLayoutPrint, AHostQueryIsSentOnceAndEachEventRaisedOnce)
+{
+    FakeDatabase db;
+    db.answer = [](const QString&) { return integerColumn(QStringLiteral("KalaCode"), {7, 8}); };
+    EventList layout;
+    layout.load();
+    layout.dataControl().setConnection(&db);
+    core::EngineLayout adapter;
+    adapter.bind(layout, {});
+    const QString sql = QStringLiteral("select KalaCode from aKala");
+
+    adapter.setSource(sql);
+    adapter.runAndShow();
+    EXPECT_EQ(db.executed, QStringList{sql});
+    EXPECT_EQ(layout.log, (QStringList{"ReportStart", "Activate", "Detail 7", "Detail 8", "ReportEnd"}));
+    ASSERT_NE(layout.previewWindow(), nullptr);
+    EXPECT_TRUE(layout.previewWindow()->isVisible());
+
+    // The preview shown again with unchanged data sends nothing and raises nothing.
+    layout.log.clear();
+    layout.show();
+    EXPECT_EQ(db.executed.size(), 1);
+    EXPECT_TRUE(layout.log.isEmpty()) << layout.log.join(u',').toStdString();
+
+    // A second print into the open preview: its statement once more, one run, Activate again
+    // before anything formats.
+    layout.log.clear();
+    adapter.setSource(sql);
+    adapter.runAndShow();
+    EXPECT_EQ(db.executed.size(), 2);
+    EXPECT_EQ(layout.log, (QStringList{"ReportStart", "Activate", "Detail 7", "Detail 8", "ReportEnd"}));
+
+    // A procedure's recordset: one run as well.
+    layout.log.clear();
+    adapter.setRecordset(integerColumn(QStringLiteral("KalaCode"), {9}));
+    adapter.runAndShow();
+    EXPECT_EQ(db.executed.size(), 2);
+    EXPECT_EQ(layout.log, (QStringList{"ReportStart", "Activate", "Detail 9", "ReportEnd"}));
+    layout.unload();
+}

@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPrinter>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -296,6 +297,36 @@ TEST_F(Template, TheCloseToolUnloadsTheLayoutAndClosesItsPreview)
     EXPECT_EQ(captionsOf(again.preview()).count(kToolClose), 1);
     again.unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(Template, ClosingThePreviewWindowEndsTheLayoutAsTheCloseToolDoes)
+{
+    // Both ways out leave the same state: no window, the layout unloaded, the shared instance
+    // gone from the apartment, a fresh one on the next use.
+    for (const bool byTool : {true, false}) {
+        SCOPED_TRACE(byTool ? "close tool" : "window close");
+        ProofLayout& shared = Report::shared<ProofLayout>();
+        shared.dataControl().setDataSource(test::proofData(1, 2));
+        shared.show();
+        QPointer<PreviewWindow> w = shared.previewWindow();
+        ASSERT_FALSE(w.isNull());
+        if (byTool)
+            click(shared, kToolClose);
+        else
+            w->close();
+        EXPECT_FALSE(shared.isLoaded());
+        EXPECT_EQ(shared.previewWindow(), nullptr);
+        EXPECT_EQ(Report::sharedIfLoaded<ProofLayout>(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w.isNull());
+        ProofLayout& again = Report::shared<ProofLayout>();
+        EXPECT_TRUE(again.isLoaded());
+        EXPECT_EQ(again.previewWindow(), nullptr);
+        EXPECT_EQ(captionsOf(again.preview()).count(kToolClose), 1);
+        again.unload();
+        QCoreApplication::processEvents();
+    }
 }
 
 // ---------------------------------------------------------------- file names

@@ -4,16 +4,13 @@
 #include "platform/com/currency.h"
 #include "platform/com/variant.h"
 #include "platform/db/connection.h"
+#include "tests/sampledb/sample_support.h"
 #include "tests/support/testdb.h"
 
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDate>
-#include <QDir>
-#include <QFileInfo>
 #include <QMap>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -24,58 +21,9 @@
 
 using namespace zt;
 
-// Readable QString values in failure messages.
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-// A value as exact text: currency values as their decimal text, Null as \N.
-QString text(const QVariant& v)
-{
-    if (com::isNull(v))
-        return QStringLiteral("\\N");
-    if (v.canConvert<com::Currency>() && v.metaType() == QMetaType::fromType<com::Currency>())
-        return v.value<com::Currency>().toString();
-    return v.toString();
-}
-
-// A numeric value as currency (numeric columns come back as Currency, or as decimal text when
-// they carry more places); nullopt for Null.
-std::optional<com::Currency> money(const QVariant& v)
-{
-    if (com::isNull(v) || v.toString() == QLatin1String("\\N"))
-        return std::nullopt;
-    if (v.metaType() == QMetaType::fromType<com::Currency>())
-        return v.value<com::Currency>();
-    auto c = com::Currency::parse(v.toString());
-    EXPECT_TRUE(c.has_value()) << "not a number: " << v.toString().toStdString();
-    return c;
-}
-
-QString one(db::Connection& c, const QString& sql)
-{
-    db::Recordset rs = c.execute(sql);
-    EXPECT_TRUE(rs.isOpen() && !rs.isEOF()) << sql.toStdString();
-    if (!rs.isOpen() || rs.isEOF())
-        return {};
-    return text(rs.value(0));
-}
-
-int count(db::Connection& c, const QString& sql) { return one(c, sql).toInt(); }
-
-// Every row of a query, as texts.
-QList<QStringList> rows(db::Connection& c, const QString& sql)
-{
-    QList<QStringList> out;
-    db::Recordset rs = c.execute(sql);
-    for (; !rs.isEOF(); rs.MoveNext()) {
-        QStringList r;
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            r << text(rs.value(i));
-        out << r;
-    }
-    return out;
-}
+using namespace test::sample;
 
 class SampleDb : public ::testing::Test {
 protected:
@@ -86,24 +34,6 @@ protected:
 };
 db::Connection* SampleDb::db_ = nullptr;
 
-// Per table, the number of rows and a digest of all of them in key order.
-QMap<QString, QPair<int, QByteArray>> digest(db::Connection& c)
-{
-    QMap<QString, QPair<int, QByteArray>> out;
-    const auto tables = rows(c, QStringLiteral(
-        "SELECT table_schema, table_name FROM information_schema.tables "
-        "WHERE table_schema IN ('dbo', 'pos') AND table_type = 'BASE TABLE' ORDER BY 1, 2"));
-    for (const QStringList& t : tables) {
-        const QString name = t[0] + QLatin1Char('.') + t[1];
-        QCryptographicHash h(QCryptographicHash::Sha256);
-        const auto all = rows(c, QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(name));
-        for (const QStringList& r : all)
-            h.addData(r.join(QChar(0x1f)).toUtf8() + '\n');
-        out.insert(name, {int(all.size()), h.result().toHex()});
-    }
-    return out;
-}
-
 } // namespace
 
 // Generating the test scale twice gives the same rows in every table, and the same counts as
@@ -111,24 +41,12 @@ QMap<QString, QPair<int, QByteArray>> digest(db::Connection& c)
 // at the same time cannot disturb the comparison.)
 TEST_F(SampleDb, DataIsDeterministic)
 {
-    const QString source = qEnvironmentVariable("ZT_SOURCE_DIR");
-    const QString socket = qEnvironmentVariable("ZT_PGHOST");
-    ASSERT_FALSE(source.isEmpty());
-    const QString dir = QFileInfo(socket).dir().absolutePath(); // the socket lives in DIR/socket
-    QList<QMap<QString, QPair<int, QByteArray>>> digests;
+    QList<Digest> digests;
     for (const QString& repeat : {QStringLiteral("zentrove_test_repeat_a"), QStringLiteral("zentrove_test_repeat_b")}) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral("bash"), {source + QStringLiteral("/sampledb/cluster"), QStringLiteral("create"),
-                                         QStringLiteral("--dir"), dir, QStringLiteral("--port"),
-                                         qEnvironmentVariable("ZT_PGPORT"), QStringLiteral("--db"), repeat,
-                                         QStringLiteral("--scale"), QStringLiteral("test")});
-        ASSERT_TRUE(p.waitForFinished(300000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
-        db::ConnectionParams params = test::testDatabaseParams();
-        params.database = repeat;
-        auto conn = db::createConnection(params.engine);
-        conn->open(params);
+        QString out;
+        ASSERT_EQ(createDatabase(repeat, {QStringLiteral("--scale"), QStringLiteral("test"), QStringLiteral("--anchor"),
+                                          testAnchor()}, &out), 0) << out.toStdString();
+        auto conn = openDatabase(repeat);
         digests.append(digest(*conn));
         conn->close();
     }
@@ -157,21 +75,7 @@ TEST_F(SampleDb, KeysAreExactDecimals)
 // Every foreign key of the generated rows points at a row (the loader skips the checks).
 TEST_F(SampleDb, ReferencesResolve)
 {
-    const auto refs = rows(c(), QStringLiteral(
-        "SELECT tc.table_schema, tc.table_name, kcu.column_name, ccu.table_schema, ccu.table_name, ccu.column_name "
-        "FROM information_schema.table_constraints tc "
-        "JOIN information_schema.key_column_usage kcu ON kcu.constraint_name = tc.constraint_name "
-        " AND kcu.constraint_schema = tc.constraint_schema "
-        "JOIN information_schema.constraint_column_usage ccu ON ccu.constraint_name = tc.constraint_name "
-        " AND ccu.constraint_schema = tc.constraint_schema "
-        "WHERE tc.constraint_type = 'FOREIGN KEY' AND tc.table_schema IN ('dbo', 'pos')"));
-    EXPECT_GE(refs.size(), 20);
-    for (const QStringList& r : refs) {
-        const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1.%2 x WHERE x.%3 IS NOT NULL AND NOT EXISTS "
-                                           "(SELECT 1 FROM %4.%5 y WHERE y.%6 = x.%3)")
-                                .arg(r[0], r[1], r[2], r[3], r[4], r[5]);
-        EXPECT_EQ(count(c(), sql), 0) << sql.toStdString();
-    }
+    expectReferencesResolve(c());
 }
 
 // Codes are digit texts, dates six-character solar dates of 1402 and 1403, names Persian with
@@ -193,24 +97,12 @@ TEST_F(SampleDb, CodesDatesAndNamesFollowTheConventions)
               QStringLiteral("12"));
     EXPECT_EQ(one(c(), QStringLiteral("SELECT MAX(AnbarCode) FROM aAnbar")), QStringLiteral("6"));
 
-    auto validSolar = [](const QString& d) {
-        if (d.size() != 6)
-            return false;
-        const int y = 1300 + d.left(2).toInt(), m = d.mid(2, 2).toInt(), day = d.right(2).toInt();
-        const bool leap = QList<int>{1, 5, 9, 13, 17, 22, 26, 30}.contains(y % 33);
-        const int len = m <= 6 ? 31 : m <= 11 ? 30 : leap ? 30 : 29;
-        return m >= 1 && m <= 12 && day >= 1 && day <= len;
-    };
-    for (const char* sql : {"SELECT MoaserDate FROM aSanad", "SELECT InvDate FROM pos.InvoiceH",
-                            "SELECT RejDate FROM pos.RejectH", "SELECT Date FROM aAnbarGardani",
-                            "SELECT ShExpireDate FROM aKarteShenasaee1", "SELECT SefareshDate FROM aSefareshParam"}) {
-        for (const QStringList& r : rows(c(), QString::fromLatin1(sql)))
-            EXPECT_TRUE(validSolar(r[0])) << sql << ": " << r[0].toStdString();
-    }
+    expectValidDates(c());
+    // The test database is anchored at 1403/12/29: its documents fill 1402 and 1403.
+    ASSERT_EQ(testAnchor(), QStringLiteral("14031229"));
     const auto span = rows(c(), QStringLiteral("SELECT MIN(MoaserDate), MAX(MoaserDate) FROM aSanad"));
     EXPECT_EQ(span[0][0], QStringLiteral("020101"));
-    EXPECT_TRUE(span[0][1].startsWith(QLatin1String("0312"))) << span[0][1].toStdString();
-    EXPECT_LE(span[0][1], QStringLiteral("031229"));
+    EXPECT_EQ(span[0][1], QStringLiteral("031229"));
 
     const QChar persianYeh(0x06CC), persianKaf(0x06A9);
     for (const char* sql : {"SELECT Dsc FROM aAnbar", "SELECT Dsc FROM aNoeAnbar", "SELECT Dsc FROM aKala",

@@ -11,18 +11,21 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -309,7 +312,9 @@ TEST(EngineDocument, PdfCarriesPersianTextAndEveryPage)
 
     // Paper and orientation reach the file: A4 landscape, user size 20400 by 15874 twips.
     struct Paper { int code; int orientation; const char* size; };
-    for (const Paper& p : {Paper{9, 2, "842 x 595 pts"}, Paper{256, 1, "1020 x 794 pts"}}) {
+    // A3 is code 8 (297 x 420 mm), Legal code 5 (8.5 x 14 in).
+    for (const Paper& p : {Paper{9, 2, "842 x 595 pts"}, Paper{256, 1, "1020 x 794 pts"}, Paper{8, 1, "842 x 1191 pts"},
+                           Paper{8, 2, "1191 x 842 pts"}, Paper{5, 1, "612 x 1008 pts"}}) {
         SampleLayout l;
         l.page().paperSize = p.code;
         l.page().orientation = p.orientation;
@@ -318,7 +323,7 @@ TEST(EngineDocument, PdfCarriesPersianTextAndEveryPage)
         l.load();
         l.dataControl().setDataSource(sampleRows(5));
         l.run();
-        const QString out = dir.filePath(QStringLiteral("paper%1.pdf").arg(p.code));
+        const QString out = dir.filePath(QStringLiteral("paper%1-%2.pdf").arg(p.code).arg(p.orientation));
         exportPdf(l.pages(), out);
         const QString info = run("pdfinfo", {out});
         EXPECT_TRUE(info.contains(QString::fromLatin1(p.size))) << info.toStdString();
@@ -522,37 +527,118 @@ TEST(EnginePreview, AFailingToolHandlerIsShownNotFatal)
     r.unload();
 }
 
-TEST(EnginePreview, ClosingThePreviewKeepsTheLayoutAndShowingAgainReopensIt)
+namespace {
+// Counts its ends.
+class EndingLayout : public SampleLayout {
+public:
+    int terminated = 0;
+    void terminate() override { ++terminated; }
+};
+} // namespace
+
+TEST(EnginePreview, ClosingThePreviewWindowUnloadsTheLayout)
 {
-    SampleLayout r;
+    // The window's own close is the layout's unload: its end runs once, and showing it again
+    // loads it afresh.
+    EndingLayout r;
     r.load();
     r.dataControl().setDataSource(sampleRows(3));
     r.show();
+    ASSERT_NE(r.previewWindow(), nullptr);
     r.previewWindow()->close();
     EXPECT_EQ(r.previewWindow(), nullptr);
-    EXPECT_TRUE(r.isLoaded());
+    EXPECT_FALSE(r.isLoaded());
+    EXPECT_EQ(r.terminated, 1);
     r.show();
     ASSERT_NE(r.previewWindow(), nullptr);
+    EXPECT_TRUE(r.isLoaded());
     EXPECT_EQ(r.previewWindow()->pageCount(), 1);
     r.unload();
+    EXPECT_EQ(r.terminated, 2);
+
+    // A shared instance leaves the apartment; the next use makes a new one.
+    auto& shared = Report::shared<EndingLayout>();
+    shared.dataControl().setDataSource(sampleRows(3));
+    shared.show();
+    shared.previewWindow()->close();
+    EXPECT_EQ(Report::sharedIfLoaded<EndingLayout>(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    auto& again = Report::shared<EndingLayout>();
+    EXPECT_TRUE(again.isLoaded());
+    EXPECT_EQ(again.terminated, 0);
+    again.unload();
+    QCoreApplication::processEvents();
 }
 
-TEST(EnginePreview, OwnedAndModalPreviews)
+TEST(EnginePreview, OwnedPreviewsStayAboveTheirOwnerAndOutliveIt)
+{
+    auto* owner = new QWidget;
+    owner->show();
+    EndingLayout r;
+    r.load();
+    r.dataControl().setDataSource(sampleRows(120));
+    r.show(owner);
+    QPointer<PreviewWindow> w = r.previewWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isWindow());
+    EXPECT_EQ(w->parentWidget(), nullptr); // not the owner's child
+    EXPECT_EQ(w->owner(), owner);
+    ASSERT_NE(w->windowHandle(), nullptr);
+    EXPECT_EQ(w->windowHandle()->transientParent(), owner->windowHandle());
+
+    // The owner goes: the preview stays open and usable, the layout loaded.
+    delete owner;
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(r.previewWindow(), w.data());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(r.isLoaded());
+    EXPECT_EQ(r.terminated, 0);
+    EXPECT_EQ(w->owner(), nullptr);
+    EXPECT_EQ(w->windowHandle()->transientParent(), nullptr);
+    w->findChild<QAction*>("LastPageTool")->trigger();
+    EXPECT_EQ(w->currentPage(), w->pageCount() - 1);
+    w->grab();
+    // Shown again by another owner, the open preview moves to it, its pages as they were.
+    QWidget second;
+    second.show();
+    r.show(&second);
+    EXPECT_EQ(r.previewWindow(), w.data());
+    EXPECT_EQ(w->owner(), &second);
+    EXPECT_EQ(w->windowHandle()->transientParent(), second.windowHandle());
+    EXPECT_EQ(w->pageCount(), int(r.pages().pages.size()));
+    // Closed later, it ends the layout cleanly.
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_FALSE(r.isLoaded());
+    EXPECT_EQ(r.terminated, 1);
+}
+
+TEST(EnginePreview, AModalPreviewReturnsWhenClosed)
 {
     QWidget owner;
-    SampleLayout r;
+    EndingLayout r;
     r.load();
     r.dataControl().setDataSource(sampleRows(3));
-    r.show(&owner);
-    ASSERT_NE(r.previewWindow(), nullptr);
-    EXPECT_EQ(r.previewWindow()->parentWidget(), &owner);
-    EXPECT_TRUE(r.previewWindow()->isWindow());
-    r.previewWindow()->close();
-
-    // Modal: show returns when the window has closed.
-    QTimer::singleShot(0, [&r] { r.previewWindow()->close(); });
-    r.show(nullptr, true);
+    QTimer::singleShot(0, [&r] {
+        EXPECT_TRUE(r.previewWindow()->isModal());
+        r.previewWindow()->close();
+    });
+    r.show(&owner, true);
     EXPECT_EQ(r.previewWindow(), nullptr);
-    EXPECT_TRUE(r.isLoaded());
-    r.unload();
+    EXPECT_FALSE(r.isLoaded());
+    EXPECT_EQ(r.terminated, 1);
+
+    // A shared instance closed in its modal show is still there when the show returns.
+    auto& shared = Report::shared<EndingLayout>();
+    shared.dataControl().setDataSource(sampleRows(3));
+    QTimer::singleShot(0, [&shared] { shared.previewWindow()->close(); });
+    QTimer::singleShot(0, [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
+    shared.show(nullptr, true);
+    EXPECT_EQ(shared.terminated, 1);
+    EXPECT_FALSE(shared.isLoaded());
+    EXPECT_EQ(Report::sharedIfLoaded<EndingLayout>(), nullptr);
+    QCoreApplication::processEvents();
 }

@@ -3,10 +3,12 @@
 #include "engine_support.h"
 
 #include "platform/com/error.h"
+#include "platform/controls/fonts.h"
 #include "platform/engine/preview.h"
 #include "platform/engine/text_layout.h"
 
 #include <QFontInfo>
+#include <QRegularExpression>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -103,6 +105,44 @@ TEST(EngineRun, ShowRunsWithActivateOnTheFirstRowAndPrintingReportsPages)
     r->unload();
     EXPECT_EQ(r->log.last(), QStringLiteral("Terminate"));
     EXPECT_EQ(r->previewWindow(), nullptr);
+    delete r;
+}
+
+TEST(EngineRun, APrintRaisesEachReportEventOnceAndShowingAgainRunsNothing)
+{
+    auto* r = new EventLayout;
+    r->load();
+    auto count = [r](const char* e) { return int(r->log.count(QString::fromLatin1(e))); };
+    auto only = [r](const QString& prefix) { return r->log.filter(QRegularExpression("^" + prefix)); };
+
+    // Shown with new data: one run, its events once each, Activate before anything formats.
+    r->dataControl().setDataSource(table({"G", "V"}, {{1, "a"}, {2, "b"}}));
+    r->log.clear();
+    r->show();
+    EXPECT_EQ(only("(ReportStart|Activate|ReportEnd)"), (QStringList{"ReportStart", "Activate[a]", "ReportEnd"}));
+    EXPECT_EQ(count("Detail.Format[a]"), 1);
+
+    // Shown again on the same data: no run, no event.
+    r->log.clear();
+    r->show();
+    EXPECT_TRUE(r->log.isEmpty()) << r->log.join(u',').toStdString();
+
+    // A second print into the open preview: Activate again, before anything formats.
+    r->dataControl().setDataSource(table({"G", "V"}, {{1, "d"}}));
+    r->log.clear();
+    r->show();
+    EXPECT_EQ(only("(ReportStart|Activate|ReportEnd|Detail.Format)"),
+              (QStringList{"ReportStart", "Activate[d]", "Detail.Format[d]", "ReportEnd"}));
+
+    // Run, then shown, on new data: still one run.
+    r->dataControl().setDataSource(table({"G", "V"}, {{1, "c"}}));
+    r->log.clear();
+    r->run();
+    r->show();
+    EXPECT_EQ(count("ReportStart"), 1);
+    EXPECT_EQ(count("ReportEnd"), 1);
+    EXPECT_EQ(count("Detail.Format[c]"), 1);
+    r->unload();
     delete r;
 }
 
@@ -636,7 +676,8 @@ TEST(EngineRun, ARerunReplacesThePagesOfTheOpenPreview)
 TEST(EngineRun, PaperCodesGiveTheirSizes)
 {
     struct Case { int code; int orientation; double w, h; };
-    const std::vector<Case> cases{{1, 1, 12240, 15840}, {8, 1, 12240, 20160}, {9, 1, 11906, 16838},
+    const std::vector<Case> cases{{1, 1, 12240, 15840}, {5, 1, 12240, 20160}, {8, 1, 16838, 23811},
+                                  {8, 2, 23811, 16838}, {9, 1, 11906, 16838}, {7, 1, 11906, 16838},
                                   {39, 1, 21420, 15840}, {256, 1, 20400, 15874}, {9, 2, 16838, 11906}};
     for (const Case& c : cases) {
         PageSettings p;
@@ -761,10 +802,12 @@ TEST(EngineRun, TheStopToolEndsARunStartedByThePreview)
 
 TEST(EngineRun, LayoutFontNamesAreSubstituted)
 {
+    // Tahoma itself where its files are installed (the build machines install them), the
+    // fallback otherwise.
     for (const char* name : {"Tahoma", "TAHOMA"}) {
         FontSpec f;
         f.family = QString::fromLatin1(name);
-        EXPECT_EQ(QFontInfo(fontFor(f)).family(), QStringLiteral("DejaVu Sans")) << name;
+        EXPECT_EQ(QFontInfo(fontFor(f)).family(), zt::controls::tahomaFace()) << name;
     }
     FontSpec persian;
     persian.family = QStringLiteral("Titr");
