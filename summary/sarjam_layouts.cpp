@@ -66,26 +66,26 @@ namespace {
 // the warehouse lines.
 void stockTotalHeader(engine::Report& r, engine::Section& ph, bool store)
 {
-    ph.label(QStringLiteral("lblTitle"), 2700, 0, 5400, 450).fontOf(kTraffic, 18).align(HAlign::Center);
-    ph.label(QStringLiteral("Label6"), 0, 0, 2000, 280, QStringLiteral("تاريخ وساعت گزارش")).align(HAlign::Center);
-    ph.label(QStringLiteral("lblDate"), 1000, 280, 1000, 280, QStringLiteral("Date")).align(HAlign::Center);
-    ph.label(QStringLiteral("lblTime"), 0, 280, 1000, 280, QStringLiteral("Time")).align(HAlign::Center);
-    ph.field(QStringLiteral("txtTarakonesh"), 1800, 480, 7200, 420)
+    ph.label(QStringLiteral("lblTitle"), 2700, 0, 5400, 652).fontOf(kTraffic, 18).align(HAlign::Center);
+    ph.label(QStringLiteral("Label6"), 0, 0, 2000, 406, QStringLiteral("تاريخ وساعت گزارش")).align(HAlign::Center);
+    ph.label(QStringLiteral("lblDate"), 1000, 406, 1000, 406, QStringLiteral("Date")).align(HAlign::Center);
+    ph.label(QStringLiteral("lblTime"), 0, 406, 1000, 406, QStringLiteral("Time")).align(HAlign::Center);
+    ph.field(QStringLiteral("txtTarakonesh"), 1800, 696, 7200, 609)
         .textOf(store ? QStringLiteral("موجودي نهايي با در نظر گرفتن عمليات جاري فروشگاه") : QStringLiteral("موجودي نهايي"))
         .fontOf(kTraffic, store ? 13 : 16)
         .align(HAlign::Center);
-    ph.label(QStringLiteral("lblPage"), 9900, 0, 900, 280, QStringLiteral(": صفحه ")).fontOf(kNazanin, 9);
-    ph.field(QStringLiteral("txtPageNo"), 9300, 0, 600, 280).fontOf(kNazanin, 9);
-    ph.label(QStringLiteral("LblVazyiat"), 0, 600, 1800, 300).fontOf(kTitr, 8.5);
-    ph.label(QStringLiteral("lblFDate"), 8000, 950, 2800, 300, QStringLiteral("از تاريخ  :   ")).fontOf(kTitr, 8.5);
-    ph.label(QStringLiteral("lblTDate"), 5400, 950, 2600, 300, QStringLiteral("لغايت  :  ")).fontOf(kTitr, 8.5);
+    ph.label(QStringLiteral("lblPage"), 9900, 0, 900, 406, QStringLiteral(": صفحه ")).fontOf(kNazanin, 9);
+    ph.field(QStringLiteral("txtPageNo"), 9300, 0, 600, 406).fontOf(kNazanin, 9);
+    ph.label(QStringLiteral("LblVazyiat"), 0, 870, 1800, 435).fontOf(kTitr, 8.5);
+    ph.label(QStringLiteral("lblFDate"), 8000, 1378, 2800, 435, QStringLiteral("از تاريخ  :   ")).fontOf(kTitr, 8.5);
+    ph.label(QStringLiteral("lblTDate"), 5400, 1378, 2600, 435, QStringLiteral("لغايت  :  ")).fontOf(kTitr, 8.5);
     if (store) {
-        ph.label(QStringLiteral("lblfDateInv"), 8000, 1250, 2800, 300, QStringLiteral("فروش از تاريخ  :   ")).fontOf(kTitr, 8.5);
-        ph.label(QStringLiteral("lblTDateInv"), 5400, 1250, 2600, 300, QStringLiteral("لغايت  :  ")).fontOf(kTitr, 8.5);
-        ph.label(QStringLiteral("Label24"), 10000, 1580, 800, 280, QStringLiteral("انبار")).fontOf(kTahoma, 8.5);
-        ph.field(QStringLiteral("txtAnbar"), 0, 1580, 10000, 560).textOf(QStringLiteral("Anbar")).fontOf(kTahoma, 8.5).lines();
-        ph.label(QStringLiteral("Label32"), 10000, 2160, 800, 280, QStringLiteral("نوع انبار")).fontOf(kTahoma, 8.5);
-        ph.field(QStringLiteral("txtNoeAnbar"), 0, 2160, 10000, 280).textOf(QStringLiteral("NoeAnbar")).fontOf(kTahoma, 8.5);
+        ph.label(QStringLiteral("lblfDateInv"), 8000, 1812, 2800, 435, QStringLiteral("فروش از تاريخ  :   ")).fontOf(kTitr, 8.5);
+        ph.label(QStringLiteral("lblTDateInv"), 5400, 1812, 2600, 435, QStringLiteral("لغايت  :  ")).fontOf(kTitr, 8.5);
+        ph.label(QStringLiteral("Label24"), 10000, 2291, 800, 406, QStringLiteral("انبار")).fontOf(kTahoma, 8.5);
+        ph.field(QStringLiteral("txtAnbar"), 0, 2291, 10000, 812).textOf(QStringLiteral("Anbar")).fontOf(kTahoma, 8.5).lines();
+        ph.label(QStringLiteral("Label32"), 10000, 3132, 800, 406, QStringLiteral("نوع انبار")).fontOf(kTahoma, 8.5);
+        ph.field(QStringLiteral("txtNoeAnbar"), 0, 3132, 10000, 406).textOf(QStringLiteral("NoeAnbar")).fontOf(kTahoma, 8.5);
     }
     (void)r;
 }
@@ -98,40 +98,40 @@ arMojoodiNew_Store::arMojoodiNew_Store()
     page().leftMargin = page().rightMargin = 720;
     printWidth = 10800;
 
-    auto& ph = addPageHeader(2500);
+    auto& ph = addPageHeader(3625);
     stockTotalHeader(*this, ph, true);
     standardHeader(ph);
 
     const auto x = columnsFrom(10800, {453, 1984, 4110, 1134, 1559, 1417});
-    auto [gh, gf] = addGroup(QStringLiteral("GroupHeader1"), QString(), 320, QStringLiteral("GroupFooter1"), 400);
+    auto [gh, gf] = addGroup(QStringLiteral("GroupHeader1"), QString(), 464, QStringLiteral("GroupFooter1"), 580);
     const double w[] = {453, 1984, 4110, 1134, 1559, 1417};
     const char* names[] = {"Label21", "Label14", "Label15", "Label19", "Label34", "Label33"};
     const QString heads[] = {QStringLiteral("رديف"), QStringLiteral("باركد كالا"), QStringLiteral("شرح كالا"),
                              QStringLiteral("واحد سنجش"), QStringLiteral("موجودي انبار"), QStringLiteral("فروش فروشگاه")};
     for (int i = 0; i < 6; ++i)
-        gh->label(QString::fromLatin1(names[i]), x[size_t(i)], 0, w[i], 300, heads[i])
+        gh->label(QString::fromLatin1(names[i]), x[size_t(i)], 0, w[i], 435, heads[i])
             .fontOf(kTahoma, i == 0 ? 8.5 : 9).align(HAlign::Center).back(kHeadingGrey);
 
-    auto& d = addDetail(300);
-    d.field(QStringLiteral("Field1"), x[0], 0, 453, 280).fontOf(kKoodak, 9).align(HAlign::Center);
-    d.field(QStringLiteral("Field2"), x[1], 0, 1984, 280, QStringLiteral("KalaCode")).fontOf(kKoodak, 9).align(HAlign::Center);
-    d.field(QStringLiteral("Field3"), x[2], 0, 4110, 280, QStringLiteral("KalaDsc")).fontOf(kTahoma, 8.5);
-    d.field(QStringLiteral("Field4"), x[3], 0, 1134, 280, QStringLiteral("Vahed")).fontOf(kKoodak, 9).align(HAlign::Center);
+    auto& d = addDetail(435);
+    d.field(QStringLiteral("Field1"), x[0], 0, 453, 406).fontOf(kKoodak, 9).align(HAlign::Center);
+    d.field(QStringLiteral("Field2"), x[1], 0, 1984, 406, QStringLiteral("KalaCode")).fontOf(kKoodak, 9).align(HAlign::Center);
+    d.field(QStringLiteral("Field3"), x[2], 0, 4110, 406, QStringLiteral("KalaDsc")).fontOf(kTahoma, 8.5);
+    d.field(QStringLiteral("Field4"), x[3], 0, 1134, 406, QStringLiteral("Vahed")).fontOf(kKoodak, 9).align(HAlign::Center);
     // The quantities take the dialog's number shape, as in the other summaries: a plain
     // "#,###" would drop halves and print a zero stock as nothing.
-    d.field(QStringLiteral("Field8"), x[4], 0, 1559, 280, QStringLiteral("sumAnbar")).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
-    d.field(QStringLiteral("Field6"), x[5], 0, 1417, 280, QStringLiteral("sumSale")).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
+    d.field(QStringLiteral("Field8"), x[4], 0, 1559, 406, QStringLiteral("sumAnbar")).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
+    d.field(QStringLiteral("Field6"), x[5], 0, 1417, 406, QStringLiteral("sumSale")).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
     d.onFormat = [this] { Detail_Format(); };
     d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"Field8", "Field6"}); };
 
-    gf->label(QStringLiteral("lblJam"), 3119, 50, 7681, 320, QStringLiteral("مجموع مانده")).fontOf(kTahoma, 11.5).back(kHeadingGrey);
-    gf->field(QStringLiteral("txtJam"), 1248, 50, 1871, 320).sum(QStringLiteral("sumfinal"), QStringLiteral("GroupHeader1"))
+    gf->label(QStringLiteral("lblJam"), 3119, 72, 7681, 464, QStringLiteral("مجموع مانده")).fontOf(kTahoma, 11.5).back(kHeadingGrey);
+    gf->field(QStringLiteral("txtJam"), 1248, 72, 1871, 464).sum(QStringLiteral("sumfinal"), QStringLiteral("GroupHeader1"))
         .format(kTotalFormat).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
     gf->onAfterPrint = [this] { intRadif.reset(); };
 
-    auto& pf = addPageFooter(350);
-    pf.label(QStringLiteral("Label11"), 9000, 0, 1800, 300, QStringLiteral(" : گزارش گيرنده "));
-    pf.label(QStringLiteral("lblReporter"), 6000, 0, 3000, 300);
+    auto& pf = addPageFooter(508);
+    pf.label(QStringLiteral("Label11"), 9000, 0, 1800, 435, QStringLiteral(" : گزارش گيرنده "));
+    pf.label(QStringLiteral("lblReporter"), 6000, 0, 3000, 435);
     standardPageFooter(pf);
 
     finishDesign();
@@ -186,42 +186,42 @@ arMojoodiNew_TS::arMojoodiNew_TS()
     page().leftMargin = page().rightMargin = 720;
     printWidth = 10800;
 
-    auto& ph = addPageHeader(1300);
+    auto& ph = addPageHeader(1885);
     stockTotalHeader(*this, ph, false);
     standardHeader(ph);
 
     // GroupFooter1 (the party's footer) is hidden, empty and of no height; it closes each
     // party and restarts the row numbers.
-    auto [gh1, gf1] = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("t_Dsc"), 620, QStringLiteral("GroupFooter1"), 0);
+    auto [gh1, gf1] = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("t_Dsc"), 899, QStringLiteral("GroupFooter1"), 0);
     gh1->repeat().keepWithDetail();
     gf1->hidden();
-    gh1->label(QStringLiteral("Label24"), 10000, 0, 800, 280, QStringLiteral("انبار")).fontOf(kTahoma, 8.5);
-    gh1->field(QStringLiteral("txtAnbar"), 6400, 0, 3600, 280, QStringLiteral("a_Dsc")).fontOf(kTahoma, 8.5);
-    gh1->label(QStringLiteral("Label32"), 5400, 0, 1000, 280, QStringLiteral("نوع انبار")).fontOf(kTahoma, 8.5);
-    gh1->field(QStringLiteral("txtNoeAnbar"), 2400, 0, 3000, 280, QStringLiteral("n_Dsc")).fontOf(kTahoma, 8.5);
-    gh1->label(QStringLiteral("Label5"), 10000, 310, 800, 280, QStringLiteral("طرف حساب")).fontOf(kTahoma, 8.5);
-    gh1->field(QStringLiteral("Field6"), 4400, 310, 5600, 280, QStringLiteral("t_Dsc")).fontOf(kTahoma, 8.5);
+    gh1->label(QStringLiteral("Label24"), 10000, 0, 800, 406, QStringLiteral("انبار")).fontOf(kTahoma, 8.5);
+    gh1->field(QStringLiteral("txtAnbar"), 6400, 0, 3600, 406, QStringLiteral("a_Dsc")).fontOf(kTahoma, 8.5);
+    gh1->label(QStringLiteral("Label32"), 5400, 0, 1000, 406, QStringLiteral("نوع انبار")).fontOf(kTahoma, 8.5);
+    gh1->field(QStringLiteral("txtNoeAnbar"), 2400, 0, 3000, 406, QStringLiteral("n_Dsc")).fontOf(kTahoma, 8.5);
+    gh1->label(QStringLiteral("Label5"), 10000, 450, 800, 406, QStringLiteral("طرف حساب")).fontOf(kTahoma, 8.5);
+    gh1->field(QStringLiteral("Field6"), 4400, 450, 5600, 406, QStringLiteral("t_Dsc")).fontOf(kTahoma, 8.5);
 
-    const auto x = columnsFrom(10800, {510, 1049, 5103, 992, 1405, 1416});
-    auto [gh2, gf2] = addGroup(QStringLiteral("GroupHeader2"), QString(), 320, QStringLiteral("GroupFooter2"), 360);
+    const auto x = columnsFrom(10800, {510, 1750, 4402, 992, 1405, 1416});
+    auto [gh2, gf2] = addGroup(QStringLiteral("GroupHeader2"), QString(), 464, QStringLiteral("GroupFooter2"), 522);
     gh2->repeat().keepWithDetail();
-    const double w[] = {510, 1049, 5103, 992, 1405, 1416};
+    const double w[] = {510, 1750, 4402, 992, 1405, 1416};
     const char* names[] = {"Label21", "Label14", "Label15", "Label19", "Label34", "Label33"};
     const QString heads[] = {QStringLiteral("رديف"), QStringLiteral("كد كالا"), QStringLiteral("شرح كالا"),
                              QStringLiteral("واحدسنجش"), QStringLiteral("مقدار وارده"), QStringLiteral("مقدار صادره")};
     for (int i = 0; i < 6; ++i)
-        gh2->label(QString::fromLatin1(names[i]), x[size_t(i)], 0, w[i], 300, heads[i])
+        gh2->label(QString::fromLatin1(names[i]), x[size_t(i)], 0, w[i], 435, heads[i])
             .fontOf(kTahoma, i == 0 ? 8.5 : 9).align(HAlign::Center).back(kHeadingGrey);
 
-    auto& d = addDetail(300);
-    d.field(QStringLiteral("Field1"), x[0], 0, 510, 280).fontOf(kKoodak, 9).align(HAlign::Center);
-    d.field(QStringLiteral("Field2"), x[1], 0, 1049, 280, QStringLiteral("KalaCode")).fontOf(kKoodak, 9).align(HAlign::Center);
-    d.field(QStringLiteral("Field3"), x[2], 0, 5103, 280, QStringLiteral("KalaDsc")).fontOf(kTahoma, 8.5);
-    d.field(QStringLiteral("Field4"), x[3], 0, 992, 280, QStringLiteral("Vahed")).fontOf(kKoodak, 9).align(HAlign::Center);
+    auto& d = addDetail(435);
+    d.field(QStringLiteral("Field1"), x[0], 0, 510, 406).fontOf(kKoodak, 9).align(HAlign::Center);
+    d.field(QStringLiteral("Field2"), x[1], 0, 1750, 406, QStringLiteral("KalaCode")).fontOf(kKoodak, 9).align(HAlign::Center);
+    d.field(QStringLiteral("Field3"), x[2], 0, 4402, 406, QStringLiteral("KalaDsc")).fontOf(kTahoma, 8.5);
+    d.field(QStringLiteral("Field4"), x[3], 0, 992, 406, QStringLiteral("Vahed")).fontOf(kKoodak, 9).align(HAlign::Center);
     // Received and issued are shaped alike: the received column beside a shaped issued
     // column would otherwise drop its halves.
-    d.field(QStringLiteral("Field7"), x[4], 0, 1405, 280, QStringLiteral("sumvarede")).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
-    d.field(QStringLiteral("Field5"), x[5], 0, 1416, 280, QStringLiteral("sumsadere")).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
+    d.field(QStringLiteral("Field7"), x[4], 0, 1405, 406, QStringLiteral("sumvarede")).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
+    d.field(QStringLiteral("Field5"), x[5], 0, 1416, 406, QStringLiteral("sumsadere")).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
     d.onFormat = [this] {
         ++intRadif;
         ctl(u"Field1").setText(intRadif.text());
@@ -230,16 +230,16 @@ arMojoodiNew_TS::arMojoodiNew_TS()
     d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"Field7", "Field5"}); };
 
     gf2->hidden();
-    gf2->label(QStringLiteral("lblJam"), x[3], 30, 992, 300, QStringLiteral("مجموع ")).fontOf(kTahoma, 9).back(kHeadingGrey);
-    gf2->field(QStringLiteral("Field8"), x[4], 30, 1405, 300).sum(QStringLiteral("sumvarede"), QStringLiteral("GroupHeader1"))
+    gf2->label(QStringLiteral("lblJam"), x[3], 44, 992, 435, QStringLiteral("مجموع ")).fontOf(kTahoma, 9).back(kHeadingGrey);
+    gf2->field(QStringLiteral("Field8"), x[4], 44, 1405, 435).sum(QStringLiteral("sumvarede"), QStringLiteral("GroupHeader1"))
         .format(kTotalFormat).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
-    gf2->field(QStringLiteral("txtJam"), x[5], 30, 1416, 300).sum(QStringLiteral("sumsadere"), QStringLiteral("GroupHeader1"))
+    gf2->field(QStringLiteral("txtJam"), x[5], 44, 1416, 435).sum(QStringLiteral("sumsadere"), QStringLiteral("GroupHeader1"))
         .format(kTotalFormat).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
     gf1->onAfterPrint = [this] { intRadif.reset(); };
 
-    auto& pf = addPageFooter(350);
-    pf.label(QStringLiteral("Label11"), 9000, 0, 1800, 300, QStringLiteral(" : گزارش گيرنده "));
-    pf.label(QStringLiteral("lblReporter"), 6000, 0, 3000, 300);
+    auto& pf = addPageFooter(508);
+    pf.label(QStringLiteral("Label11"), 9000, 0, 1800, 435, QStringLiteral(" : گزارش گيرنده "));
+    pf.label(QStringLiteral("lblReporter"), 6000, 0, 3000, 435);
     standardPageFooter(pf);
 
     finishDesign();
@@ -275,47 +275,47 @@ arSarjam::arSarjam()
     printWidth = 11446;
     const double right = 11446;
 
-    auto& rh = addReportHeader(900);
-    rh.label(QStringLiteral("lblTitle"), 2800, 0, 5800, 500).fontOf(kTraffic, 18).align(HAlign::Center);
-    rh.label(QStringLiteral("Label6"), 0, 0, 2200, 280, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kTahoma, 9).align(HAlign::Center);
-    rh.label(QStringLiteral("lblDate"), 1100, 300, 1100, 280).fontOf(kTahoma, 9).align(HAlign::Center);
-    rh.label(QStringLiteral("lblTime"), 0, 300, 1100, 280).fontOf(kTahoma, 9).align(HAlign::Center);
+    auto& rh = addReportHeader(1305);
+    rh.label(QStringLiteral("lblTitle"), 2800, 0, 5800, 725).fontOf(kTraffic, 18).align(HAlign::Center);
+    rh.label(QStringLiteral("Label6"), 0, 0, 2200, 406, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kTahoma, 9).align(HAlign::Center);
+    rh.label(QStringLiteral("lblDate"), 1100, 435, 1100, 406).fontOf(kTahoma, 9).align(HAlign::Center);
+    rh.label(QStringLiteral("lblTime"), 0, 435, 1100, 406).fontOf(kTahoma, 9).align(HAlign::Center);
     standardHeader(rh);
 
-    auto& ph = addPageHeader(800);
-    ph.shape(QStringLiteral("Shape1"), 0, 0, right, 800).back(0xC0C0C0).pen(0, -1);
-    ph.label(QStringLiteral("\u06AF"), 3200, 0, 5000, 400, QStringLiteral("گزارش سرجمع موجودي كالا")).fontOf(kKoodak, 16).align(HAlign::Center);
-    ph.label(QStringLiteral("lblFDate"), right - 2800, 420, 2800, 300, QStringLiteral("از تاريخ  :   ")).fontOf(kTitr, 8.5);
-    ph.label(QStringLiteral("lblTDate"), right - 5400, 420, 2600, 300, QStringLiteral("لغايت  :  ")).fontOf(kTitr, 8.5);
-    ph.label(QStringLiteral("LblVazyiat"), 2000, 420, 2000, 300).fontOf(kTitr, 8.5);
-    ph.label(QStringLiteral("lblPage"), 900, 420, 900, 300, QStringLiteral(": صفحه ")).fontOf(kNazanin, 9);
-    ph.field(QStringLiteral("txtPageNo"), 0, 420, 900, 300).fontOf(kNazanin, 9);
+    auto& ph = addPageHeader(1160);
+    ph.shape(QStringLiteral("Shape1"), 0, 0, right, 1160).back(0xC0C0C0).pen(0, -1);
+    ph.label(QStringLiteral("\u06AF"), 3200, 0, 5000, 580, QStringLiteral("گزارش سرجمع موجودي كالا")).fontOf(kKoodak, 16).align(HAlign::Center);
+    ph.label(QStringLiteral("lblFDate"), right - 2800, 609, 2800, 435, QStringLiteral("از تاريخ  :   ")).fontOf(kTitr, 8.5);
+    ph.label(QStringLiteral("lblTDate"), right - 5400, 609, 2600, 435, QStringLiteral("لغايت  :  ")).fontOf(kTitr, 8.5);
+    ph.label(QStringLiteral("LblVazyiat"), 2000, 609, 2000, 435).fontOf(kTitr, 8.5);
+    ph.label(QStringLiteral("lblPage"), 900, 609, 900, 435, QStringLiteral(": صفحه ")).fontOf(kNazanin, 9);
+    ph.field(QStringLiteral("txtPageNo"), 0, 609, 900, 435).fontOf(kNazanin, 9);
     standardPageFooter(addPageFooter(0));
 
-    auto [ggh, ggf] = addGroup(QStringLiteral("GroupGKalaH"), QString(), 0, QStringLiteral("GroupGKalaF"), 340);
-    auto [gkh, gkf] = addGroup(QStringLiteral("GroupKalaH"), QString(), 640, QStringLiteral("GroupKalaF"), 340);
+    auto [ggh, ggf] = addGroup(QStringLiteral("GroupGKalaH"), QString(), 0, QStringLiteral("GroupGKalaF"), 493);
+    auto [gkh, gkf] = addGroup(QStringLiteral("GroupKalaH"), QString(), 928, QStringLiteral("GroupKalaF"), 493);
     gkh->repeat();
-    const auto x = columnsFrom(right, {794, 2805, 794, 2070, 1219, 1050, 822, 855, 1020});
-    gkh->label(QStringLiteral("Label32"), right - 1100, 0, 1100, 300, QStringLiteral("كد گروه  كالا")).fontOf(kKoodak, 8.5);
-    gkh->field(QStringLiteral("gkalacode"), right - 1900, 0, 800, 300, QStringLiteral("GorooheKalaCode")).fontOf(kKoodak, 8.5);
-    gkh->label(QStringLiteral("Label7"), right - 2900, 0, 1000, 300, QStringLiteral("گروه كالا")).fontOf(kKoodak, 8.5);
-    gkh->field(QStringLiteral("Gkala"), x[4], 0, right - 2900 - x[4], 300, QStringLiteral("GorooheKalaDsc")).fontOf(kKoodak, 8.5);
-    gkh->label(QStringLiteral("Label29"), x[5], 0, 1050, 300, QStringLiteral("قبل دوره")).fontOf(kKoodak, 8.5).align(HAlign::Center);
-    gkh->label(QStringLiteral("Label28"), x[7], 0, 822 + 855, 300, QStringLiteral("طي دوره")).fontOf(kKoodak, 8.5).align(HAlign::Center);
-    gkh->label(QStringLiteral("Label26"), x[8], 0, 1020, 300, QStringLiteral("پايان دوره")).fontOf(kKoodak, 8.5).align(HAlign::Center);
+    const auto x = columnsFrom(right, {1600, 2000, 794, 2070, 1219, 1050, 822, 855, 1020});
+    gkh->label(QStringLiteral("Label32"), right - 1100, 0, 1100, 435, QStringLiteral("كد گروه  كالا")).fontOf(kKoodak, 8.5);
+    gkh->field(QStringLiteral("gkalacode"), right - 1900, 0, 800, 435, QStringLiteral("GorooheKalaCode")).fontOf(kKoodak, 8.5);
+    gkh->label(QStringLiteral("Label7"), right - 2900, 0, 1000, 435, QStringLiteral("گروه كالا")).fontOf(kKoodak, 8.5);
+    gkh->field(QStringLiteral("Gkala"), x[4], 0, right - 2900 - x[4], 435, QStringLiteral("GorooheKalaDsc")).fontOf(kKoodak, 8.5);
+    gkh->label(QStringLiteral("Label29"), x[5], 0, 1050, 435, QStringLiteral("قبل دوره")).fontOf(kKoodak, 8.5).align(HAlign::Center);
+    gkh->label(QStringLiteral("Label28"), x[7], 0, 822 + 855, 435, QStringLiteral("طي دوره")).fontOf(kKoodak, 8.5).align(HAlign::Center);
+    gkh->label(QStringLiteral("Label26"), x[8], 0, 1020, 435, QStringLiteral("پايان دوره")).fontOf(kKoodak, 8.5).align(HAlign::Center);
     const char* heads[] = {"Label31", "Label8", "Label34", "Label1", "Label2", "Label19", "Label20", "Label11", "Label12"};
     const QString captions[] = {QStringLiteral("كد كالا"), QStringLiteral("نام كالا"), QStringLiteral("واحد"), QStringLiteral("انبار"),
                                 QStringLiteral("نوع انبار"), QStringLiteral("موجودي"), QStringLiteral("وارده"), QStringLiteral("صادره"),
                                 QStringLiteral("موجودي ")};
-    const double w[] = {794, 2805, 794, 2070, 1219, 1050, 822, 855, 1020};
+    const double w[] = {1600, 2000, 794, 2070, 1219, 1050, 822, 855, 1020};
     for (int i = 0; i < 9; ++i)
-        gkh->label(QString::fromLatin1(heads[i]), x[size_t(i)], 320, w[i], 300, captions[i]).fontOf(kKoodak, 8.5).align(HAlign::Center);
+        gkh->label(QString::fromLatin1(heads[i]), x[size_t(i)], 464, w[i], 435, captions[i]).fontOf(kKoodak, 8.5).align(HAlign::Center);
 
-    auto& d = addDetail(300);
+    auto& d = addDetail(435);
     const char* fields[] = {"kalacode", "kalaname", "Field5", "anbar", "anbartype", "before", "varede", "sadere", "final"};
     const char* columns[] = {"KalaCode", "KalaDsc", "vahed", "AnbarDsc", "NoeAnbarDsc", "sumbefore", "sumvarede", "sumsadere", "sumfinal"};
     for (int i = 0; i < 9; ++i) {
-        auto& f = d.field(QString::fromLatin1(fields[i]), x[size_t(i)], 0, w[i], 280, QString::fromLatin1(columns[i]))
+        auto& f = d.field(QString::fromLatin1(fields[i]), x[size_t(i)], 0, w[i], 406, QString::fromLatin1(columns[i]))
                       .fontOf(kKoodak, 8.5).align(i == 1 ? HAlign::Right : HAlign::Center);
         if (i == 1)
             f.fontOf(kTahoma, 7);
@@ -325,13 +325,13 @@ arSarjam::arSarjam()
     d.onFormat = [this] { formatNumbers(*this, {"before", "sadere", "varede", "final"}); };
     d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"sadere", "varede", "before", "final"}); };
 
-    gkf->label(QStringLiteral("Label22"), x[7], 20, 1677, 300, QStringLiteral("موجودي كالا")).fontOf(kKoodak, 8.5).align(HAlign::Center);
-    gkf->field(QStringLiteral("Sumfinalkala"), x[8], 20, 1020, 300).sum(QStringLiteral("sumfinal"), QStringLiteral("GroupKalaH"))
+    gkf->label(QStringLiteral("Label22"), x[7], 29, 1677, 435, QStringLiteral("موجودي كالا")).fontOf(kKoodak, 8.5).align(HAlign::Center);
+    gkf->field(QStringLiteral("Sumfinalkala"), x[8], 29, 1020, 435).sum(QStringLiteral("sumfinal"), QStringLiteral("GroupKalaH"))
         .fontOf(kKoodak, 8.5).align(HAlign::Center).ltr().noWrap();
     gkf->onFormat = [this] { formatNumbers(*this, {"Sumfinalkala"}); };
     gkf->onBeforePrint = [this] { shapeNumbers(*this, checks_, {"Sumfinalkala"}); };
-    ggf->label(QStringLiteral("Label30"), x[7], 20, 1677, 300, QStringLiteral("موجودي گروه")).fontOf(kKoodak, 8.5).align(HAlign::Center);
-    ggf->field(QStringLiteral("sumfinalgroup"), x[8], 20, 1020, 300).sum(QStringLiteral("sumfinal"), QStringLiteral("GroupGKalaH"))
+    ggf->label(QStringLiteral("Label30"), x[7], 29, 1677, 435, QStringLiteral("موجودي گروه")).fontOf(kKoodak, 8.5).align(HAlign::Center);
+    ggf->field(QStringLiteral("sumfinalgroup"), x[8], 29, 1020, 435).sum(QStringLiteral("sumfinal"), QStringLiteral("GroupGKalaH"))
         .fontOf(kKoodak, 8.5).align(HAlign::Center).ltr().noWrap();
     ggf->onFormat = [this] { formatNumbers(*this, {"sumfinalgroup"}); };
     ggf->onBeforePrint = [this] { shapeNumbers(*this, checks_, {"sumfinalgroup"}); };
@@ -339,9 +339,9 @@ arSarjam::arSarjam()
     // off again before each run).
     ggh->onAfterPrint = [ggh = ggh] { ggh->newPageBefore = true; };
 
-    auto& rf = addReportFooter(350);
-    rf.label(QStringLiteral("Label25"), right - 1800, 0, 1800, 300, QStringLiteral(" : گزارش گيرنده "));
-    rf.label(QStringLiteral("lblReporter"), right - 4800, 0, 3000, 300);
+    auto& rf = addReportFooter(508);
+    rf.label(QStringLiteral("Label25"), right - 1800, 0, 1800, 435, QStringLiteral(" : گزارش گيرنده "));
+    rf.label(QStringLiteral("lblReporter"), right - 4800, 0, 3000, 435);
 
     finishDesign();
 }
@@ -372,38 +372,38 @@ arSarjamTara::arSarjamTara()
     const double right = 19260;
     printWidth = right;
 
-    auto& rh = addReportHeader(900);
-    rh.label(QStringLiteral("lblTitle"), 6000, 0, 7260, 500).fontOf(kTraffic, 18).align(HAlign::Center);
-    rh.label(QStringLiteral("Label24"), 0, 0, 2200, 280, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kTahoma, 9).align(HAlign::Center);
-    rh.label(QStringLiteral("lblDate"), 1100, 300, 1100, 280).fontOf(kTahoma, 9).align(HAlign::Center);
-    rh.label(QStringLiteral("lblTime"), 0, 300, 1100, 280).fontOf(kTahoma, 9).align(HAlign::Center);
+    auto& rh = addReportHeader(1305);
+    rh.label(QStringLiteral("lblTitle"), 6000, 0, 7260, 725).fontOf(kTraffic, 18).align(HAlign::Center);
+    rh.label(QStringLiteral("Label24"), 0, 0, 2200, 406, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kTahoma, 9).align(HAlign::Center);
+    rh.label(QStringLiteral("lblDate"), 1100, 435, 1100, 406).fontOf(kTahoma, 9).align(HAlign::Center);
+    rh.label(QStringLiteral("lblTime"), 0, 435, 1100, 406).fontOf(kTahoma, 9).align(HAlign::Center);
     standardHeader(rh);
 
-    const auto x = columnsFrom(right, {2205, 1219, 1215, 3915, 2977, 2445, 952, 850});
-    const double w[] = {2205, 1219, 1215, 3915, 2977, 2445, 952, 850};
-    auto& ph = addPageHeader(1100);
-    ph.label(QStringLiteral("\u06AF"), 6000, 0, 7260, 400, QStringLiteral("گزارش سرجمع كالا با توجه به تراكنش")).fontOf(kTahoma, 11.5).align(HAlign::Center);
-    ph.label(QStringLiteral("lblFDate"), right - 2800, 420, 2800, 300, QStringLiteral("از تاريخ  :   ")).fontOf(kTitr, 8.5);
-    ph.label(QStringLiteral("lblTDate"), right - 5400, 420, 2600, 300, QStringLiteral("لغايت  :  ")).fontOf(kTitr, 8.5);
-    ph.label(QStringLiteral("LblVazyiat"), 2000, 420, 2000, 300).fontOf(kTitr, 8.5);
-    ph.label(QStringLiteral("lblPage"), 900, 420, 900, 300, QStringLiteral(": صفحه ")).fontOf(kNazanin, 9);
-    ph.field(QStringLiteral("txtPageNo"), 0, 420, 900, 300).fontOf(kNazanin, 9);
+    const auto x = columnsFrom(right, {2205, 1219, 1700, 3915, 2977, 2445, 952, 850});
+    const double w[] = {2205, 1219, 1700, 3915, 2977, 2445, 952, 850};
+    auto& ph = addPageHeader(1595);
+    ph.label(QStringLiteral("\u06AF"), 6000, 0, 7260, 580, QStringLiteral("گزارش سرجمع كالا با توجه به تراكنش")).fontOf(kTahoma, 11.5).align(HAlign::Center);
+    ph.label(QStringLiteral("lblFDate"), right - 2800, 609, 2800, 435, QStringLiteral("از تاريخ  :   ")).fontOf(kTitr, 8.5);
+    ph.label(QStringLiteral("lblTDate"), right - 5400, 609, 2600, 435, QStringLiteral("لغايت  :  ")).fontOf(kTitr, 8.5);
+    ph.label(QStringLiteral("LblVazyiat"), 2000, 609, 2000, 435).fontOf(kTitr, 8.5);
+    ph.label(QStringLiteral("lblPage"), 900, 609, 900, 435, QStringLiteral(": صفحه ")).fontOf(kNazanin, 9);
+    ph.field(QStringLiteral("txtPageNo"), 0, 609, 900, 435).fontOf(kNazanin, 9);
     const char* heads[] = {"Label27", "Label2", "Label7", "Label8", "Label4", "Label32", "Label20", "Label33"};
     const QString captions[] = {QStringLiteral("انبار"), QStringLiteral("نوع انبار"), QStringLiteral("كد كالا"), QStringLiteral("نام كالا"),
                                 QStringLiteral("تراكنش"), QStringLiteral("انبار /طرف حساب"), QStringLiteral("وارده"), QStringLiteral("صادره")};
     for (int i = 0; i < 8; ++i)
-        ph.label(QString::fromLatin1(heads[i]), x[size_t(i)], 780, w[i], 300, captions[i]).fontOf(kKoodak, 8.5).align(HAlign::Center);
+        ph.label(QString::fromLatin1(heads[i]), x[size_t(i)], 1131, w[i], 435, captions[i]).fontOf(kKoodak, 8.5).align(HAlign::Center);
     standardPageFooter(addPageFooter(0));
 
-    auto [gh, gf] = addGroup(QStringLiteral("GHMoTara"), QString(), 0, QStringLiteral("GFMoTara"), 360);
+    auto [gh, gf] = addGroup(QStringLiteral("GHMoTara"), QString(), 0, QStringLiteral("GFMoTara"), 522);
     (void)gh;
-    auto& d = addDetail(300);
+    auto& d = addDetail(435);
     const char* fields[] = {"anbar", "anbartype", "kalaname", "Field1", "Field2", "Field3", "varede", "sadere"};
     const QString columns[] = {QStringLiteral("نام انبار"), QStringLiteral("نوع انبار"), QStringLiteral("KalaCode"), QStringLiteral("نام كالا"),
                                QStringLiteral("نوع تراكنش"), QStringLiteral("طرف سند"), QStringLiteral("مقدار وارده"), QStringLiteral("مقدار صادره")};
     for (int i = 0; i < 8; ++i) {
         const bool number = i == 2 || i >= 6;
-        auto& f = d.field(QString::fromLatin1(fields[i]), x[size_t(i)], 0, w[i], 280, columns[i])
+        auto& f = d.field(QString::fromLatin1(fields[i]), x[size_t(i)], 0, w[i], 406, columns[i])
                       .fontOf(number ? kKoodak : kTahoma, 8.5).align(number ? HAlign::Center : HAlign::Right);
         if (i >= 6)
             f.ltr().noWrap();
@@ -411,16 +411,16 @@ arSarjamTara::arSarjamTara()
     d.onFormat = [this] { formatNumbers(*this, {"varede", "sadere"}); };
     d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"varede", "sadere"}); };
 
-    gf->field(QStringLiteral("txtSumVarede"), x[6] - 749, 30, 1701, 300).sum(QStringLiteral("مقدار وارده"), QStringLiteral("GHMoTara"))
+    gf->field(QStringLiteral("txtSumVarede"), x[6] - 749, 44, 1701, 435).sum(QStringLiteral("مقدار وارده"), QStringLiteral("GHMoTara"))
         .fontOf(kKoodak, 8.5).align(HAlign::Center).ltr().noWrap();
-    gf->field(QStringLiteral("txtSumsadere"), x[7] - 725, 30, 1575, 300).sum(QStringLiteral("مقدار صادره"), QStringLiteral("GHMoTara"))
+    gf->field(QStringLiteral("txtSumsadere"), x[7] - 725, 44, 1575, 435).sum(QStringLiteral("مقدار صادره"), QStringLiteral("GHMoTara"))
         .fontOf(kKoodak, 8.5).align(HAlign::Center).ltr().noWrap();
     gf->onFormat = [this] { formatNumbers(*this, {"txtSumVarede", "txtSumsadere"}); };
     gf->onBeforePrint = [this] { shapeNumbers(*this, checks_, {"txtSumVarede", "txtSumsadere"}); };
 
-    auto& rf = addReportFooter(350);
-    rf.label(QStringLiteral("Label25"), right - 1800, 0, 1800, 300, QStringLiteral(" : گزارش گيرنده "));
-    rf.label(QStringLiteral("lblReporter"), right - 4800, 0, 3000, 300);
+    auto& rf = addReportFooter(508);
+    rf.label(QStringLiteral("Label25"), right - 1800, 0, 1800, 435, QStringLiteral(" : گزارش گيرنده "));
+    rf.label(QStringLiteral("lblReporter"), right - 4800, 0, 3000, 435);
 
     finishDesign();
 }

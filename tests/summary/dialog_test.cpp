@@ -237,7 +237,7 @@ TEST_F(SarjamDialog, OkPreviewsEachTypeFromItsDesignState)
             ASSERT_NE(r, nullptr);
             ASSERT_NE(r->previewWindow(), nullptr);
             EXPECT_TRUE(r->previewWindow()->isVisible());
-            EXPECT_EQ(r->previewWindow()->parentWidget(), &d) << "owned by the dialog";
+            EXPECT_EQ(r->previewWindow()->owner(), &d) << "owned by the dialog";
             EXPECT_EQ(r->caption.count(sarjam_text::ReportTypes[k.type]), 1) << "the caption once, run after run";
             EXPECT_EQ(r->ctl(u"lblFDate").caption, QStringLiteral("از تاريخ  :   03/02/15"));
             const QStringList texts = allTexts(r->pages());
