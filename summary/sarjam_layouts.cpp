@@ -90,6 +90,31 @@ void stockTotalHeader(engine::Report& r, engine::Section& ph, bool store)
     (void)r;
 }
 
+// The heading row and the detail of both stock total layouts: row number, code, name, unit and
+// two quantities, right to left, with the widths and captions given.
+struct StockColumns {
+    double widths[6];
+    QString captions[6];
+    const char* quantities[2][2]; // field, bound column
+};
+
+std::vector<double> stockTotalColumns(engine::Section& heads, engine::Section& d, const StockColumns& c)
+{
+    const auto x = columnsFrom(10800, {c.widths[0], c.widths[1], c.widths[2], c.widths[3], c.widths[4], c.widths[5]});
+    const char* names[] = {"Label21", "Label14", "Label15", "Label19", "Label34", "Label33"};
+    for (int i = 0; i < 6; ++i)
+        heads.label(QString::fromLatin1(names[i]), x[size_t(i)], 0, c.widths[i], 435, c.captions[i])
+            .fontOf(kTahoma, i == 0 ? 8.5 : 9).align(HAlign::Center).back(kHeadingGrey);
+    d.field(QStringLiteral("Field1"), x[0], 0, c.widths[0], 406).fontOf(kKoodak, 9).align(HAlign::Center);
+    d.field(QStringLiteral("Field2"), x[1], 0, c.widths[1], 406, QStringLiteral("KalaCode")).fontOf(kKoodak, 9).align(HAlign::Center);
+    d.field(QStringLiteral("Field3"), x[2], 0, c.widths[2], 406, QStringLiteral("KalaDsc")).fontOf(kTahoma, 8.5);
+    d.field(QStringLiteral("Field4"), x[3], 0, c.widths[3], 406, QStringLiteral("Vahed")).fontOf(kKoodak, 9).align(HAlign::Center);
+    for (int q = 0; q < 2; ++q)
+        d.field(QString::fromLatin1(c.quantities[q][0]), x[size_t(4 + q)], 0, c.widths[4 + q], 406, QString::fromLatin1(c.quantities[q][1]))
+            .fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
+    return x;
+}
+
 } // namespace
 
 arMojoodiNew_Store::arMojoodiNew_Store()
@@ -102,25 +127,14 @@ arMojoodiNew_Store::arMojoodiNew_Store()
     stockTotalHeader(*this, ph, true);
     standardHeader(ph);
 
-    const auto x = columnsFrom(10800, {453, 1984, 4110, 1134, 1559, 1417});
     auto [gh, gf] = addGroup(QStringLiteral("GroupHeader1"), QString(), 464, QStringLiteral("GroupFooter1"), 580);
-    const double w[] = {453, 1984, 4110, 1134, 1559, 1417};
-    const char* names[] = {"Label21", "Label14", "Label15", "Label19", "Label34", "Label33"};
-    const QString heads[] = {QStringLiteral("رديف"), QStringLiteral("باركد كالا"), QStringLiteral("شرح كالا"),
-                             QStringLiteral("واحد سنجش"), QStringLiteral("موجودي انبار"), QStringLiteral("فروش فروشگاه")};
-    for (int i = 0; i < 6; ++i)
-        gh->label(QString::fromLatin1(names[i]), x[size_t(i)], 0, w[i], 435, heads[i])
-            .fontOf(kTahoma, i == 0 ? 8.5 : 9).align(HAlign::Center).back(kHeadingGrey);
-
     auto& d = addDetail(435);
-    d.field(QStringLiteral("Field1"), x[0], 0, 453, 406).fontOf(kKoodak, 9).align(HAlign::Center);
-    d.field(QStringLiteral("Field2"), x[1], 0, 1984, 406, QStringLiteral("KalaCode")).fontOf(kKoodak, 9).align(HAlign::Center);
-    d.field(QStringLiteral("Field3"), x[2], 0, 4110, 406, QStringLiteral("KalaDsc")).fontOf(kTahoma, 8.5);
-    d.field(QStringLiteral("Field4"), x[3], 0, 1134, 406, QStringLiteral("Vahed")).fontOf(kKoodak, 9).align(HAlign::Center);
     // The quantities take the dialog's number shape, as in the other summaries: a plain
     // "#,###" would drop halves and print a zero stock as nothing.
-    d.field(QStringLiteral("Field8"), x[4], 0, 1559, 406, QStringLiteral("sumAnbar")).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
-    d.field(QStringLiteral("Field6"), x[5], 0, 1417, 406, QStringLiteral("sumSale")).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
+    stockTotalColumns(*gh, d, {{453, 1984, 4110, 1134, 1559, 1417},
+                                              {QStringLiteral("رديف"), QStringLiteral("باركد كالا"), QStringLiteral("شرح كالا"),
+                                               QStringLiteral("واحد سنجش"), QStringLiteral("موجودي انبار"), QStringLiteral("فروش فروشگاه")},
+                                              {{"Field8", "sumAnbar"}, {"Field6", "sumSale"}}});
     d.onFormat = [this] { Detail_Format(); };
     d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"Field8", "Field6"}); };
 
@@ -202,26 +216,15 @@ arMojoodiNew_TS::arMojoodiNew_TS()
     gh1->label(QStringLiteral("Label5"), 10000, 450, 800, 406, QStringLiteral("طرف حساب")).fontOf(kTahoma, 8.5);
     gh1->field(QStringLiteral("Field6"), 4400, 450, 5600, 406, QStringLiteral("t_Dsc")).fontOf(kTahoma, 8.5);
 
-    const auto x = columnsFrom(10800, {510, 1750, 4402, 992, 1405, 1416});
     auto [gh2, gf2] = addGroup(QStringLiteral("GroupHeader2"), QString(), 464, QStringLiteral("GroupFooter2"), 522);
     gh2->repeat().keepWithDetail();
-    const double w[] = {510, 1750, 4402, 992, 1405, 1416};
-    const char* names[] = {"Label21", "Label14", "Label15", "Label19", "Label34", "Label33"};
-    const QString heads[] = {QStringLiteral("رديف"), QStringLiteral("كد كالا"), QStringLiteral("شرح كالا"),
-                             QStringLiteral("واحدسنجش"), QStringLiteral("مقدار وارده"), QStringLiteral("مقدار صادره")};
-    for (int i = 0; i < 6; ++i)
-        gh2->label(QString::fromLatin1(names[i]), x[size_t(i)], 0, w[i], 435, heads[i])
-            .fontOf(kTahoma, i == 0 ? 8.5 : 9).align(HAlign::Center).back(kHeadingGrey);
-
     auto& d = addDetail(435);
-    d.field(QStringLiteral("Field1"), x[0], 0, 510, 406).fontOf(kKoodak, 9).align(HAlign::Center);
-    d.field(QStringLiteral("Field2"), x[1], 0, 1750, 406, QStringLiteral("KalaCode")).fontOf(kKoodak, 9).align(HAlign::Center);
-    d.field(QStringLiteral("Field3"), x[2], 0, 4402, 406, QStringLiteral("KalaDsc")).fontOf(kTahoma, 8.5);
-    d.field(QStringLiteral("Field4"), x[3], 0, 992, 406, QStringLiteral("Vahed")).fontOf(kKoodak, 9).align(HAlign::Center);
     // Received and issued are shaped alike: the received column beside a shaped issued
     // column would otherwise drop its halves.
-    d.field(QStringLiteral("Field7"), x[4], 0, 1405, 406, QStringLiteral("sumvarede")).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
-    d.field(QStringLiteral("Field5"), x[5], 0, 1416, 406, QStringLiteral("sumsadere")).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
+    const auto x = stockTotalColumns(*gh2, d, {{510, 1750, 4402, 992, 1405, 1416},
+                                               {QStringLiteral("رديف"), QStringLiteral("كد كالا"), QStringLiteral("شرح كالا"),
+                                                QStringLiteral("واحدسنجش"), QStringLiteral("مقدار وارده"), QStringLiteral("مقدار صادره")},
+                                               {{"Field7", "sumvarede"}, {"Field5", "sumsadere"}}});
     d.onFormat = [this] {
         ++intRadif;
         ctl(u"Field1").setText(intRadif.text());

@@ -183,6 +183,23 @@ QString storeRows(const SarjamChoice& c, const SarjamTexts& t)
 
 namespace {
 
+// Pieces the stock total and the party summary share, word for word.
+const QString kOpeningJoins = QStringLiteral("FROM         dbo.aKala  with (nolock) LEFT OUTER JOIN ")
+    + QStringLiteral("dbo.aGorooheKala  with (nolock) ON dbo.aKala.GorooheKalaID = dbo.aGorooheKala.GorooheKalaSN RIGHT OUTER JOIN ")
+    + QStringLiteral("dbo.aRadifeSanad  with (nolock) ON dbo.aKala.KalaSN = dbo.aRadifeSanad.KalaID LEFT OUTER JOIN ")
+    + QStringLiteral("dbo.aSanad  with (nolock) ON dbo.aRadifeSanad.SanadID = dbo.aSanad.SanadSN ");
+const QString kPeriodJoins = QStringLiteral("FROM         dbo.aKala with (nolock)  LEFT OUTER JOIN ")
+    + QStringLiteral("dbo.aGorooheKala with (nolock)  ON dbo.aKala.GorooheKalaID = dbo.aGorooheKala.GorooheKalaSN RIGHT OUTER JOIN ")
+    + QStringLiteral("dbo.aRadifeSanad with (nolock)  ON dbo.aKala.KalaSN = dbo.aRadifeSanad.KalaID LEFT OUTER JOIN ")
+    + QStringLiteral("dbo.aSanad with (nolock)  ON dbo.aRadifeSanad.SanadID = dbo.aSanad.SanadSN ");
+const QString kUniSums = QStringLiteral("SUM(ISNULL(uni.sumbefore , 0)) AS sumbefore, ")
+    + QStringLiteral("SUM(ISNULL(uni.sumvarede , 0)) AS sumvarede, ")
+    + QStringLiteral("SUM(ISNULL(uni.sumsadere , 0 )) AS sumsadere , ");
+const QString kOpeningSums = QStringLiteral("dbo.aKala.Dsc AS KalaDsc, dbo.aGorooheKala.Dsc AS GorooheKalaDsc, SUM(ISNULL(dbo.aRadifeSanad.MeghdareVaredeh, 0) ")
+    + QStringLiteral("- ISNULL(dbo.aRadifeSanad.MeghdareSadereh, 0)) AS sumbefore, 0 AS sumvarede, 0 AS sumsadere ");
+const QString kPeriodSums = QStringLiteral("dbo.aKala.Dsc AS KalaDsc, dbo.aGorooheKala.Dsc AS GorooheKalaDsc, 0 AS sumbefore, SUM(ISNULL(dbo.aRadifeSanad.MeghdareVaredeh, 0)) ")
+    + QStringLiteral("AS sumvarede, SUM(ISNULL(dbo.aRadifeSanad.MeghdareSadereh, 0)) AS sumsadere ");
+
 QString type0(const SarjamChoice& c, SarjamTexts t)
 {
     if (!blank(t.filter)) {
@@ -191,9 +208,7 @@ QString type0(const SarjamChoice& c, SarjamTexts t)
     }
     QString q = QStringLiteral("SELECT uni.KalaID, uni.GorooheKalaID, Replicate('0',16-Len(Ltrim(rtrim(uni.KalaCode)))) + Ltrim(rtrim(uni.KalaCode))as KalaCode, uni.GorooheKalaCode, uni.KalaDsc as KalaDsc, ")
         + QStringLiteral("uni.GorooheKalaDsc as GorooheKalaDsc,dbo.aVahedeSanjesh.Dsc AS Vahed , ")
-        + QStringLiteral("SUM(ISNULL(uni.sumbefore , 0)) AS sumbefore, ")
-        + QStringLiteral("SUM(ISNULL(uni.sumvarede , 0)) AS sumvarede, ")
-        + QStringLiteral("SUM(ISNULL(uni.sumsadere , 0 )) AS sumsadere , ")
+        + kUniSums
         + QStringLiteral("Sum (SumSale) As SumSale , ")
         + QStringLiteral("Sum (SumReject) As SumReject , ")
         + QStringLiteral("SUM(ISNULL(uni.sumbefore , 0)) + SUM(ISNULL(uni.sumvarede , 0)) - SUM(ISNULL(uni.sumsadere , 0 )) As SumAnbar , ")
@@ -202,21 +217,13 @@ QString type0(const SarjamChoice& c, SarjamTexts t)
         + QStringLiteral("Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode)), dbo.aGorooheKala.GorooheKalaCode, dbo.aKala.Dsc, dbo.aGorooheKala.Dsc ");
     q += QStringLiteral(" FROM  (");
     q += QStringLiteral("(SELECT     dbo.aRadifeSanad.KalaID, dbo.aKala.GorooheKalaID, dbo.aKala.VahedeSanjeshID, Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode)) as KalaCode, dbo.aGorooheKala.GorooheKalaCode , ")
-        + QStringLiteral("dbo.aKala.Dsc AS KalaDsc, dbo.aGorooheKala.Dsc AS GorooheKalaDsc, SUM(ISNULL(dbo.aRadifeSanad.MeghdareVaredeh, 0) ")
-        + QStringLiteral("- ISNULL(dbo.aRadifeSanad.MeghdareSadereh, 0)) AS sumbefore, 0 AS sumvarede, 0 AS sumsadere , 0 AS Sumsale , 0 AS SumReject ")
-        + QStringLiteral("FROM         dbo.aKala  with (nolock) LEFT OUTER JOIN ")
-        + QStringLiteral("dbo.aGorooheKala  with (nolock) ON dbo.aKala.GorooheKalaID = dbo.aGorooheKala.GorooheKalaSN RIGHT OUTER JOIN ")
-        + QStringLiteral("dbo.aRadifeSanad  with (nolock) ON dbo.aKala.KalaSN = dbo.aRadifeSanad.KalaID LEFT OUTER JOIN ")
-        + QStringLiteral("dbo.aSanad  with (nolock) ON dbo.aRadifeSanad.SanadID = dbo.aSanad.SanadSN ")
+        + kOpeningSums + QStringLiteral(", 0 AS Sumsale , 0 AS SumReject ")
+        + kOpeningJoins
         + t.opening + grouping + QStringLiteral(")");
     q += QStringLiteral(" UNION ");
     q += QStringLiteral("(SELECT     dbo.aRadifeSanad.KalaID, dbo.aKala.GorooheKalaID, dbo.aKala.VahedeSanjeshID, Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode))as Kalacode, dbo.aGorooheKala.GorooheKalaCode, ")
-        + QStringLiteral("dbo.aKala.Dsc AS KalaDsc, dbo.aGorooheKala.Dsc AS GorooheKalaDsc, 0 AS sumbefore, SUM(ISNULL(dbo.aRadifeSanad.MeghdareVaredeh, 0)) ")
-        + QStringLiteral("AS sumvarede, SUM(ISNULL(dbo.aRadifeSanad.MeghdareSadereh, 0)) AS sumsadere , 0 AS SumSale , 0 AS SumReject ")
-        + QStringLiteral("FROM         dbo.aKala with (nolock)  LEFT OUTER JOIN ")
-        + QStringLiteral("dbo.aGorooheKala with (nolock)  ON dbo.aKala.GorooheKalaID = dbo.aGorooheKala.GorooheKalaSN RIGHT OUTER JOIN ")
-        + QStringLiteral("dbo.aRadifeSanad with (nolock)  ON dbo.aKala.KalaSN = dbo.aRadifeSanad.KalaID LEFT OUTER JOIN ")
-        + QStringLiteral("dbo.aSanad with (nolock)  ON dbo.aRadifeSanad.SanadID = dbo.aSanad.SanadSN ")
+        + kPeriodSums + QStringLiteral(", 0 AS SumSale , 0 AS SumReject ")
+        + kPeriodJoins
         + t.period + grouping + QStringLiteral(")");
     q += storeRows(c, t);
     q += QStringLiteral(") as uni LEFT OUTER JOIN dbo.aVahedeSanjesh ON ") + QStringLiteral("uni.VahedesanjeshID = dbo.aVahedeSanjesh.VahedeSanjeshSN ");
@@ -330,29 +337,19 @@ QString type4(SarjamTexts t)
     }
     QString q = QStringLiteral("SELECT dbo.atarafesanad.dsc as t_Dsc,dbo.aanbar.dsc as a_Dsc,dbo.anoeanbar.dsc as n_Dsc,uni.KalaID, uni.GorooheKalaID, Replicate('0',16-Len(Ltrim(rtrim(uni.KalaCode)))) + Ltrim(rtrim(uni.KalaCode))as KalaCode, uni.GorooheKalaCode, uni.KalaDsc as KalaDsc, ")
         + QStringLiteral("uni.GorooheKalaDsc as GorooheKalaDsc,dbo.aVahedeSanjesh.Dsc AS Vahed , ")
-        + QStringLiteral("SUM(ISNULL(uni.sumbefore , 0)) AS sumbefore, ")
-        + QStringLiteral("SUM(ISNULL(uni.sumvarede , 0)) AS sumvarede, ")
-        + QStringLiteral("SUM(ISNULL(uni.sumsadere , 0 )) AS sumsadere , ")
+        + kUniSums
         + QStringLiteral("SUM(ISNULL(uni.sumbefore , 0)) + SUM(ISNULL(uni.sumvarede , 0)) - SUM(ISNULL(uni.sumsadere , 0 )) as sumfinal ");
     const QString grouping = QStringLiteral("GROUP BY dbo.asanad.tarafesanadid,dbo.asanad.anbarid,dbo.asanad.noeanbarid,dbo.aRadifeSanad.KalaID, dbo.aKala.GorooheKalaID, dbo.aKala.VahedeSanjeshID, ")
         + QStringLiteral("Replicate('0',16-Len(Ltrim(rtrim(aKala.KalaCode)))) + Ltrim(rtrim(aKala.KalaCode)), dbo.aGorooheKala.GorooheKalaCode, dbo.aKala.Dsc, dbo.aGorooheKala.Dsc ");
     q += QStringLiteral(" FROM  (");
     q += QStringLiteral("(SELECT     dbo.asanad.tarafesanadid,dbo.asanad.anbarid,dbo.asanad.noeanbarid,dbo.aRadifeSanad.KalaID, dbo.aKala.GorooheKalaID, dbo.aKala.VahedeSanjeshID, Replicate('0',16-Len(Ltrim(rtrim(aKala.KalaCode)))) + Ltrim(rtrim(aKala.KalaCode))as Kalacode, dbo.aGorooheKala.GorooheKalaCode , ")
-        + QStringLiteral("dbo.aKala.Dsc AS KalaDsc, dbo.aGorooheKala.Dsc AS GorooheKalaDsc, SUM(ISNULL(dbo.aRadifeSanad.MeghdareVaredeh, 0) ")
-        + QStringLiteral("- ISNULL(dbo.aRadifeSanad.MeghdareSadereh, 0)) AS sumbefore, 0 AS sumvarede, 0 AS sumsadere ")
-        + QStringLiteral("FROM         dbo.aKala  with (nolock) LEFT OUTER JOIN ")
-        + QStringLiteral("dbo.aGorooheKala  with (nolock) ON dbo.aKala.GorooheKalaID = dbo.aGorooheKala.GorooheKalaSN RIGHT OUTER JOIN ")
-        + QStringLiteral("dbo.aRadifeSanad  with (nolock) ON dbo.aKala.KalaSN = dbo.aRadifeSanad.KalaID LEFT OUTER JOIN ")
-        + QStringLiteral("dbo.aSanad  with (nolock) ON dbo.aRadifeSanad.SanadID = dbo.aSanad.SanadSN ")
+        + kOpeningSums
+        + kOpeningJoins
         + t.opening + grouping + QStringLiteral(")");
     q += QStringLiteral(" UNION ");
     q += QStringLiteral("(SELECT     dbo.asanad.tarafesanadid,dbo.asanad.anbarid,dbo.asanad.noeanbarid,dbo.aRadifeSanad.KalaID, dbo.aKala.GorooheKalaID, dbo.aKala.VahedeSanjeshID, Replicate('0',16-Len(Ltrim(rtrim(aKala.KalaCode)))) + Ltrim(rtrim(aKala.KalaCode)), dbo.aGorooheKala.GorooheKalaCode, ")
-        + QStringLiteral("dbo.aKala.Dsc AS KalaDsc, dbo.aGorooheKala.Dsc AS GorooheKalaDsc, 0 AS sumbefore, SUM(ISNULL(dbo.aRadifeSanad.MeghdareVaredeh, 0)) ")
-        + QStringLiteral("AS sumvarede, SUM(ISNULL(dbo.aRadifeSanad.MeghdareSadereh, 0)) AS sumsadere ")
-        + QStringLiteral("FROM         dbo.aKala with (nolock)  LEFT OUTER JOIN ")
-        + QStringLiteral("dbo.aGorooheKala with (nolock)  ON dbo.aKala.GorooheKalaID = dbo.aGorooheKala.GorooheKalaSN RIGHT OUTER JOIN ")
-        + QStringLiteral("dbo.aRadifeSanad with (nolock)  ON dbo.aKala.KalaSN = dbo.aRadifeSanad.KalaID LEFT OUTER JOIN ")
-        + QStringLiteral("dbo.aSanad with (nolock)  ON dbo.aRadifeSanad.SanadID = dbo.aSanad.SanadSN ")
+        + kPeriodSums
+        + kPeriodJoins
         + t.period + grouping + QStringLiteral(")");
     q += QStringLiteral(") as uni LEFT OUTER JOIN dbo.aVahedeSanjesh ON ")
          + QStringLiteral("uni.VahedesanjeshID = dbo.aVahedeSanjesh.VahedeSanjeshSN  left outer join dbo.atarafesanad on uni.tarafesanadid=atarafesanad.tarafesanadsn ")
