@@ -31,5 +31,7 @@ void shapeNumbers(engine::Report& rpt, ShapingChecksSource source, std::initiali
 // The quantity stock summary dialog's check boxes (ffRsarjam), or the defaults when it is
 // not open.
 ShapingChecks quantityDialogChecks();
+// The same of the rial stock summary dialog (ffRsarjamRiali).
+ShapingChecks rialDialogChecks();
 
 } // namespace zt::summary

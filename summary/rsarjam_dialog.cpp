@@ -10,6 +10,7 @@
 #include "platform/controls/message_box.h"
 #include "platform/db/connection.h"
 #include "platform/engine/preview.h"
+#include "summary/combo_checks.h"
 #include "summary/number_shaping.h"
 #include "summary/rpt_sarjam_mojodi.h"
 #include "summary/sarjam_layouts.h"
@@ -49,24 +50,6 @@ constexpr int kFailure = controls::vbCritical | controls::vbMsgBoxRight | contro
 
 const QString kFullItemList = QStringLiteral(
     "SELECT KalaSN, Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode)) As KalaCode , Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode)) + ' - ' + Dsc AS Dsc From aKala ORDER BY Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode))");
-
-bool isNumeric(const QString& text)
-{
-    bool ok = false;
-    text.trimmed().toDouble(&ok);
-    return ok;
-}
-
-// A typed text that names no entry.
-bool typedUnlisted(const controls::DataCombo* c) { return !c->Text().trimmed().isEmpty() && !c->MatchedWithList(); }
-
-// The key of a listed entry, or empty.
-QString listedKey(const controls::DataCombo* c)
-{
-    if (c->Text().trimmed().isEmpty() || !c->MatchedWithList())
-        return {};
-    return c->BoundText().trimmed();
-}
 
 bool addsStoreRows(const QString& typeKeys)
 {
@@ -431,14 +414,14 @@ void ffRsarjam::dcmbTKala_GotFocus()
 
 void ffRsarjam::dcmbFKala_LostFocus()
 {
-    if (isNumeric(dcmbFKala->BoundText()))
+    if (isNumericText(dcmbFKala->BoundText()))
         dcmbTKala->setBoundText(dcmbFKala->BoundText());
     QCoreApplication::processEvents();
 }
 
 void ffRsarjam::dcmbTKala_LostFocus()
 {
-    if (!dcmbTKala->Text().isEmpty() && !isNumeric(dcmbTKala->BoundText()))
+    if (!dcmbTKala->Text().isEmpty() && !isNumericText(dcmbTKala->BoundText()))
         dcmbTKala->setBoundText(dcmbFKala->BoundText());
 }
 

@@ -1,5 +1,7 @@
 #include "summary/sarjam_layouts.h"
 
+#include "summary/layout_parts.h"
+
 #include "core/form_services.h"
 #include "core/report_template.h"
 #include "platform/com/variant.h"
@@ -9,34 +11,7 @@
 namespace zt::summary {
 
 using engine::HAlign;
-
-namespace {
-
-const QString kTahoma = QStringLiteral("Tahoma");
-const QString kKoodak = QStringLiteral("Koodak");
-const QString kTitr = QStringLiteral("Titr");
-const QString kNazanin = QStringLiteral("Nazanin");
-const QString kTraffic = QStringLiteral("Traffic");
-constexpr std::uint32_t kGreen = 0x00FF00;
-constexpr std::int64_t kHeadingGrey = 0xE0E0E0;
-// Totals keep grouped whole numbers; a zero total still shows 0.
-const QString kTotalFormat = QStringLiteral("#,##0");
-
-// Left edges of columns laid right to left from `right`, widths as given.
-std::vector<double> columnsFrom(double right, std::initializer_list<double> widths)
-{
-    std::vector<double> lefts;
-    for (double w : widths) {
-        right -= w;
-        lefts.push_back(right);
-    }
-    return lefts;
-}
-
-// A value as text, Null and Empty as the empty text.
-QString textOf(const QVariant& v) { return com::isNull(v) || !v.isValid() ? QString() : com::toText(v); }
-
-} // namespace
+using namespace parts;
 
 // ---- shared ---------------------------------------------------------------------------------
 
@@ -51,6 +26,21 @@ void SarjamLayout::standardHeader(engine::Section& s)
     s.onFormat = [this] { core::FillHeaderFurniture(*this); };
 }
 
+void SarjamLayout::contentsAndUnitCheck(qint16 row, QString& previousUnit)
+{
+    const engine::DataControl& data = dataControl();
+    if (data.isEOF())
+        return;
+    addContentsEntry(textOf(data.value(u"kalaCode")));
+    const QString vahed = data.hasField(u"vahed") ? textOf(data.value(u"vahed")) : QString();
+    if (row > 1 && vahed != previousUnit) {
+        engine::Control& jam = ctl(u"lblJam");
+        jam.foreColor = kGreen;
+        jam.setCaption(UnitWarning);
+    }
+    previousUnit = vahed;
+}
+
 void SarjamLayout::standardPageFooter(engine::Section& s)
 {
     s.onFormat = [this] { core::SetPageNumberField(*this); };
@@ -58,7 +48,7 @@ void SarjamLayout::standardPageFooter(engine::Section& s)
 
 // ---- arMojoodiNew_Store / arMojoodiNew_TS ------------------------------------------------------
 
-const QString arMojoodiNew_Store::UnitWarning = QStringLiteral("عدم صحت مجموع بعلت يكي نبودن واحدهاي سنجش");
+const QString SarjamLayout::UnitWarning = QStringLiteral("عدم صحت مجموع بعلت يكي نبودن واحدهاي سنجش");
 
 namespace {
 
@@ -180,18 +170,7 @@ void arMojoodiNew_Store::Detail_Format()
     ++intRadif;
     ctl(u"Field1").setText(intRadif.text());
     formatNumbers(*this, {"Field8", "Field6"});
-    const engine::DataControl& data = dataControl();
-    if (data.isEOF())
-        return;
-    addContentsEntry(textOf(data.value(u"kalaCode")));
-    // A row without a unit reads as the empty unit.
-    const QString vahed = data.hasField(u"vahed") ? textOf(data.value(u"vahed")) : QString();
-    if (intRadif.value() > 1 && vahed != strPrevVahed) {
-        engine::Control& jam = ctl(u"lblJam");
-        jam.foreColor = kGreen;
-        jam.setCaption(UnitWarning);
-    }
-    strPrevVahed = vahed;
+    contentsAndUnitCheck(intRadif.value(), strPrevVahed);
 }
 
 arMojoodiNew_TS::arMojoodiNew_TS()

@@ -28,6 +28,7 @@ namespace zt::summary {
 // furniture, the page number and the design state.
 class SarjamLayout : public engine::Report {
 public:
+    static const QString UnitWarning; // "عدم صحت مجموع بعلت يكي نبودن واحدهاي سنجش"
     // Back to the design state, ready for the dialog's hand-over.
     virtual void beginRun();
     void toolbarClick(engine::Tool& tool) override;
@@ -36,6 +37,9 @@ protected:
     void finishDesign(); // takes the design state; last in a constructor
     void standardHeader(engine::Section& s); // lblDate, lblTime, lblTitle, lblReporter on Format
     void standardPageFooter(engine::Section& s);
+    // The row's contents entry (its kalaCode) and, from the second row on, the unit warning on
+    // lblJam when the row's unit differs from the one before (a Null unit reads as empty).
+    void contentsAndUnitCheck(qint16 row, QString& previousUnit);
     core::LayoutDesignState design_;
     ShapingChecksSource checks_ = &quantityDialogChecks;
 };
@@ -48,7 +52,6 @@ public:
     void beginRun() override;
 
     qint16 rowNumber() const { return intRadif.value(); }
-    static const QString UnitWarning; // "عدم صحت مجموع بعلت يكي نبودن واحدهاي سنجش"
 
 private:
     void Detail_Format();
