@@ -30,11 +30,11 @@ arMojoodiNewRiali::arMojoodiNewRiali()
     printWidth = 10965;
 
     auto& ph = addPageHeader(1950);
-    ph.label(QStringLiteral("lblTitle"), 1304, 170, 8390, 567).fontOf(kTraffic, 18).align(HAlign::Center);
+    ph.label(QStringLiteral("lblTitle"), 1304, 170, 8390, 680).fontOf(kTraffic, 18).align(HAlign::Center);
     ph.label(QStringLiteral("Label6"), 283, 170, 2325, 340, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kTahoma, 9).align(HAlign::Center);
     ph.label(QStringLiteral("lblDate"), 283, 510, 1304, 340).fontOf(kTahoma, 9).align(HAlign::Center);
     ph.label(QStringLiteral("lblTime"), 1587, 510, 1021, 340).fontOf(kTahoma, 9).align(HAlign::Center);
-    ph.field(QStringLiteral("txtTarakonesh"), 2891, 907, 5613, 510).textOf(QStringLiteral("موجودي نهايي")).fontOf(kTraffic, 16).align(HAlign::Center);
+    ph.field(QStringLiteral("txtTarakonesh"), 2891, 880, 5613, 620).textOf(QStringLiteral("موجودي نهايي")).fontOf(kTraffic, 16).align(HAlign::Center);
     ph.label(QStringLiteral("lblPage"), 9600, 1020, 900, 340, QStringLiteral(": صفحه ")).fontOf(kNazanin, 9);
     ph.field(QStringLiteral("txtPageNo"), 8900, 1020, 700, 340).fontOf(kNazanin, 9);
     ph.label(QStringLiteral("LblVazyiat"), 283, 1361, 2665, 425).fontOf(kTitr, 8.5);
@@ -55,8 +55,8 @@ arMojoodiNewRiali::arMojoodiNewRiali()
 
     auto& d = addDetail(420);
     d.field(QStringLiteral("Field1"), 10455, 0, 510, 400).fontOf(kKoodak, 9).align(HAlign::Center);
-    d.field(QStringLiteral("Field2"), 8900, 0, 1555, 400, QStringLiteral("KalaCode")).fontOf(kKoodak, 9).align(HAlign::Center);
-    d.field(QStringLiteral("Field3"), 4819, 0, 4080, 400, QStringLiteral("KalaDsc")).fontOf(kTahoma, 8.5);
+    d.field(QStringLiteral("Field2"), 8700, 0, 1755, 400, QStringLiteral("KalaCode")).fontOf(kKoodak, 9).align(HAlign::Center);
+    d.field(QStringLiteral("Field3"), 4819, 0, 3880, 400, QStringLiteral("KalaDsc")).fontOf(kTahoma, 8.5);
     d.field(QStringLiteral("Field4"), 3373, 0, 1446, 400, QStringLiteral("Vahed")).fontOf(kKoodak, 9).align(HAlign::Center);
     d.field(QStringLiteral("Field5"), 1871, 0, 1500, 400, QStringLiteral("sumfinal")).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
     d.field(QStringLiteral("Field6"), 55, 0, 1816, 400, QStringLiteral("sumfinalRiali")).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
@@ -140,13 +140,13 @@ void wideFurniture(SarjamLayout& r, engine::Section& rh, engine::Section& ph, en
     rh.label(QStringLiteral("Label24"), 227, 0, 2385, 400, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kTahoma, 9).align(HAlign::Center);
     rh.label(QStringLiteral("lblDate"), 225, 420, 1305, 400, QStringLiteral("Date")).fontOf(kTahoma, 9).align(HAlign::Center);
     rh.label(QStringLiteral("lblTime"), 1500, 420, 1110, 400, QStringLiteral("Time")).fontOf(kTahoma, 9).align(HAlign::Center);
-    rh.label(QStringLiteral("lblTitle"), 5839, 100, 8391, 600).fontOf(kTraffic, 18).align(HAlign::Center);
-    ph.label(QStringLiteral("\u06AF"), 9795 - titleWidth / 2, 0, titleWidth, 500, title).fontOf(kKoodak, 16).align(HAlign::Center);
+    rh.label(QStringLiteral("lblTitle"), 5839, 100, 8391, 700).fontOf(kTraffic, 18).align(HAlign::Center);
+    ph.label(QStringLiteral("\u06AF"), 9795 - titleWidth / 2, 0, titleWidth, 720, title).fontOf(kKoodak, 16).align(HAlign::Center);
     ph.label(QStringLiteral("lblPage"), 900, 100, 900, 400, QStringLiteral(": صفحه ")).fontOf(kNazanin, 9);
     ph.field(QStringLiteral("txtPageNo"), 225, 100, 675, 400).fontOf(kNazanin, 9);
-    ph.label(QStringLiteral("LblVazyiat"), 225, 500, 2415, 400).fontOf(kTahoma, 9);
-    ph.label(QStringLiteral("lblTDate"), 7200, 500, 2324, 400, QStringLiteral("لغايت  :  ")).fontOf(kTitr, 8.5);
-    ph.label(QStringLiteral("lblFDate"), 9553, 500, 2324, 400, QStringLiteral("از تاريخ  :   ")).fontOf(kTitr, 8.5);
+    ph.label(QStringLiteral("LblVazyiat"), 225, 480, 2415, 400).fontOf(kTahoma, 9);
+    ph.label(QStringLiteral("lblTDate"), 7200, 700, 2324, 400, QStringLiteral("لغايت  :  ")).fontOf(kTitr, 8.5);
+    ph.label(QStringLiteral("lblFDate"), 9553, 700, 2324, 400, QStringLiteral("از تاريخ  :   ")).fontOf(kTitr, 8.5);
     rf.label(QStringLiteral("Label25"), 3345, 200, 2438, 400, QStringLiteral(" : گزارش گيرنده ")).fontOf(kTahoma, 9);
     rf.label(QStringLiteral("lblReporter"), 225, 200, 3060, 400).fontOf(kTahoma, 9);
     (void)r;
@@ -165,7 +165,7 @@ struct WideColumn {
 void wideColumns(engine::Section& ph, engine::Section& d, const std::vector<WideColumn>& cols)
 {
     for (const WideColumn& c : cols) {
-        ph.label(QString::fromLatin1(c.heading), c.left, 880, c.width, 400, c.caption).fontOf(kKoodak, 8.5).align(HAlign::Center).back(kSilver);
+        ph.label(QString::fromLatin1(c.heading), c.left, 1080, c.width, 400, c.caption).fontOf(kKoodak, 8.5).align(HAlign::Center).back(kSilver);
         auto& f = d.field(QString::fromLatin1(c.field), c.left, 0, c.width, 400, c.column)
                       .fontOf(c.number ? kKoodak : kTahoma, 8.5)
                       .align(c.number ? HAlign::Center : HAlign::Right)
@@ -185,7 +185,7 @@ arSarjamHesRiali::arSarjamHesRiali()
     printWidth = 19590;
 
     auto& rh = addReportHeader(855);
-    auto& ph = addPageHeader(1300);
+    auto& ph = addPageHeader(1500);
     auto [gh, gf] = addGroup(QStringLiteral("GHMoTara"), QString(), 0, QStringLiteral("GFMoTara"), 1300);
     (void)gh;
     auto& d = addDetail(420);
@@ -248,7 +248,7 @@ arSarjamTaraRiali::arSarjamTaraRiali(bool withWarehouse)
     printWidth = 19590;
 
     auto& rh = addReportHeader(855);
-    auto& ph = addPageHeader(1300);
+    auto& ph = addPageHeader(1500);
     auto [gh, gf] = addGroup(QStringLiteral("GHMoTara"), QString(), 0, QStringLiteral("GFMoTara"), 860);
     (void)gh;
     auto& d = addDetail(420);
