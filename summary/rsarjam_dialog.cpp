@@ -45,8 +45,6 @@ namespace {
 using Source = core::FrameVariant::Source;
 
 constexpr int kInformation = controls::vbInformation | controls::vbMsgBoxRtlReading;      // 0x100040
-constexpr int kRefusal = controls::vbMsgBoxRight | controls::vbMsgBoxRtlReading;          // 0x180000
-constexpr int kFailure = controls::vbCritical | controls::vbMsgBoxRight | controls::vbMsgBoxRtlReading;
 
 const QString kFullItemList = QStringLiteral(
     "SELECT KalaSN, Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode)) As KalaCode , Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode)) + ' - ' + Dsc AS Dsc From aKala ORDER BY Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode))");
@@ -89,7 +87,7 @@ core::FrameVariant ffRsarjam::frameVariant()
     return v;
 }
 
-ffRsarjam::ffRsarjam() : core::ReportDialogFrame(frameVariant())
+ffRsarjam::ffRsarjam() : SummaryDialog(frameVariant())
 {
     setObjectName(QStringLiteral("ffRsarjam"));
     setWindowTitle(sarjam_text::Caption);
@@ -396,20 +394,16 @@ void ffRsarjam::dcmbFGKala_LostFocus()
 
 void ffRsarjam::dcmbFKala_GotFocus()
 {
-    try {
+    guarded([this] {
         bindCombo(dcmbFKala, Source::Lookup, itemListSql(true), QStringLiteral("KalaCode"), QStringLiteral("Dsc"), {com::missing(), 3, 3});
-    } catch (const std::exception& e) {
-        showFailure(core::ErrorText(e));
-    }
+    });
 }
 
 void ffRsarjam::dcmbTKala_GotFocus()
 {
-    try {
+    guarded([this] {
         bindCombo(dcmbTKala, Source::Lookup, itemListSql(false), QStringLiteral("KalaCode"), QStringLiteral("Dsc"), {com::missing(), 3, 3});
-    } catch (const std::exception& e) {
-        showFailure(core::ErrorText(e));
-    }
+    });
 }
 
 void ffRsarjam::dcmbFKala_LostFocus()
@@ -426,21 +420,6 @@ void ffRsarjam::dcmbTKala_LostFocus()
 }
 
 // ---- checks ---------------------------------------------------------------------------------
-
-void ffRsarjam::refuse(const QString& text, QWidget* box)
-{
-    core::SysMsgBox(text, kRefusal, windowTitle());
-    if (box && box->isEnabled()) {
-        box->setFocus(Qt::OtherFocusReason);
-        if (auto* edit = qobject_cast<QLineEdit*>(box))
-            edit->selectAll();
-    }
-}
-
-void ffRsarjam::showFailure(const QString& reason)
-{
-    core::SysMsgBox(sarjam_text::Failed + QStringLiteral("\r\n") + reason, kFailure, windowTitle());
-}
 
 QString ffRsarjam::storeDateValue(const com::ObjectPtr& box) const
 {
@@ -459,20 +438,8 @@ std::optional<SarjamChoice> ffRsarjam::readChoice()
     if (c.reportType < 0)
         return std::nullopt;
 
-    c.fromDate = fromDateValue();
-    c.toDate = toDateValue();
-    if (c.fromDate.trimmed().isEmpty()) {
-        refuse(sarjam_text::BadDate, txtFDate);
+    if (!readPeriod(c.fromDate, c.toDate, txtFDate, txtTDate))
         return std::nullopt;
-    }
-    if (c.toDate.trimmed().isEmpty()) {
-        refuse(sarjam_text::BadDate, txtTDate);
-        return std::nullopt;
-    }
-    if (c.fromDate.left(2) != c.toDate.left(2)) {
-        core::SysMsgBox(core::frame_text::PeriodYears, kRefusal, windowTitle());
-        return std::nullopt;
-    }
 
     c.warehouseKeys = warehouseKeyList();
     c.warehouseTypeKeys = warehouseTypeKeyList();
@@ -491,31 +458,15 @@ std::optional<SarjamChoice> ffRsarjam::readChoice()
     }
 
     // Combos the chosen type reads must name listed entries.
-    struct ComboUse {
-        controls::DataCombo* combo;
-        const char* field;
-        bool used;
-        QString* into;
-    };
     const int t = c.reportType;
-    const ComboUse uses[] = {
-        {dcmbFTarafeSanad, "طرف حساب", t == 2 || t == 4, &c.party},
-        {dcbSupplier, "تامين كننده", true, &c.supplier},
-        {dbcAnbarED, "انبار گيرنده/فرستنده", t == 2, &c.counterpart},
-        {dcmbFGKala, "از گروه كالا", true, &c.fromGroup},
-        {dcmbTGKala, "تا گروه كالا", true, &c.toGroup},
-        {dcmbFKala, "از كالا", true, &c.fromItem},
-        {dcmbTKala, "تا كالا", true, &c.toItem},
-    };
-    for (const ComboUse& u : uses) {
-        if (!u.used)
-            continue;
-        if (typedUnlisted(u.combo)) {
-            refuse(sarjam_text::NotListed.arg(QString::fromUtf8(u.field)), u.combo);
-            return std::nullopt;
-        }
-        *u.into = listedKey(u.combo);
-    }
+    if (!readCombos({{dcmbFTarafeSanad, "طرف حساب", t == 2 || t == 4, &c.party},
+                     {dcbSupplier, "تامين كننده", true, &c.supplier},
+                     {dbcAnbarED, "انبار گيرنده/فرستنده", t == 2, &c.counterpart},
+                     {dcmbFGKala, "از گروه كالا", true, &c.fromGroup},
+                     {dcmbTGKala, "تا گروه كالا", true, &c.toGroup},
+                     {dcmbFKala, "از كالا", true, &c.fromItem},
+                     {dcmbTKala, "تا كالا", true, &c.toItem}}))
+        return std::nullopt;
 
     for (int i = 0; i < lstTarakonesh->ListCount(); ++i)
         if (lstTarakonesh->Selected(i))
@@ -531,7 +482,7 @@ std::optional<SarjamChoice> ffRsarjam::readChoice()
 
 void ffRsarjam::cmdTaeed_Click()
 {
-    try {
+    guarded([this] {
         const std::optional<SarjamChoice> c = readChoice();
         if (!c)
             return;
@@ -541,9 +492,7 @@ void ffRsarjam::cmdTaeed_Click()
             return;
         }
         PrintSummaryWithStore(*c);
-    } catch (const std::exception& e) {
-        showFailure(core::ErrorText(e));
-    }
+    });
 }
 
 void ffRsarjam::PrintSummaryWithStore(const SarjamChoice& c)
@@ -629,7 +578,7 @@ void ffRsarjam::PrintSummaryWithStore(const SarjamChoice& c)
 
 void ffRsarjam::cmdExcel_Click()
 {
-    try {
+    guarded([this] {
         const std::optional<SarjamChoice> c = readChoice();
         if (!c)
             return;
@@ -642,9 +591,7 @@ void ffRsarjam::cmdExcel_Click()
             return database->execute(sarjamExcelStatement(*c));
         };
         runExcel(flow);
-    } catch (const std::exception& e) {
-        showFailure(core::ErrorText(e));
-    }
+    });
 }
 
 namespace {

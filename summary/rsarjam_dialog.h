@@ -21,7 +21,7 @@
 // warehouse or warehouse-type list gives "nothing found". Every OK, Excel and viewer load
 // runs guarded: a failure shows a Persian message with its reason and nothing is written.
 
-#include "core/report_dialog.h"
+#include "summary/summary_dialog.h"
 #include "summary/sarjam_query.h"
 
 #include <array>
@@ -51,7 +51,7 @@ extern const QString NotListed;        // "%1": a combo whose text matches no en
 extern const QString Failed;           // the first line of a failure's message
 } // namespace sarjam_text
 
-class ffRsarjam : public core::ReportDialogFrame {
+class ffRsarjam : public SummaryDialog {
     Q_OBJECT
 public:
     static core::FrameVariant frameVariant();
@@ -117,8 +117,6 @@ protected:
 private:
     void buildControls();
     void PrintSummaryWithStore(const SarjamChoice& c);
-    void refuse(const QString& text, QWidget* box);
-    void showFailure(const QString& reason);
     QString storeDateValue(const com::ObjectPtr& box) const;
     QString storeDateText(const com::ObjectPtr& box) const;
 };

@@ -40,8 +40,6 @@ namespace {
 using Source = core::FrameVariant::Source;
 
 constexpr int kInformation = controls::vbInformation | controls::vbMsgBoxRtlReading;
-constexpr int kRefusal = controls::vbMsgBoxRight | controls::vbMsgBoxRtlReading;
-constexpr int kFailure = controls::vbCritical | controls::vbMsgBoxRight | controls::vbMsgBoxRtlReading;
 constexpr int kTypes[] = {0, 2, 3, 4, 5};
 
 const QString kItemsSelect = QStringLiteral(
@@ -84,7 +82,7 @@ core::FrameVariant ffRsarjamRiali::frameVariant()
     return v;
 }
 
-ffRsarjamRiali::ffRsarjamRiali() : core::ReportDialogFrame(frameVariant())
+ffRsarjamRiali::ffRsarjamRiali() : SummaryDialog(frameVariant())
 {
     setObjectName(QStringLiteral("ffRsarjamRiali"));
     setWindowTitle(riali_text::Caption);
@@ -285,35 +283,16 @@ void ffRsarjamRiali::dcmbFKala_LostFocus()
 
 void ffRsarjamRiali::dcmbFKala_GotFocus()
 {
-    try {
+    guarded([this] {
         bindCombo(dcmbFKala, Source::Lookup, itemListSql(), QStringLiteral("KalaCode"), QStringLiteral("Dsc"), {com::missing(), 3, 3});
-    } catch (const std::exception& e) {
-        showFailure(core::ErrorText(e));
-    }
+    });
 }
 
 void ffRsarjamRiali::dcmbTKala_GotFocus()
 {
-    try {
+    guarded([this] {
         bindCombo(dcmbTKala, Source::Lookup, itemListSql(), QStringLiteral("KalaCode"), QStringLiteral("Dsc"), {com::missing(), 3, 3});
-    } catch (const std::exception& e) {
-        showFailure(core::ErrorText(e));
-    }
-}
-
-void ffRsarjamRiali::refuse(const QString& text, QWidget* box)
-{
-    core::SysMsgBox(text, kRefusal, windowTitle());
-    if (box && box->isEnabled()) {
-        box->setFocus(Qt::OtherFocusReason);
-        if (auto* edit = qobject_cast<QLineEdit*>(box))
-            edit->selectAll();
-    }
-}
-
-void ffRsarjamRiali::showFailure(const QString& reason)
-{
-    core::SysMsgBox(sarjam_text::Failed + QStringLiteral("\r\n") + reason, kFailure, windowTitle());
+    });
 }
 
 std::optional<RialChoice> ffRsarjamRiali::readChoice()
@@ -322,44 +301,16 @@ std::optional<RialChoice> ffRsarjamRiali::readChoice()
     c.reportType = reportType();
     if (c.reportType < 0)
         return std::nullopt;
-    c.fromDate = fromDateValue();
-    c.toDate = toDateValue();
-    if (c.fromDate.trimmed().isEmpty()) {
-        refuse(sarjam_text::BadDate, txtFDate);
+    if (!readPeriod(c.fromDate, c.toDate, txtFDate, txtTDate))
         return std::nullopt;
-    }
-    if (c.toDate.trimmed().isEmpty()) {
-        refuse(sarjam_text::BadDate, txtTDate);
-        return std::nullopt;
-    }
-    if (c.fromDate.left(2) != c.toDate.left(2)) {
-        core::SysMsgBox(core::frame_text::PeriodYears, kRefusal, windowTitle());
-        return std::nullopt;
-    }
     c.warehouseKeys = warehouseKeyList();
     c.warehouseTypeKeys = warehouseTypeKeyList();
-    struct ComboUse {
-        controls::DataCombo* combo;
-        const char* field;
-        bool used;
-        QString* into;
-    };
-    const ComboUse uses[] = {
-        {dcmbFTarafeSanad, "طرف حساب", usesParty(c.reportType), &c.party},
-        {dcmbFGKala, "از گروه كالا", true, &c.fromGroup},
-        {dcmbTGKala, "تا گروه كالا", true, &c.toGroup},
-        {dcmbFKala, "از كالا", true, &c.fromItem},
-        {dcmbTKala, "تا كالا", true, &c.toItem},
-    };
-    for (const ComboUse& u : uses) {
-        if (!u.used)
-            continue;
-        if (typedUnlisted(u.combo)) {
-            refuse(sarjam_text::NotListed.arg(QString::fromUtf8(u.field)), u.combo);
-            return std::nullopt;
-        }
-        *u.into = listedKey(u.combo);
-    }
+    if (!readCombos({{dcmbFTarafeSanad, "طرف حساب", usesParty(c.reportType), &c.party},
+                     {dcmbFGKala, "از گروه كالا", true, &c.fromGroup},
+                     {dcmbTGKala, "تا گروه كالا", true, &c.toGroup},
+                     {dcmbFKala, "از كالا", true, &c.fromItem},
+                     {dcmbTKala, "تا كالا", true, &c.toItem}}))
+        return std::nullopt;
     if (usesTransactions(c.reportType))
         for (int i = 0; i < lstTarakonesh->ListCount(); ++i)
             if (lstTarakonesh->Selected(i))
@@ -381,7 +332,7 @@ std::optional<db::Recordset> ffRsarjamRiali::result(const RialChoice& c)
 
 void ffRsarjamRiali::cmdTaeed_Click()
 {
-    try {
+    guarded([this] {
         const std::optional<RialChoice> c = readChoice();
         if (!c)
             return;
@@ -390,9 +341,7 @@ void ffRsarjamRiali::cmdTaeed_Click()
             return;
         }
         run(*c);
-    } catch (const std::exception& e) {
-        showFailure(core::ErrorText(e));
-    }
+    });
 }
 
 void ffRsarjamRiali::run(const RialChoice& c)
@@ -449,7 +398,7 @@ void ffRsarjamRiali::run(const RialChoice& c)
 
 void ffRsarjamRiali::cmdExcel_Click()
 {
-    try {
+    guarded([this] {
         const std::optional<RialChoice> c = readChoice();
         if (!c)
             return;
@@ -461,9 +410,7 @@ void ffRsarjamRiali::cmdExcel_Click()
             return result(*c);
         };
         runExcel(flow);
-    } catch (const std::exception& e) {
-        showFailure(core::ErrorText(e));
-    }
+    });
 }
 
 namespace {

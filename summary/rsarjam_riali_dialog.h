@@ -17,7 +17,7 @@
 // chosen type disables reaches nothing. Every call runs guarded: a failure shows a Persian
 // message with its reason, the hourglass comes back, nothing is written.
 
-#include "core/report_dialog.h"
+#include "summary/summary_dialog.h"
 #include "summary/riali_query.h"
 
 #include <array>
@@ -42,7 +42,7 @@ extern const QString Caption;        // "سرجمع موجودي كالا  مق�
 extern const QString ReportTypes[6]; // captions by index (1 unused)
 } // namespace riali_text
 
-class ffRsarjamRiali : public core::ReportDialogFrame {
+class ffRsarjamRiali : public SummaryDialog {
     Q_OBJECT
 public:
     static core::FrameVariant frameVariant();
@@ -90,8 +90,6 @@ private:
     void buildControls();
     void run(const RialChoice& c);
     std::optional<db::Recordset> result(const RialChoice& c);
-    void refuse(const QString& text, QWidget* box);
-    void showFailure(const QString& reason);
 };
 
 } // namespace zt::summary

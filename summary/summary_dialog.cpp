@@ -1,0 +1,67 @@
+#include "summary/summary_dialog.h"
+
+#include "core/form_services.h"
+#include "platform/controls/message_box.h"
+#include "summary/combo_checks.h"
+#include "summary/rsarjam_dialog.h"
+
+#include <QLineEdit>
+
+namespace zt::summary {
+
+namespace {
+constexpr int kRefusal = controls::vbMsgBoxRight | controls::vbMsgBoxRtlReading;
+constexpr int kFailure = controls::vbCritical | controls::vbMsgBoxRight | controls::vbMsgBoxRtlReading;
+} // namespace
+
+void SummaryDialog::refuse(const QString& text, QWidget* box)
+{
+    core::SysMsgBox(text, kRefusal, windowTitle());
+    if (box && box->isEnabled()) {
+        box->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(box))
+            edit->selectAll();
+    }
+}
+
+void SummaryDialog::showFailure(const QString& reason)
+{
+    core::SysMsgBox(sarjam_text::Failed + QStringLiteral("\r\n") + reason, kFailure, windowTitle());
+}
+
+QString SummaryDialog::errorText(const std::exception& e) { return core::ErrorText(e); }
+
+bool SummaryDialog::readPeriod(QString& from, QString& to, QWidget* fromBox, QWidget* toBox)
+{
+    from = fromDateValue();
+    to = toDateValue();
+    if (from.trimmed().isEmpty()) {
+        refuse(sarjam_text::BadDate, fromBox);
+        return false;
+    }
+    if (to.trimmed().isEmpty()) {
+        refuse(sarjam_text::BadDate, toBox);
+        return false;
+    }
+    if (from.left(2) != to.left(2)) {
+        core::SysMsgBox(core::frame_text::PeriodYears, kRefusal, windowTitle());
+        return false;
+    }
+    return true;
+}
+
+bool SummaryDialog::readCombos(std::initializer_list<ComboUse> uses)
+{
+    for (const ComboUse& u : uses) {
+        if (!u.used)
+            continue;
+        if (typedUnlisted(u.combo)) {
+            refuse(sarjam_text::NotListed.arg(QString::fromUtf8(u.field)), u.combo);
+            return false;
+        }
+        *u.into = listedKey(u.combo);
+    }
+    return true;
+}
+
+} // namespace zt::summary
