@@ -13,37 +13,11 @@ RETURNS TABLE (
   "aAnbarDsc" varchar, "aNoeAnbarDsc" varchar, "aGorooheKalaDsc" varchar, "KalaCode" varchar, "aKalaDsc" varchar,
   "MeghdareVaredeh" numeric, "GheymateVaredeh" numeric, "MeghdareSadereh" numeric, "GheymateSadereh" numeric,
   "Bed" numeric, "Bes" numeric, "ACC_DET_CODE" varchar)
-LANGUAGE plpgsql STABLE AS $$
-#variable_conflict use_variable
-DECLARE
-  anbars numeric[] := dbo.zt_key_list(AnbarSN, 'spr_SarjamMojodiRialiHes AnbarSN');
-  types numeric[] := dbo.zt_key_list(NoeAnbarSN, 'spr_SarjamMojodiRialiHes NoeAnbarSN');
-  trans numeric[] := CASE WHEN TarakoneshID IS NULL THEN NULL ELSE dbo.zt_key_list(TarakoneshID, 'spr_SarjamMojodiRialiHes TarakoneshID') END;
-  party numeric := dbo.zt_key(TarafeSanadSN, 'spr_SarjamMojodiRialiHes TarafeSanadSN');
-BEGIN
-  RETURN QUERY
-    SELECT a.Dsc::varchar, n.Dsc::varchar, g.Dsc::varchar, lpad(btrim(k.KalaCode), 16, '0')::varchar, k.Dsc::varchar,
-           sum(coalesce(r.MeghdareVaredeh, 0)), sum(coalesce(rl.GheymateVaredeh, 0)),
-           sum(coalesce(r.MeghdareSadereh, 0)), sum(coalesce(rl.GheymateSadereh, 0)),
-           sum(coalesce(rl.Bed, 0)), sum(coalesce(rl.Bes, 0)), p.ACC_DET_CODE::varchar
-    FROM aRadifeSanad r
-    JOIN aSanad s ON s.SanadSN = r.SanadID
-    JOIN aKala k ON k.KalaSN = r.KalaID
-    JOIN aGorooheKala g ON g.GorooheKalaSN = k.GorooheKalaID
-    JOIN aAnbar a ON a.AnbarSN = s.AnbarID
-    JOIN aNoeAnbar n ON n.NoeAnbarSN = s.NoeAnbarID
-    LEFT JOIN aTarafeSanad p ON p.TarafeSanadSN = s.TarafeSanadID
-    LEFT JOIN aRialeSanad rl ON rl.RadifeSanadID = r.RadifeSanadSN
-    WHERE s.MoaserDate >= FDate AND s.MoaserDate <= TDate AND s.TarakoneshID <> 255
-      AND (Vaziyat <> 4 OR s.Vaziyat = 4)
-      AND s.AnbarID = ANY (anbars) AND s.NoeAnbarID = ANY (types)
-      AND (trans IS NULL OR s.TarakoneshID = ANY (trans))
-      AND (party IS NULL OR s.TarafeSanadID = party)
-      AND (FGroup IS NULL OR g.GorooheKalaCode::int >= FGroup)
-      AND (TGroup IS NULL OR g.GorooheKalaCode::int <= TGroup)
-      AND (FKala IS NULL OR lpad(btrim(k.KalaCode), 16, '0') >= FKala)
-      AND (TKala IS NULL OR lpad(btrim(k.KalaCode), 16, '0') <= TKala)
-    GROUP BY a.Dsc, n.Dsc, g.GorooheKalaCode, g.Dsc, k.KalaCode, k.Dsc, p.ACC_DET_CODE
-    ORDER BY 1, 2, g.GorooheKalaCode::int, 4, 12;
-END
+LANGUAGE sql STABLE AS $$
+  SELECT x.anbar, x.noeanbar, x.groupdsc, x.kalacode, x.kaladsc, sum(x.mv), sum(x.gv), sum(x.ms), sum(x.gs),
+         sum(x.bed), sum(x.bes), x.acc
+  FROM dbo.zt_rial_rows(FDate, TDate, AnbarSN, NoeAnbarSN, FKala, TKala, FGroup, TGroup, TarafeSanadSN, TarakoneshID, Vaziyat,
+                        'spr_SarjamMojodiRialiHes') x
+  GROUP BY x.anbar, x.noeanbar, x.groupcode, x.groupdsc, x.kalacode, x.kaladsc, x.acc
+  ORDER BY 1, 2, x.groupcode, 4, 12
 $$;

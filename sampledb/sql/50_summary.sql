@@ -51,28 +51,31 @@ BEGIN
 END
 $$;
 
--- The body of spr_SarjamMojodiTaraRiali and spr_SarjamRialiAnbars (byWarehouse false: the
--- warehouses totalled, aAnbarDsc NULL); see those procedures.
-CREATE FUNCTION dbo.zt_sarjam_tara_riali(
+-- The document rows the rial summaries by transaction, party and account read: dated FDate to
+-- TDate, type 255 left out, final documents only when Vaziyat is 4, filtered by the checked key
+-- lists (an empty warehouse or type list selects nothing; NULL transactions or party: every
+-- one) and the group and item ranges (NULL: an open end); with their names, the party's detail
+-- account and the row's rial and accounting values. `what` names the caller in a refusal.
+CREATE FUNCTION dbo.zt_rial_rows(
   FDate varchar, TDate varchar, AnbarSN text, NoeAnbarSN text, FKala varchar, TKala varchar,
-  FGroup numeric, TGroup numeric, TarafeSanadSN text, TarakoneshID text, Vaziyat smallint, byWarehouse boolean, what text)
+  FGroup numeric, TGroup numeric, TarafeSanadSN text, TarakoneshID text, Vaziyat smallint, what text)
 RETURNS TABLE (
-  "aAnbarDsc" varchar, "aNoeAnbarDsc" varchar, "aGorooheKalaDsc" varchar, "aKalaDsc" varchar,
-  "aTarakoneshDsc" varchar, "aTarafeSanadDsc" varchar, "MeghdareVaredeh" numeric, "GheymateVaredeh" numeric,
-  "MeghdareSadereh" numeric, "GheymateSadereh" numeric, "ACC_DET_CODE" varchar)
+  anbar varchar, noeanbar varchar, groupcode integer, groupdsc varchar, kalacode varchar, kaladsc varchar,
+  tartib integer, tarakonesh varchar, party varchar, acc varchar,
+  mv numeric, gv numeric, ms numeric, gs numeric, bed numeric, bes numeric)
 LANGUAGE plpgsql STABLE AS $$
 #variable_conflict use_variable
 DECLARE
   anbars numeric[] := dbo.zt_key_list(AnbarSN, what || ' AnbarSN');
   types numeric[] := dbo.zt_key_list(NoeAnbarSN, what || ' NoeAnbarSN');
   trans numeric[] := CASE WHEN TarakoneshID IS NULL THEN NULL ELSE dbo.zt_key_list(TarakoneshID, what || ' TarakoneshID') END;
-  party numeric := dbo.zt_key(TarafeSanadSN, what || ' TarafeSanadSN');
+  partyKey numeric := dbo.zt_key(TarafeSanadSN, what || ' TarafeSanadSN');
 BEGIN
   RETURN QUERY
-    SELECT CASE WHEN byWarehouse THEN a.Dsc END::varchar, n.Dsc::varchar, g.Dsc::varchar, k.Dsc::varchar,
-           t.Dsc::varchar, coalesce(p.Dsc, ed.Dsc)::varchar,
-           sum(coalesce(r.MeghdareVaredeh, 0)), sum(coalesce(rl.GheymateVaredeh, 0)),
-           sum(coalesce(r.MeghdareSadereh, 0)), sum(coalesce(rl.GheymateSadereh, 0)), p.ACC_DET_CODE::varchar
+    SELECT a.Dsc::varchar, n.Dsc::varchar, g.GorooheKalaCode::int, g.Dsc::varchar, lpad(btrim(k.KalaCode), 16, '0')::varchar,
+           k.Dsc::varchar, t.Tartib, t.Dsc::varchar, coalesce(p.Dsc, ed.Dsc)::varchar, p.ACC_DET_CODE::varchar,
+           coalesce(r.MeghdareVaredeh, 0), coalesce(rl.GheymateVaredeh, 0), coalesce(r.MeghdareSadereh, 0),
+           coalesce(rl.GheymateSadereh, 0), coalesce(rl.Bed, 0), coalesce(rl.Bes, 0)
     FROM aRadifeSanad r
     JOIN aSanad s ON s.SanadSN = r.SanadID
     JOIN aKala k ON k.KalaSN = r.KalaID
@@ -87,13 +90,28 @@ BEGIN
       AND (Vaziyat <> 4 OR s.Vaziyat = 4)
       AND s.AnbarID = ANY (anbars) AND s.NoeAnbarID = ANY (types)
       AND (trans IS NULL OR s.TarakoneshID = ANY (trans))
-      AND (party IS NULL OR s.TarafeSanadID = party)
+      AND (partyKey IS NULL OR s.TarafeSanadID = partyKey)
       AND (FGroup IS NULL OR g.GorooheKalaCode::int >= FGroup)
       AND (TGroup IS NULL OR g.GorooheKalaCode::int <= TGroup)
       AND (FKala IS NULL OR lpad(btrim(k.KalaCode), 16, '0') >= FKala)
-      AND (TKala IS NULL OR lpad(btrim(k.KalaCode), 16, '0') <= TKala)
-    GROUP BY CASE WHEN byWarehouse THEN a.Dsc END, n.Dsc, g.GorooheKalaCode, g.Dsc, k.KalaCode, k.Dsc, t.Tartib, t.Dsc,
-             coalesce(p.Dsc, ed.Dsc), p.ACC_DET_CODE
-    ORDER BY 1, 2, g.GorooheKalaCode::int, lpad(btrim(k.KalaCode), 16, '0'), t.Tartib, 6;
+      AND (TKala IS NULL OR lpad(btrim(k.KalaCode), 16, '0') <= TKala);
 END
+$$;
+
+-- The body of spr_SarjamMojodiTaraRiali and spr_SarjamRialiAnbars (byWarehouse false: the
+-- warehouses totalled, aAnbarDsc NULL); see those procedures.
+CREATE FUNCTION dbo.zt_sarjam_tara_riali(
+  FDate varchar, TDate varchar, AnbarSN text, NoeAnbarSN text, FKala varchar, TKala varchar,
+  FGroup numeric, TGroup numeric, TarafeSanadSN text, TarakoneshID text, Vaziyat smallint, byWarehouse boolean, what text)
+RETURNS TABLE (
+  "aAnbarDsc" varchar, "aNoeAnbarDsc" varchar, "aGorooheKalaDsc" varchar, "aKalaDsc" varchar,
+  "aTarakoneshDsc" varchar, "aTarafeSanadDsc" varchar, "MeghdareVaredeh" numeric, "GheymateVaredeh" numeric,
+  "MeghdareSadereh" numeric, "GheymateSadereh" numeric, "ACC_DET_CODE" varchar)
+LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN byWarehouse THEN x.anbar END, x.noeanbar, x.groupdsc, x.kaladsc, x.tarakonesh, x.party,
+         sum(x.mv), sum(x.gv), sum(x.ms), sum(x.gs), x.acc
+  FROM dbo.zt_rial_rows(FDate, TDate, AnbarSN, NoeAnbarSN, FKala, TKala, FGroup, TGroup, TarafeSanadSN, TarakoneshID, Vaziyat, what) x
+  GROUP BY CASE WHEN byWarehouse THEN x.anbar END, x.noeanbar, x.groupcode, x.groupdsc, x.kalacode, x.kaladsc,
+           x.tartib, x.tarakonesh, x.party, x.acc
+  ORDER BY 1, 2, x.groupcode, x.kalacode, x.tartib, 6
 $$;
