@@ -58,34 +58,9 @@ bool addsStoreRows(const QString& typeKeys)
 
 int checkValue(const QCheckBox* box) { return box && box->isChecked() ? 1 : 0; }
 
-ShapingChecks quantityDialogChecks()
-{
-    ShapingChecks checks;
-    if (ffRsarjam* d = core::SharedDialog<ffRsarjam>::loaded()) {
-        checks.eslash = checkValue(d->chkEslash);
-        checks.sep = checkValue(d->ChkSep);
-    }
-    return checks;
-}
+ShapingChecks quantityDialogChecks() { return checksOf<ffRsarjam>(); }
 
-core::FrameVariant ffRsarjam::frameVariant()
-{
-    using V = core::FrameVariant;
-    V v;
-    v.grid = V::Grid::Hidden;
-    v.dates = V::Dates::YearStartToToday;
-    v.warehouses = Source::Lookup;
-    v.noAccessCheck = true;
-    v.warehouseTypes = Source::Lookup;
-    v.typeList = V::TypeList::TransactionsB;
-    v.typeListSource = Source::Lookup;
-    v.themeFix = false;
-    v.enter = V::Enter::KeyPreview;
-    v.order = {V::Step::Fonts, V::Step::GridView, V::Step::Version, V::Step::DateBoxes, V::Step::Warehouses,
-               V::Step::WarehouseTypes, V::Step::TypeList, V::Step::OwnLists};
-    v.unloadOrder = {V::UnloadStep::Recordsets, V::UnloadStep::Combos, V::UnloadStep::DateBoxes};
-    return v;
-}
+core::FrameVariant ffRsarjam::frameVariant() { return summaryVariant(Source::Lookup, true); }
 
 ffRsarjam::ffRsarjam() : SummaryDialog(frameVariant())
 {
@@ -308,12 +283,7 @@ void ffRsarjam::loadOwnLists()
     cmdExcel->setEnabled(true);
 
     // Types 1.101, 2.101 and 5.101 start selected.
-    const auto& typeKeys = warehouseTypeKeys();
-    for (int i = 0; i < typeKeys.size() && i < lstAnbarType->ListCount(); ++i) {
-        const QString k = typeKeys[i].toString();
-        if (k == QStringLiteral("1.101") || k == QStringLiteral("2.101") || k == QStringLiteral("5.101"))
-            lstAnbarType->setSelected(i, true);
-    }
+    preselectDefaultTypes();
 
     bindCombo(dbcAnbarED, Source::Lookup, QStringLiteral("SELECT AnbarSN, AnbarCode,Dsc From dbo.aAnbar ORDER BY AnbarCode"),
               QStringLiteral("AnbarSN"), QStringLiteral("Dsc"));

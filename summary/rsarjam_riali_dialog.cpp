@@ -53,34 +53,9 @@ bool usesTransactions(int type) { return type >= 2; }
 
 } // namespace
 
-ShapingChecks rialDialogChecks()
-{
-    ShapingChecks checks;
-    if (ffRsarjamRiali* d = core::SharedDialog<ffRsarjamRiali>::loaded()) {
-        checks.eslash = checkValue(d->chkEslash);
-        checks.sep = checkValue(d->ChkSep);
-    }
-    return checks;
-}
+ShapingChecks rialDialogChecks() { return checksOf<ffRsarjamRiali>(); }
 
-core::FrameVariant ffRsarjamRiali::frameVariant()
-{
-    using V = core::FrameVariant;
-    V v;
-    v.grid = V::Grid::Hidden;
-    v.dates = V::Dates::YearStartToToday;
-    v.warehouses = Source::Report;
-    v.noAccessCheck = false;
-    v.warehouseTypes = Source::Report;
-    v.typeList = V::TypeList::TransactionsB;
-    v.typeListSource = Source::Report;
-    v.themeFix = false;
-    v.enter = V::Enter::KeyPreview;
-    v.order = {V::Step::Fonts, V::Step::GridView, V::Step::Version, V::Step::DateBoxes, V::Step::Warehouses,
-               V::Step::WarehouseTypes, V::Step::TypeList, V::Step::OwnLists};
-    v.unloadOrder = {V::UnloadStep::Recordsets, V::UnloadStep::Combos, V::UnloadStep::DateBoxes};
-    return v;
-}
+core::FrameVariant ffRsarjamRiali::frameVariant() { return summaryVariant(Source::Report, false); }
 
 ffRsarjamRiali::ffRsarjamRiali() : SummaryDialog(frameVariant())
 {
@@ -224,12 +199,7 @@ void ffRsarjamRiali::buildControls()
 
 void ffRsarjamRiali::loadOwnLists()
 {
-    const auto& typeKeys = warehouseTypeKeys();
-    for (int i = 0; i < typeKeys.size() && i < lstAnbarType->ListCount(); ++i) {
-        const QString k = typeKeys[i].toString();
-        if (k == QStringLiteral("1.101") || k == QStringLiteral("2.101") || k == QStringLiteral("5.101"))
-            lstAnbarType->setSelected(i, true);
-    }
+    preselectDefaultTypes();
     const QString groups = QStringLiteral(
         "SELECT GorooheKalaSN,GorooheKalaCode, Convert(varchar(10), GorooheKalaCode) + ' - ' + Dsc AS Dsc From aGorooheKala ORDER BY Convert(int, aGorooheKala.GorooheKalaCode)");
     bindCombo(dcmbFGKala, Source::Report, groups, QStringLiteral("GorooheKalaCode"), QStringLiteral("Dsc"));

@@ -3,6 +3,9 @@
 // at its box, showing a failure, reading the report period and the combos a query reads.
 
 #include "core/report_dialog.h"
+#include "summary/number_shaping.h"
+
+#include <QCheckBox>
 
 #include <initializer_list>
 
@@ -17,7 +20,13 @@ class SummaryDialog : public core::ReportDialogFrame {
 public:
     using core::ReportDialogFrame::ReportDialogFrame;
 
+    // The frame variant of both: hidden grid, the lists from `source`, dates from the first day
+    // of the solar year to today, transaction types B, Enter as Tab, no theme fix.
+    static core::FrameVariant summaryVariant(core::FrameVariant::Source source, bool noAccessCheck);
+
 protected:
+    // Selects the warehouse types 1.101, 2.101 and 5.101 of lstAnbarType where listed.
+    void preselectDefaultTypes();
     // The message (right to left, the dialog's caption as title) and the focus on the box.
     void refuse(const QString& text, QWidget* box);
     // "گزارش سرجمع انجام نشد." and the reason.
@@ -47,5 +56,17 @@ protected:
 private:
     static QString errorText(const std::exception& e);
 };
+
+// The number-shaping check boxes of a dialog's loaded shared instance (the defaults when none).
+template <class Dialog>
+ShapingChecks checksOf()
+{
+    ShapingChecks checks;
+    if (Dialog* d = core::SharedDialog<Dialog>::loaded()) {
+        checks.eslash = d->chkEslash && d->chkEslash->isChecked() ? 1 : 0;
+        checks.sep = d->ChkSep && d->ChkSep->isChecked() ? 1 : 0;
+    }
+    return checks;
+}
 
 } // namespace zt::summary
