@@ -1,4 +1,4 @@
-// The quantity stock summary over one solar year of a large sample database, every warehouse
+// The quantity and rial stock summaries over one solar year of a large sample database, every warehouse
 // and the dialog's default warehouse types (1.101, 2.101, 5.101), corrective documents left
 // out: report type 0 (with the shops' sales and returns) and type 1 (by warehouse).
 //
@@ -8,6 +8,9 @@
 //   run      the layout over the Recordset; pdf the engine's PDF export; direct the same marks
 //            drawn by bench/support/direct_drawing.h; KiB per page from the resident peak
 //   grid     type 1 only: the Excel path's grid filled from the Recordset and saved
+//   rial     types 0 and 3 of the rial summary: the procedure into a Recordset against a
+//            single-pass aggregate of aRadifeSanad, aSanad and aRialeSanad, run and PDF; the
+//            line report's exec and the viewer's grid fill
 //
 //   bench_summary [--year yy] [--repeat K]   (ZT_PGHOST, ZT_PGPORT, ZT_PGDATABASE; the year
 //                                            defaults to the one before ZT_PGANCHOR's, or
@@ -21,6 +24,8 @@
 #include "platform/engine/painter.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/inhouse/system.h"
+#include "summary/riali_layouts.h"
+#include "summary/riali_query.h"
 #include "summary/sarjam_layouts.h"
 #include "summary/sarjam_query.h"
 
@@ -89,6 +94,27 @@ QString baselineSql(const summary::SarjamChoice& c, bool byWarehouse)
                  .arg(c.fromDateInv, c.toDateInv, c.warehouseKeys);
     }
     return q;
+}
+
+QString rialBaselineSql(const summary::RialChoice& c, bool byAccount)
+{
+    const QString y = c.fromDate.left(2);
+    if (!byAccount) {
+        return QStringLiteral(
+            "SELECT r.kalaid, sum(coalesce(r.meghdarevaredeh,0) - coalesce(r.meghdaresadereh,0)),"
+            " sum(CASE WHEN s.tarakoneshid < 100 THEN coalesce(l.gheymatevaredeh,0) WHEN s.tarakoneshid > 100 THEN -coalesce(l.gheymatesadereh,0) ELSE 0 END)"
+            " FROM dbo.aradifesanad r JOIN dbo.asanad s ON s.sanadsn = r.sanadid LEFT JOIN dbo.arialesanad l ON l.radifesanadid = r.radifesanadsn"
+            " WHERE s.moaserdate >= '%1' AND s.moaserdate <= '%2' AND s.vaziyat = 4 AND s.tarakoneshid <> 255 AND r.esvaziyat IS NULL"
+            " AND s.tarakoneshid NOT IN (81, 181) AND s.anbarid IN (%3) AND s.noeanbarid IN (%4) GROUP BY r.kalaid")
+            .arg(y + QStringLiteral("0101"), c.toDate, c.warehouseKeys, c.warehouseTypeKeys);
+    }
+    return QStringLiteral(
+        "SELECT s.anbarid, s.noeanbarid, r.kalaid, s.tarafesanadid, sum(coalesce(r.meghdarevaredeh,0)), sum(coalesce(l.gheymatevaredeh,0)),"
+        " sum(coalesce(r.meghdaresadereh,0)), sum(coalesce(l.gheymatesadereh,0)), sum(coalesce(l.bed,0)), sum(coalesce(l.bes,0))"
+        " FROM dbo.aradifesanad r JOIN dbo.asanad s ON s.sanadsn = r.sanadid LEFT JOIN dbo.arialesanad l ON l.radifesanadid = r.radifesanadsn"
+        " WHERE s.moaserdate >= '%1' AND s.moaserdate <= '%2' AND s.vaziyat = 4 AND s.tarakoneshid <> 255"
+        " AND s.anbarid IN (%3) AND s.noeanbarid IN (%4) GROUP BY 1, 2, 3, 4")
+        .arg(c.fromDate, c.toDate, c.warehouseKeys, c.warehouseTypeKeys);
 }
 
 qint64 runBaseline(PGconn* pg, const QString& sql, int* rows)
@@ -213,6 +239,39 @@ int main(int argc, char** argv)
                 }
                 std::printf("type1 grid_rows %d grid_fill_ms %lld grid_save_ms %lld\n", g.Rows(), fill.ms, save.ms);
             }
+        }
+        // The rial stock summary: types 0 and 3 through their procedures, type 5's exec.
+        summary::RialChoice rc;
+        rc.fromDate = c.fromDate;
+        rc.toDate = c.toDate;
+        rc.warehouseKeys = c.warehouseKeys;
+        rc.warehouseTypeKeys = c.warehouseTypeKeys;
+        for (int type : {0, 3}) {
+            rc.reportType = type;
+            db::Recordset rs;
+            Best call, baseline;
+            int baseRows = 0;
+            for (int k = 0; k < repeat; ++k) {
+                call.keep(timed([&] { rs = db.callProcedure(summary::rialProcedure(type), summary::rialProcedureValues(rc)); }));
+                baseline.keep(runBaseline(pg, rialBaselineSql(rc, type == 3), &baseRows));
+            }
+            std::printf("rial%d rows %d procedure_ms %lld baseline_rows %d baseline_ms %lld ratio_procedure_over_baseline %.2f\n", type,
+                        rs.RecordCount(), call.ms, baseRows, baseline.ms, double(call.ms) / double(qMax<qint64>(1, baseline.ms)));
+            if (type == 0)
+                measureLayout<summary::arMojoodiNewRiali>("rial0", rs, repeat, dir);
+            else
+                measureLayout<summary::arSarjamHesRiali>("rial3", rs, repeat, dir);
+        }
+        {
+            rc.reportType = 5;
+            db::Recordset rs;
+            grid::FlexGrid g;
+            Best exec, fill;
+            for (int k = 0; k < repeat; ++k) {
+                exec.keep(timed([&] { rs = db.execute(summary::rialLineExcelStatement(rc)); }));
+                fill.keep(timed([&] { g.setDataSource(rs); }));
+            }
+            std::printf("rial5 rows %d exec_ms %lld viewer_fill_ms %lld\n", rs.RecordCount(), exec.ms, fill.ms);
         }
         PQfinish(pg);
     } catch (const std::exception& e) {
