@@ -3,7 +3,6 @@
 #include "platform/com/error.h"
 #include "platform/controls/fonts.h"
 #include "platform/controls/message_box.h"
-#include "platform/db/error.h"
 #include "platform/inhouse/system.h"
 
 #include <QAbstractItemView>
@@ -98,8 +97,6 @@ void SetDateFormat(qint32 format) { requireSystem().put(QStringLiteral("DateForm
 
 QString ErrorText(const std::exception& e)
 {
-    if (auto* d = dynamic_cast<const db::DbError*>(&e))
-        return d->serverMessage();
     if (auto* c = dynamic_cast<const com::Error*>(&e))
         return c->description();
     return QString::fromUtf8(e.what());
@@ -266,8 +263,22 @@ void UnloadReportViewer()
 
 bool IsReportViewerLoaded() { return !viewerSlot().isNull(); }
 
+namespace {
+std::optional<int>& osPlatformOverride()
+{
+    static thread_local std::optional<int> reported;
+    return reported;
+}
+} // namespace
+
+ScopedOSPlatform::ScopedOSPlatform(int reported) : previous_(osPlatformOverride()) { osPlatformOverride() = reported; }
+
+ScopedOSPlatform::~ScopedOSPlatform() { osPlatformOverride() = previous_; }
+
 qint16 GetOSPlatform()
 {
+    if (const std::optional<int>& reported = osPlatformOverride())
+        return osPlatformValue(*reported);
     QObject* os = ReportViewerForm()->findChild<QObject*>(QStringLiteral("sysDetectOS"));
     return osPlatformValue(os ? os->property("OSPlatform").toInt() : 0);
 }

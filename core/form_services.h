@@ -27,6 +27,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -45,8 +46,9 @@ void SetDateFormat(qint32 format);
 qint32 SysMsgBox(const QVariant& prompt, qint32 buttons = 0, const QVariant& title = com::missing(),
                  const QVariant& helpFile = com::missing(), const QVariant& context = com::missing());
 void ArrangeFormRightToLeft(QWidget* form);
-// The text of an error as a message box shows it to the user: the server's own message of a
-// database error, the description of a COM error, what() of anything else.
+// The text of an error as a message box shows it to the user: the description of a COM error
+// (for a database error the server's own message, after a Persian sentence when the
+// connection itself failed), what() of anything else.
 QString ErrorText(const std::exception& e);
 // gSystem.ShamsiDate: format 0 yymmdd, format 2 the printed header form.
 QString ShamsiDateText(const QDate& date, qint32 format);
@@ -69,6 +71,18 @@ void installFontSubstitutions();
 // platform reports 2: the standard paper settings apply.
 qint16 GetOSPlatform();
 qint16 osPlatformValue(int reported);
+// While it lives, GetOSPlatform on this thread reports `reported` (read as osPlatformValue
+// reads the platform's own answer), so tests reach the layouts' branch for platform 1.
+class ScopedOSPlatform {
+public:
+    explicit ScopedOSPlatform(int reported);
+    ~ScopedOSPlatform();
+    ScopedOSPlatform(const ScopedOSPlatform&) = delete;
+    ScopedOSPlatform& operator=(const ScopedOSPlatform&) = delete;
+
+private:
+    std::optional<int> previous_;
+};
 
 // "1/01" for version 1.0.1: major, "/", minor and revision in plain digits.
 QString GetAppVersion();

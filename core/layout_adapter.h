@@ -36,10 +36,11 @@ private:
     MemberSetter setter_;
 };
 
+// The loader of a layout class: the thread's shared instance behind the thread's adapter.
 template <class T>
-void registerReportLayout(const QString& layoutClass)
+LayoutLoader reportLayoutLoader()
 {
-    registerLayout(layoutClass, []() -> NamedLayout& {
+    return []() -> NamedLayout& {
         thread_local EngineLayout adapter;
         T& layout = engine::Report::shared<T>();
         EngineLayout::MemberSetter setter;
@@ -47,7 +48,13 @@ void registerReportLayout(const QString& layoutClass)
             setter = [&layout](const QString& n, const QVariant& v) { layout.setPublicMember(n, v); };
         adapter.bind(layout, std::move(setter));
         return adapter;
-    });
+    };
+}
+
+template <class T>
+void registerReportLayout(const QString& layoutClass)
+{
+    registerLayout(layoutClass, reportLayoutLoader<T>());
 }
 
 } // namespace zt::core

@@ -1,5 +1,6 @@
 #include "core/report_dialog.h"
 
+#include "core/conventions.h"
 #include "core/form_services.h"
 #include "core/frame_look.h"
 #include "core/shared_state.h"
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <exception>
+
 namespace zt::core {
 
 namespace frame_text {
@@ -35,6 +38,8 @@ const QString ExcelFilterShort = QStringLiteral("Excel Format (*.xls)|*.xls");
 const QString PeriodYears = QStringLiteral("سال در تاريخ گزارش گيري يكي نيست ");
 const QString OkCaption = QStringLiteral("تائيد");
 const QString CloseCaption = QStringLiteral("بازگشت");
+const QString FromDateField = QStringLiteral("از تاريخ");
+const QString ToDateField = QStringLiteral("تا تاريخ");
 } // namespace frame_text
 
 namespace {
@@ -169,11 +174,29 @@ void ReportDialogFrame::runStep(Step step)
 
 void ReportDialogFrame::stepGridView()
 {
-    if (variant_.grid == FrameVariant::Grid::None)
+    using G = FrameVariant::Grid;
+    auto host = [this](const char* name) {
+        auto* h = control<QWidget>(QString::fromLatin1(name));
+        return h ? h : static_cast<QWidget*>(this);
+    };
+    switch (variant_.grid) {
+    case G::None: return;
+    case G::Hidden:
+    case G::Visible:
+        viReport_ = NewViewer(shared().gReportConn);
+        viReport_->Init(this, host("picGridRpt"));
         return;
-    viReport_ = NewViewer(shared().gReportConn);
-    auto* host = control<QWidget>(QStringLiteral("picGridRpt"));
-    viReport_->Init(this, host ? host : this);
+    case G::Editable:
+        dataView_ = NewDataView(shared().gReportConn);
+        dataView_->Init(host("picGrid"), QVariant(), QVariant(), QVariant(), 127);
+        return;
+    case G::HiddenAndVisible:
+        viReport_ = NewViewer(shared().gReportConn);
+        viReport_->Init(this, host("picGridRpt"));
+        visibleGrid_ = NewViewer(shared().gReportConn);
+        visibleGrid_->Init(this, host("picGrid"));
+        return;
+    }
 }
 
 void ReportDialogFrame::stepVersion()
@@ -347,8 +370,12 @@ void ReportDialogFrame::wireButtons()
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    if (auto* close = control<QPushButton>(variant_.cancelButton))
-        connect(close, &QPushButton::clicked, this, &ReportDialogFrame::unload, Qt::UniqueConnection);
+    // Closing is a handler like any other: a failing unload step is a message, never an
+    // exception out of the slot.
+    if (auto* close = control<QPushButton>(variant_.cancelButton); close && !closeWired_) {
+        onClick(close, [this] { unload(); });
+        closeWired_ = true;
+    }
     if (variant_.enter == FrameVariant::Enter::NextButton) {
         if (auto* next = control<QPushButton>(QStringLiteral("cmdNext"))) {
             next->setDefault(true);
@@ -377,11 +404,11 @@ QString ReportDialogFrame::KeyList(const controls::ListBox* list, const QStringL
     if (!list)
         return {};
     const bool every = everyWhenNone && list->SelCount() == 0;
-    QString text;
+    QStringList taken;
     for (int i = 0; i < list->ListCount() && i < keys.size(); ++i)
         if (every || list->Selected(i))
-            text += QStringLiteral(" , ") + keys[i];
-    return text.mid(2);
+            taken << keys[i];
+    return KeyListText(taken);
 }
 
 QString ReportDialogFrame::KeyList(const controls::ListBox* list, const QList<com::Currency>& keys, bool everyWhenNone)
@@ -457,9 +484,29 @@ bool ReportDialogFrame::checkPeriod()
     return true;
 }
 
+QString ReportDialogFrame::checkedFromDate(Blank blank, const QString& fieldName) const
+{
+    return checkedDate(fromBox_, fieldName, blank);
+}
+
+QString ReportDialogFrame::checkedToDate(Blank blank, const QString& fieldName) const
+{
+    return checkedDate(toBox_, fieldName, blank);
+}
+
+void ReportDialogFrame::onClick(QAbstractButton* button, std::function<void()> handler, const QString& failureCaption)
+{
+    onClicked(button, this, std::move(handler), failureCaption);
+}
+
 // ---- Excel ----------------------------------------------------------------------------------
 
-void ReportDialogFrame::runExcel(const ExcelFlow& flow)
+bool ReportDialogFrame::runExcel(const ExcelFlow& flow)
+{
+    return runGuarded(this, [&] { excelUnguarded(flow); });
+}
+
+void ReportDialogFrame::excelUnguarded(const ExcelFlow& flow)
 {
     Hourglass hourglass(this);
     com::require(viReport_, QStringLiteral("Vi_Report"));
@@ -541,13 +588,13 @@ void ReportDialogFrame::reject()
             b->click();
         return;
     }
-    unload();
+    runGuarded(this, [this] { unload(); });
 }
 
 void ReportDialogFrame::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    unload();
+    runGuarded(this, [this] { unload(); });
 }
 
 void ReportDialogFrame::unload()
@@ -555,8 +602,19 @@ void ReportDialogFrame::unload()
     if (unloaded_)
         return;
     unloaded_ = true;
+    // Every step runs even when one fails, and the dialog goes in any case; the first failure
+    // is raised at the end (the close button's guard shows it).
+    std::exception_ptr failure;
+    auto attempt = [&failure](auto&& step) {
+        try {
+            step();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
     using U = FrameVariant::UnloadStep;
-    for (U step : variant_.unloadOrder) {
+    for (U step : variant_.unloadOrder) attempt([&] {
         switch (step) {
         case U::Recordsets:
             for (db::Recordset& rs : listRecordsets_)
@@ -579,15 +637,23 @@ void ReportDialogFrame::unload()
             }
             break;
         case U::GridView:
-            if (viReport_)
+            // The dialog's result view: the editable view, the visible grid beside a hidden
+            // one, or the one grid.
+            if (dataView_)
+                dataView_->Done();
+            else if (visibleGrid_)
+                visibleGrid_->Done();
+            else if (viReport_)
                 viReport_->Done();
             break;
         }
-    }
-    unloadOwn();
+    });
+    attempt([this] { unloadOwn(); });
     hide();
     Q_EMIT unloaded();
     deleteLater();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace zt::core

@@ -26,6 +26,7 @@
 // "IN ()", so a user offered no warehouse (or no warehouse type) sees no rows rather than a
 // failing statement or every row; hasKeys() lets a dialog skip a query altogether.
 
+#include "core/dialog_services.h"
 #include "core/grid_view.h"
 #include "core/report_registry.h"
 #include "platform/com/currency.h"
@@ -43,6 +44,7 @@
 #include <optional>
 #include <vector>
 
+class QAbstractButton;
 class QPushButton;
 class QLineEdit;
 
@@ -66,6 +68,8 @@ extern const QString ExcelFilterShort; // "Excel Format (*.xls)|*.xls"
 extern const QString PeriodYears;      // "سال در تاريخ گزارش گيري يكي نيست "
 extern const QString OkCaption;        // "تائيد"
 extern const QString CloseCaption;     // "بازگشت"
+extern const QString FromDateField;    // "از تاريخ", the from-box as refusals name it
+extern const QString ToDateField;      // "تا تاريخ"
 } // namespace frame_text
 
 // The query texts of the rights-based lists.
@@ -76,7 +80,14 @@ QString WarehouseTypeRightsSql(qint32 userId, const com::Currency& anbarSN, bool
 struct FrameVariant {
     enum class Step { Fonts, GridView, Version, DateBoxes, Warehouses, WarehouseTypes, TypeList, OwnLists, ThemeFix };
     enum class Source { None, Report, Lookup };
-    enum class Grid { None, Hidden, Visible };
+    // The grid views of step 2, all on gReportConn:
+    //   Hidden            Vi_Report (CXViewer) in picGridRpt, below the client area: serves the Excel button
+    //   Visible           Vi_Report (CXViewer) in picGridRpt, the dialog's result view
+    //   Editable          Viewer (CXDataView, the editable data view) in picGrid, Init option 127;
+    //                     the dialog's result view (dataView())
+    //   HiddenAndVisible  Vi_Report hidden in picGridRpt, made first, then the visible CXViewer
+    //                     of picGrid (visibleGrid()), whose query and Refresh are the dialog's own
+    enum class Grid { None, Hidden, Visible, Editable, HiddenAndVisible };
     enum class Dates {
         None,
         YearStartToToday,   // the first day of the current solar year to today
@@ -154,9 +165,22 @@ public:
     QString toDateText() const;
     // The period check: the years of the two values differ: the message, and false.
     bool checkPeriod();
+    // The checked values of the date boxes (checkedDate of dialog_services.h): yymmdd, "" for a
+    // blank box where blank is Allowed; anything else throws InputRefused naming the box, so a
+    // guarded handler stops before its query.
+    QString checkedFromDate(Blank blank, const QString& fieldName = frame_text::FromDateField) const;
+    QString checkedToDate(Blank blank, const QString& fieldName = frame_text::ToDateField) const;
+
+    // ---- guarded handlers ----------------------------------------------------------------------
+    // The button's clicked runs the handler inside runGuarded (dialog_services.h): a failure is
+    // a Persian message with its reason, the pointer back, the choices kept.
+    void onClick(QAbstractButton* button, std::function<void()> handler,
+                 const QString& failureCaption = dialog_text::Failed);
 
     // ---- the grid view and the Excel button ----------------------------------------------
     const std::shared_ptr<CXViewer>& viReport() const { return viReport_; }
+    const std::shared_ptr<CXDataView>& dataView() const { return dataView_; }  // Grid::Editable
+    const std::shared_ptr<CXViewer>& visibleGrid() const { return visibleGrid_; } // Grid::HiddenAndVisible
     struct ExcelFlow {
         // The dialog's report query; an empty result (std::nullopt) means there is nothing to
         // run (an empty key list): the grid keeps no rows and the no-rows path follows.
@@ -164,8 +188,10 @@ public:
         QString filter = QStringLiteral("Excel Format (*.xls)|*.xls|");
         bool noRowsMessage = true;
     };
-    // Algorithm 9, with the hourglass on the dialog while it works (restored on every path).
-    void runExcel(const ExcelFlow& flow);
+    // The Excel flow, with the hourglass on the dialog while it works, guarded: a failing
+    // query or save is shown as a Persian message (false), the pointer restored, no file
+    // message, the grid and choices as they were.
+    bool runExcel(const ExcelFlow& flow);
 
     // ---- helpers for the dialogs' own controls ---------------------------------------------
     // Binds a data combo through a connection object (gReportConn or gLookupConn); the
@@ -196,6 +222,7 @@ protected:
 
 private:
     void runStep(FrameVariant::Step step);
+    void excelUnguarded(const ExcelFlow& flow);
     void stepGridView();
     void stepVersion();
     void stepDates();
@@ -209,6 +236,7 @@ private:
     FrameVariant variant_;
     bool loaded_ = false;
     bool unloaded_ = false;
+    bool closeWired_ = false;
     com::ObjectPtr fromBox_, toBox_;
     QList<com::Currency> anbarKeys_, noeAnbarKeys_, kalaTypeKeys_;
     QList<qint16> tarakoneshKeys_;
@@ -216,6 +244,8 @@ private:
     std::vector<db::Recordset> listRecordsets_;
     QList<QPointer<controls::DataCombo>> boundCombos_;
     std::shared_ptr<CXViewer> viReport_;
+    std::shared_ptr<CXDataView> dataView_;
+    std::shared_ptr<CXViewer> visibleGrid_;
 };
 
 // The hourglass on a widget for the lifetime of the guard.

@@ -84,6 +84,55 @@ bool isDialogRegistered(const QString& dialogClass)
     return locked([&](Tables& t) { return t.dialogs.contains(dialogClass); });
 }
 
+namespace {
+
+// Puts `standIn` (or, when `present` is false, nothing) under `cls`; returns what was there.
+template <class V>
+std::optional<V> replaceEntry(QHash<QString, V>& table, const QString& cls, V standIn, bool present)
+{
+    std::optional<V> previous;
+    if (table.contains(cls))
+        previous = table.value(cls);
+    if (present)
+        table.insert(cls, std::move(standIn));
+    else
+        table.remove(cls);
+    return previous;
+}
+
+template <class V>
+void restoreEntry(QHash<QString, V>& table, const QString& cls, const std::optional<V>& previous)
+{
+    if (previous)
+        table.insert(cls, *previous);
+    else
+        table.remove(cls);
+}
+
+} // namespace
+
+ScopedDialogStandIn::ScopedDialogStandIn(QString dialogClass, ReportDialog standIn) : class_(std::move(dialogClass))
+{
+    const bool present = bool(standIn.show);
+    previous_ = locked([&](Tables& t) { return replaceEntry(t.dialogs, class_, std::move(standIn), present); });
+}
+
+ScopedDialogStandIn::~ScopedDialogStandIn()
+{
+    locked([&](Tables& t) { restoreEntry(t.dialogs, class_, previous_); });
+}
+
+ScopedLayoutStandIn::ScopedLayoutStandIn(QString layoutClass, LayoutLoader standIn) : class_(std::move(layoutClass))
+{
+    const bool present = bool(standIn);
+    previous_ = locked([&](Tables& t) { return replaceEntry(t.layouts, class_, std::move(standIn), present); });
+}
+
+ScopedLayoutStandIn::~ScopedLayoutStandIn()
+{
+    locked([&](Tables& t) { restoreEntry(t.layouts, class_, previous_); });
+}
+
 void installManagerServices(const ManagerServices& services)
 {
     auto& t = tables();

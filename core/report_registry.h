@@ -27,6 +27,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -80,6 +81,38 @@ struct ReportDialog {
 void registerDialog(const QString& dialogClass, ReportDialog dialog);
 void unregisterDialog(const QString& dialogClass);
 bool isDialogRegistered(const QString& dialogClass);
+
+// A stand-in over a class's registration for the lifetime of the object (tests): what was
+// registered under the name before - a real report, another stand-in, or nothing - is put
+// back when it goes, so no registration vanishes for the code that runs after it. An empty
+// stand-in (a default ReportDialog, an empty LayoutLoader) makes the class unregistered
+// meanwhile: the report manager then refuses the name as a report not built.
+//
+//   core::ScopedDialogStandIn ffRsarjam(QStringLiteral("ffRsarjam"), {});   // absent here
+//   core::ScopedLayoutStandIn resid(QStringLiteral("arResid"), [&]() -> NamedLayout& { return fake; });
+class ScopedDialogStandIn {
+public:
+    ScopedDialogStandIn(QString dialogClass, ReportDialog standIn);
+    ~ScopedDialogStandIn();
+    ScopedDialogStandIn(const ScopedDialogStandIn&) = delete;
+    ScopedDialogStandIn& operator=(const ScopedDialogStandIn&) = delete;
+
+private:
+    QString class_;
+    std::optional<ReportDialog> previous_;
+};
+
+class ScopedLayoutStandIn {
+public:
+    ScopedLayoutStandIn(QString layoutClass, LayoutLoader standIn);
+    ~ScopedLayoutStandIn();
+    ScopedLayoutStandIn(const ScopedLayoutStandIn&) = delete;
+    ScopedLayoutStandIn& operator=(const ScopedLayoutStandIn&) = delete;
+
+private:
+    QString class_;
+    std::optional<LayoutLoader> previous_;
+};
 
 // Services of the system-object wrappers and the utility form that the report manager
 // calls: by default CreateSystemObject, ReleaseSystemObject and UnloadReportViewer of

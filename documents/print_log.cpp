@@ -10,7 +10,9 @@ namespace zt::documents {
 namespace {
 
 const QString kSwitchQuery = QStringLiteral("select PrefInt1Value from preferences where PreferenceKey='PrintNUm'");
-const QString kStationQuery = QStringLiteral("select host_Name(), host_id()");
+// The workstation, the host process and the server's number for this connection's session:
+// two connections of one process (two report managers) are two stations.
+const QString kStationQuery = QStringLiteral("select host_Name(), host_id(), @@SPID");
 const QString kDeleteRows = QStringLiteral(
     "delete from aPrint_Asnad_Temp where userid = ? and stationid = ? and hostid = ?");
 const QString kInsertRow = QStringLiteral(
@@ -60,7 +62,7 @@ void PrintLog::start(int userId)
         db::Recordset rs = connection_().execute(kStationQuery);
         if (rs.isOpen() && !rs.isEOF()) {
             strStationID_ = valueText(rs.value(0));
-            strHostID_ = valueText(rs.value(1));
+            strHostID_ = valueText(rs.value(1)).trimmed() + QLatin1Char('/') + valueText(rs.value(2)).trimmed();
         }
     } catch (const com::Error&) {
         // The station stays empty: the log goes on under an empty identity.

@@ -4,8 +4,12 @@
 // per user and station, the page of the run on which each document's first row falls;
 // aprint_asnad receives (sanadid, printdate) for every printing of that page.
 //
-// The station is the server's host_Name() and host_id() of the report connection. Every value
-// goes into its statement as a parameter of its own; no statement opens a transaction.
+// The station is the report connection's own: StationID the server's host_Name() (the
+// workstation, at most 128 characters: the engines cut a longer name at connect), hostid the
+// server's host_id() (the host process) and the connection's session number (@@SPID) as
+// "host_id/spid", so that two connections of one host process — two report managers — never
+// share working rows. Every value goes into its statement as a parameter of its own; no
+// statement opens a transaction.
 //
 // A run of the layout starts its working rows afresh: a second run of the same instance (the
 // preview still open, new data given) first removes this station's rows of the run before,

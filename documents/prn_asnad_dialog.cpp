@@ -29,9 +29,10 @@ namespace zt::documents {
 
 namespace prn_asnad_text {
 const QString Caption = QStringLiteral("چاپ اسناد");
-const QString BadDate = QStringLiteral("تاريخ وارد شده معتبر نيست. تاريخ را به شكل سال/ماه/روز وارد كنيد، مانند 03/01/15");
 const QString BadTime = QStringLiteral("ساعت وارد شده معتبر نيست. ساعت را به شكل ساعت:دقيقه، از 00:00 تا 24:00 وارد كنيد، مانند 08:30");
 const QString CallFailed = QStringLiteral("چاپ اسناد انجام نشد.");
+const QString PartyField = QStringLiteral("طرف حساب");
+const QString ReceiverField = QStringLiteral("انبار گيرنده");
 } // namespace prn_asnad_text
 
 namespace {
@@ -39,8 +40,6 @@ namespace {
 using Source = core::FrameVariant::Source;
 
 constexpr int kInformation = controls::vbInformation; // 64
-constexpr int kRefusal = controls::vbExclamation | controls::vbMsgBoxRight | controls::vbMsgBoxRtlReading;
-constexpr int kFailure = controls::vbCritical | controls::vbMsgBoxRight | controls::vbMsgBoxRtlReading;
 
 // The text without leading and trailing blanks (spaces only, as the blanks of a text box).
 QString trimBlanks(const QString& text)
@@ -112,7 +111,7 @@ frmPrnAsnad::frmPrnAsnad() : core::ReportDialogFrame(frameVariant())
     setObjectName(QStringLiteral("frmPrnAsnad"));
     setWindowTitle(prn_asnad_text::Caption);
     buildControls();
-    connect(cmdTaeed, &QPushButton::clicked, this, &frmPrnAsnad::cmdTaeed_Click);
+    onClick(cmdTaeed, [this] { printDocuments(); }, prn_asnad_text::CallFailed);
     new FocusHook(txtFSanad, [this](Qt::FocusReason r) { txtFSanad_GotFocus(); selectWhole(txtFSanad, r); });
     new FocusHook(txtTSanad, [this](Qt::FocusReason r) { txtTSanad_GotFocus(); selectWhole(txtTSanad, r); });
 }
@@ -288,76 +287,49 @@ QVariantList frmPrnAsnad::procedureValues() const
             txtTTime->Text()};
 }
 
-void frmPrnAsnad::refuse(const QString& text, QWidget* box)
+void frmPrnAsnad::checkInput()
 {
-    core::SysMsgBox(text, kRefusal, windowTitle());
-    box->setFocus(Qt::OtherFocusReason);
-    if (auto* edit = qobject_cast<QLineEdit*>(box))
-        edit->selectAll();
-}
-
-bool frmPrnAsnad::checkInput()
-{
-    // A box without a valid date reads as an empty value, which the procedure would compare
-    // as text: no lower bound, or no document at all.
-    if (fromDateValue().isEmpty()) {
-        refuse(prn_asnad_text::BadDate, txtFDate);
-        return false;
-    }
-    if (toDateValue().isEmpty()) {
-        refuse(prn_asnad_text::BadDate, txtTDate);
-        return false;
-    }
+    // A box without a valid date would read as an empty value, which the procedure compares
+    // as text: no lower bound, or no document at all. Both dates are required.
+    checkedFromDate(core::Blank::Refused);
+    checkedToDate(core::Blank::Refused);
     // Times are compared as text: "9:30", "25:00" or a box still showing prompts would select
     // the wrong documents without a word.
-    for (controls::MaskedEdit* box : {txtFTime, txtTTime}) {
-        if (!isValidTime(box->Text())) {
-            refuse(prn_asnad_text::BadTime, box);
-            return false;
-        }
-    }
-    return true;
-}
-
-void frmPrnAsnad::showFailure(const QString& reason)
-{
-    core::SysMsgBox(prn_asnad_text::CallFailed + QStringLiteral("\r\n") + reason, kFailure, windowTitle());
+    for (controls::MaskedEdit* box : {txtFTime, txtTTime})
+        if (!isValidTime(box->Text()))
+            throw core::InputRefused(prn_asnad_text::BadTime, box);
+    // A party or receiving warehouse typed but not listed would be sent as a number of its own.
+    core::listedKey(dbcTarafeSanad, prn_asnad_text::PartyField);
+    core::listedKey(dbcAnbarED, prn_asnad_text::ReceiverField);
 }
 
 void frmPrnAsnad::cmdTaeed_Click()
 {
-    if (!checkInput())
-        return;
-    db::Recordset rs;
-    try {
-        const QVariantList values = procedureValues();
-        // An empty warehouse or type list offers the user nothing; passed on, it would stand
-        // for every warehouse or type.
-        if (!hasKeys(values[3].toString()) || !hasKeys(values[4].toString())) {
-            core::SysMsgBox(core::frame_text::NoReport, kInformation, windowTitle());
-            return;
-        }
-        auto database = core::databaseOf(core::shared().gReportConn, QStringLiteral("gReportConn"));
-        // The values go to positions 1 to 14 of the parameter list the server reports (0 is the
-        // return value); the call runs under the connection's own command time-out.
-        rs = database->callProcedure(QString::fromLatin1(ProcedureName), values);
-    } catch (const std::exception& e) {
-        showFailure(core::ErrorText(e));
+    core::runGuarded(this, [this] { printDocuments(); }, prn_asnad_text::CallFailed);
+}
+
+void frmPrnAsnad::printDocuments()
+{
+    checkInput();
+    const QVariantList values = procedureValues();
+    // An empty warehouse or type list offers the user nothing; passed on, it would stand
+    // for every warehouse or type.
+    if (!hasKeys(values[3].toString()) || !hasKeys(values[4].toString())) {
+        core::SysMsgBox(core::frame_text::NoReport, kInformation, windowTitle());
         return;
     }
-
+    auto database = core::databaseOf(core::shared().gReportConn, QStringLiteral("gReportConn"));
+    // The values go to positions 1 to 14 of the parameter list the server reports (0 is the
+    // return value); the call runs under the connection's own command time-out.
+    db::Recordset rs = database->callProcedure(QString::fromLatin1(ProcedureName), values);
     if (rs.isBOF() && rs.isEOF()) {
         core::SysMsgBox(core::frame_text::NoReport, kInformation, windowTitle());
         return;
     }
-    try {
-        arResid& layout = engine::Report::shared<arResid>();
-        layout.dataControl().setRecordset(rs);
-        layout.run();
-        layout.show();
-    } catch (const std::exception& e) {
-        showFailure(core::ErrorText(e));
-    }
+    arResid& layout = engine::Report::shared<arResid>();
+    layout.dataControl().setRecordset(rs);
+    // One run, inside the preview: its events come in the engine's order.
+    layout.show();
 }
 
 namespace {

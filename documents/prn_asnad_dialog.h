@@ -23,8 +23,10 @@
 //      the box; NULL when it is 0
 //
 // Before calling, the dialog checks what the procedure could only misread: each date box must
-// hold a valid solar date and each time box a time of day from 00:00 to 24:00 written HH:MM;
-// otherwise a Persian message names the box, the focus goes to it and nothing runs. A user
+// hold a valid solar date (the frame's date check, blank refused), each time box a time of day
+// from 00:00 to 24:00 written HH:MM, and each combo an entry of its list (or nothing);
+// otherwise a Persian message names the box, the focus goes to it and nothing runs. Persian
+// digits typed in the number, date and time boxes are the digits they show. A user
 // offered no warehouse or no warehouse type gets "nothing found" without a call (an empty key
 // list would stand for every warehouse or type). A failing call or run is shown as a Persian
 // message; no preview opens and the dialog stays as it was.
@@ -47,9 +49,10 @@ namespace zt::documents {
 
 namespace prn_asnad_text {
 extern const QString Caption;       // "چاپ اسناد"
-extern const QString BadDate;       // a date box without a valid solar date
 extern const QString BadTime;       // a time box without a valid time of day
 extern const QString CallFailed;    // the first line of a failed call's message
+extern const QString PartyField;    // "طرف حساب", the party combo as refusals name it
+extern const QString ReceiverField; // "انبار گيرنده"
 } // namespace prn_asnad_text
 
 class frmPrnAsnad : public core::ReportDialogFrame {
@@ -60,7 +63,7 @@ public:
 
     frmPrnAsnad();
 
-    // The OK button.
+    // The OK button (guarded: a refusal or failure is a message, nothing else happens).
     void cmdTaeed_Click();
     // Entering a document-number box selects its whole text.
     void txtFSanad_GotFocus();
@@ -95,10 +98,10 @@ protected:
 
 private:
     void buildControls();
-    // The checks before the call: false after the message, with the focus on the box.
-    bool checkInput();
-    void refuse(const QString& text, QWidget* box);
-    void showFailure(const QString& reason);
+    // The checks before the call; core::InputRefused naming the box that fails.
+    void checkInput();
+    // OK's work, run inside the frame's guard.
+    void printDocuments();
 };
 
 } // namespace zt::documents

@@ -138,6 +138,13 @@ bool Registry::isRegistered(const QString& progId)
     return d.factories.contains(key(progId));
 }
 
+Registry::Factory Registry::factory(const QString& progId)
+{
+    auto& d = registryData();
+    std::lock_guard lock(d.mutex);
+    return d.factories.value(key(progId));
+}
+
 ObjectPtr Registry::create(const QString& progId)
 {
     Factory factory;

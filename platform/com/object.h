@@ -77,6 +77,8 @@ public:
     static void registerClass(const QString& progId, Factory factory);
     static void unregisterClass(const QString& progId);
     static bool isRegistered(const QString& progId);
+    // The factory registered under the ProgID, empty when none is (a substitute puts it back).
+    static Factory factory(const QString& progId);
     // com::Error 429 ("ActiveX component can't create object") when not registered.
     static ObjectPtr create(const QString& progId);
 };

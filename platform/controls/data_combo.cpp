@@ -1,5 +1,7 @@
 #include "platform/controls/data_combo.h"
 
+#include "platform/runtime/vb_runtime.h"
+
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFocusEvent>
@@ -34,7 +36,8 @@ bool normaliseNumber(const QString& s, QString* out)
 
 bool sameKeyText(const QString& a, const QString& b)
 {
-    const QString x = a.trimmed(), y = b.trimmed();
+    // A code typed with Persian or Arabic-Indic digits is the code it shows.
+    const QString x = com::latinDigits(a).trimmed(), y = com::latinDigits(b).trimmed();
     if (x == y)
         return true;
     QString nx, ny;

@@ -1,5 +1,10 @@
 #include "platform/controls/masked_edit.h"
 
+#include "platform/runtime/vb_runtime.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
 namespace zt::controls {
 
 MaskedEdit::MaskedEdit(QWidget* parent) : QLineEdit(parent) {}
@@ -51,8 +56,35 @@ void MaskedEdit::apply()
 
 QString MaskedEdit::Text() const { return mask_.isEmpty() ? QLineEdit::text() : displayText(); }
 
-void MaskedEdit::setText(const QString& text)
+void MaskedEdit::keyPressEvent(QKeyEvent* event)
 {
+    const QString text = event->text();
+    if (text.size() == 1 && com::isPersianOrArabicDigit(text[0])) {
+        const QString latin = com::latinDigits(text);
+        QKeyEvent digit(event->type(), Qt::Key_0 + (latin[0].unicode() - u'0'), event->modifiers(), latin,
+                        event->isAutoRepeat(), ushort(event->count()));
+        QLineEdit::keyPressEvent(&digit);
+        event->setAccepted(digit.isAccepted());
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void MaskedEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString commit = com::latinDigits(event->commitString());
+    if (commit == event->commitString()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent latin(event->preeditString(), event->attributes());
+    latin.setCommitString(commit, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&latin);
+}
+
+void MaskedEdit::setText(const QString& written)
+{
+    const QString text = com::latinDigits(written);
     if (mask_.isEmpty()) {
         QLineEdit::setText(text);
         return;

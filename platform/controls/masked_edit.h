@@ -10,6 +10,9 @@
 //                      ("12:3_" while typing, "__:__" when empty); writing it fills the
 //                      positions from the start
 //   ClipText           the typed characters only, without literals and prompts
+//
+// Persian and Arabic-Indic digits, typed or written, are the digits they show: they enter
+// the box as the ASCII digits, so "۰۸:۳۰" is the time 08:30.
 
 #include <QLineEdit>
 #include <QString>
@@ -32,6 +35,10 @@ public:
 
     // The mask as a Qt input mask ("##:##" with "_" gives "00:00;_").
     static QString qtInputMask(const QString& mask, QChar prompt);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     void apply();

@@ -84,10 +84,36 @@ public:
     int commandTimeout() const { return commandTimeout_; }
     virtual void setCommandTimeout(int seconds) { commandTimeout_ = seconds; }
 
+    // A connection opened from stored settings (the in-house connection object) comes back by
+    // itself after it was lost: the first command after a ConnectionLost opens it again with
+    // the parameters of the last open (and the time-outs set since), once, and then runs.
+    // The command that met the loss is never sent again, and a reopen that fails raises its
+    // own error (the next command tries once more). close() ends this until the next open.
+    void setReopenAfterLoss(bool on) { reopenAfterLoss_ = on; }
+    bool reopenAfterLoss() const { return reopenAfterLoss_; }
+
 protected:
+    // The engines call these: rememberOpen after a successful open, forgetOpen from close,
+    // reopenIfLost at the start of every command.
+    void rememberOpen(const ConnectionParams& params) { lastOpen_ = params; hasLastOpen_ = true; }
+    void forgetOpen() { hasLastOpen_ = false; }
+    void reopenIfLost();
+
     int connectionTimeout_ = 15;
     int commandTimeout_ = 30;
+
+private:
+    bool reopenAfterLoss_ = false;
+    bool hasLastOpen_ = false;
+    bool reopening_ = false;
+    ConnectionParams lastOpen_; // password included: it never leaves this object
 };
+
+// The workstation a connection reports (host_name() on the server): the given name, or this
+// machine's name, cut to the 128 characters that the server's name (and the print log's
+// station column) holds, never inside a surrogate pair.
+QString workstationName(const ConnectionParams& params);
+constexpr int MaxWorkstationLength = 128;
 
 std::unique_ptr<Connection> createConnection(Engine engine);
 

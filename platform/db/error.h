@@ -9,6 +9,10 @@ namespace zt::db {
 enum class Engine { SqlServer, PostgreSQL };
 QString engineName(Engine e);
 
+// The text of the refusal of a NUL character (a PostgreSQL server cuts its texts there):
+// in the statement's own text (parameter 0) or in parameter n (1-based).
+QString nulRefusal(int parameter);
+
 class DbError : public com::Error {
 public:
     enum class Kind {

@@ -120,6 +120,8 @@ void CConnection::openConnection()
     p.odbcDriver = settings.driver;
     p.connectionTimeout = c->connectionTimeout();
     p.commandTimeout = c->commandTimeout();
+    // Opened from the stored settings: after a lost connection the next command reopens it.
+    c->setReopenAfterLoss(true);
     c->open(p);
 }
 

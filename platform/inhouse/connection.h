@@ -13,6 +13,9 @@
 // For PostgreSQL the server may be a host name or, starting with "/", the directory of the
 // server's Unix socket. Keys and section names are compared without regard to case.
 //
+// A connection opened by OpenConnection reopens once on the command after it was lost
+// (db::Connection::setReopenAfterLoss); the command that met the loss is not sent again.
+//
 // Stored procedures. SPRecordset(name, v1 ... v17) hands the values to the procedure's
 // parameters 1 to n in order: a value as it is, Null as NULL, and a value left out (Missing)
 // or never assigned (Empty) without a value, so that the parameter's own default applies.

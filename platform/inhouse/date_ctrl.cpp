@@ -2,6 +2,7 @@
 
 #include "platform/inhouse/args.h"
 #include "platform/inhouse/shamsi.h"
+#include "platform/runtime/vb_runtime.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -30,7 +31,8 @@ QString CDateCtrl::badDateHint()
 
 QString CDateCtrl::parse(const QString& input, bool* ok)
 {
-    const QString t = input.trimmed();
+    // Persian and Arabic-Indic digits are the digits they show.
+    const QString t = com::latinDigits(input).trimmed();
     if (ok)
         *ok = t.isEmpty();
     if (t.isEmpty())
@@ -65,7 +67,7 @@ void CDateCtrl::setTextBox(QLineEdit* box)
         return;
     originalPalette_ = box_->palette();
     originalToolTip_ = box_->toolTip();
-    box_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]{0,10}")), box_));
+    box_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}/]{0,10}")), box_));
     box_->installEventFilter(this);
 }
 

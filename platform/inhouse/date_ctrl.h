@@ -7,7 +7,8 @@
 //   Text     the date as the box displays it ("03/01/01").
 //   Done     ends the service of the text box (its text stays).
 //
-// The box takes digits and "/" only. Typed text is checked as a solar date when the box
+// The box takes digits and "/" only; Persian and Arabic-Indic digits are the digits they
+// show (typed "۰۳/۰۱/۰۵" is 030105 and is shown as "03/01/05" once checked). Typed text is checked as a solar date when the box
 // loses the focus: a valid date is shown as yy/mm/dd ("3/1/5" and "030105" become
 // "03/01/05"); a bad one stays as typed, drawn in red, with the Persian hint below as its
 // tool tip, and Value reads "" until it is mended. A two-digit year is taken in the century

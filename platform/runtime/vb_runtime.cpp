@@ -43,8 +43,28 @@ double radixNumber(const QString& t, qsizetype i)
 
 } // namespace
 
-double Val(const QString& text)
+bool isPersianOrArabicDigit(QChar c)
 {
+    const char16_t u = c.unicode();
+    return (u >= 0x06F0 && u <= 0x06F9) || (u >= 0x0660 && u <= 0x0669);
+}
+
+QString latinDigits(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0x06F0 && u <= 0x06F9)
+            c = QChar(char16_t(u'0' + (u - 0x06F0)));
+        else if (u >= 0x0660 && u <= 0x0669)
+            c = QChar(char16_t(u'0' + (u - 0x0660)));
+    }
+    return out;
+}
+
+double Val(const QString& typed)
+{
+    const QString text = latinDigits(typed);
     // Gather the characters of the leading number, then read them in the C locale.
     QByteArray number;
     qsizetype i = 0;

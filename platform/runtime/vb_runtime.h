@@ -7,7 +7,8 @@
 //          continue the number, and a text with no number gives 0. "&H" and "&O" read
 //          hexadecimal and octal whole numbers, as 16-bit values when they fit in four hex
 //          digits ("&HFFFF" is -1) and as 32-bit values otherwise. A number beyond the range of
-//          a double fails with Overflow.
+//          a double fails with Overflow. Persian (U+06F0-U+06F9) and Arabic-Indic
+//          (U+0660-U+0669) digits are the digits they show: "۱۲۵۰" reads as 1250.
 //   CStr   the text of a value (toText of variant.h): a Double with up to 15 significant digits,
 //          in E notation below 0.0001 or from 1E+15 on ("1E-05", "1.5E+20"); a Currency with
 //          up to four decimals, trailing zeros dropped; "True"/"False"; Null fails.
@@ -25,6 +26,11 @@
 namespace zt::com {
 
 double Val(const QString& text);
+// The text with every Persian and Arabic-Indic digit written as the ASCII digit it shows;
+// every other character unchanged. What a user types into a number, date or time box goes
+// through it before it is read.
+QString latinDigits(const QString& text);
+bool isPersianOrArabicDigit(QChar c);
 // Val of any value: the value's CStr text read as above.
 double Val(const QVariant& value);
 

@@ -108,6 +108,7 @@ INSERT INTO aNoeAnbar (NoeAnbarSN, NoeAnbarCode, Dsc) VALUES
   (1.101, '1', 'مواد اوليه و قطعات'),
   (2.101, '2', 'كالاي سالم'),
   (3.101, '3', 'كالاي معيوب و برگشتي'),
+  (4.101, '4', 'محصول'),
   (5.101, '5', 'كالاي امانتي');
 
 -- Warehouses: codes are digit texts whose text order differs from their numeric order.
@@ -308,6 +309,9 @@ FROM zt_gen.ndocs nd CROSS JOIN zt_gen.typecount tc,
      LATERAL (SELECT 1 + zt_gen.pick(d, 31, 8) AS anbar,
                      (SELECT tm.id FROM zt_gen.typemix tm WHERE tm.i = zt_gen.pick(d, 33, tc.n)) AS t0) ww;
 ALTER TABLE zt_gen.docs0 ADD PRIMARY KEY (d);
+-- The product warehouse keeps its sound goods as the type "محصول" (the one type whose receipts
+-- and issues print a total).
+UPDATE zt_gen.docs0 SET noeanbar = 4.101 WHERE anbar = 3 AND noeanbar = 2.101;
 
 CREATE UNLOGGED TABLE zt_gen.docs AS
 SELECT b.d,

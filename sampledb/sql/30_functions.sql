@@ -145,46 +145,8 @@ LANGUAGE sql STABLE AS $$
   FROM dbo.aRialeSanad WHERE RadifeSanadID = radifesanadsn
 $$;
 
--- Opening balances of an item ------------------------------------------------------------------
---
--- fnc_Kala_SumBefore(warehouse key, warehouse-type key, item key, 'yymmdd', status): the item's
--- stock in that warehouse and type from the first day of the date's year (its two year digits
--- followed by '0101') up to but excluding the date: received minus issued, null quantities
--- counting 0, type 255 left out. Status 4 counts final documents only; any other value counts
--- temporary (1) and final (4) documents. NULL when no row falls in the range (callers wrap the
--- call in ISNULL(..., 0)).
-CREATE FUNCTION dbo.fnc_Kala_SumBefore(anbarid numeric, noeanbarid numeric, kalaid numeric,
-                                       fromdate text, vaziyat integer) RETURNS numeric
-LANGUAGE sql STABLE AS $$
-  SELECT sum(coalesce(r.MeghdareVaredeh, 0)) - sum(coalesce(r.MeghdareSadereh, 0))
-  FROM dbo.aRadifeSanad r JOIN dbo.aSanad s ON s.SanadSN = r.SanadID
-  WHERE s.AnbarID = fnc_Kala_SumBefore.anbarid
-    AND s.NoeAnbarID = fnc_Kala_SumBefore.noeanbarid
-    AND r.KalaID = fnc_Kala_SumBefore.kalaid
-    AND s.MoaserDate >= left(fromdate, 2) || '0101'
-    AND s.MoaserDate < fromdate
-    AND s.TarakoneshID <> 255
-    AND (CASE WHEN fnc_Kala_SumBefore.vaziyat = 4 THEN s.Vaziyat = 4 ELSE s.Vaziyat IN (1, 4) END)
-$$;
-
--- fnc_Kala_SumBeforeRiali(...): the same range and rules, in rial: the received values of the
--- receipts (types below 100) minus the issued values of the issues (types above 100).
-CREATE FUNCTION dbo.fnc_Kala_SumBeforeRiali(anbarid numeric, noeanbarid numeric, kalaid numeric,
-                                            fromdate text, vaziyat integer) RETURNS numeric
-LANGUAGE sql STABLE AS $$
-  SELECT sum(CASE WHEN s.TarakoneshID < 100 THEN coalesce(v.GheymateVaredeh, 0)
-                  ELSE -coalesce(v.GheymateSadereh, 0) END)
-  FROM dbo.aRadifeSanad r JOIN dbo.aSanad s ON s.SanadSN = r.SanadID
-       JOIN dbo.aRialeSanad v ON v.RadifeSanadID = r.RadifeSanadSN
-  WHERE s.AnbarID = fnc_Kala_SumBeforeRiali.anbarid
-    AND s.NoeAnbarID = fnc_Kala_SumBeforeRiali.noeanbarid
-    AND r.KalaID = fnc_Kala_SumBeforeRiali.kalaid
-    AND s.MoaserDate >= left(fromdate, 2) || '0101'
-    AND s.MoaserDate < fromdate
-    AND s.TarakoneshID <> 255
-    AND (CASE WHEN fnc_Kala_SumBeforeRiali.vaziyat = 4 THEN s.Vaziyat = 4
-              ELSE s.Vaziyat IN (1, 4) END)
-$$;
+-- Opening balances of an item: fnc_Kala_SumBefore and fnc_Kala_SumBeforeRiali live in
+-- 50_ledger.sql, on the daily movement table that keeps them fast.
 
 -- Identity cards ---------------------------------------------------------------------------------
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <variant>
 
 using namespace zt;
@@ -75,8 +77,9 @@ protected:
         core::resetSharedStateForTesting();
         conn->methods.insert(QStringLiteral("SPRecordset"), [this](const QVariantList&) { return QVariant::fromValue(rows); });
         core::shared().gReportConn = conn;
-        core::registerReportLayout<ItemList>(QStringLiteral("arListKala_2"));
-        core::registerReportLayout<CountTags>(QStringLiteral("arBargShomKala"));
+        // Stand-ins for the real layouts of these names, put back at teardown.
+        itemList.emplace(QStringLiteral("arListKala_2"), core::reportLayoutLoader<ItemList>());
+        countTags.emplace(QStringLiteral("arBargShomKala"), core::reportLayoutLoader<CountTags>());
     }
     void TearDown() override
     {
@@ -84,10 +87,11 @@ protected:
                                                               engine::Report::sharedIfLoaded<CountTags>()})
             if (r)
                 r->unload();
-        core::unregisterLayout(QStringLiteral("arListKala_2"));
-        core::unregisterLayout(QStringLiteral("arBargShomKala"));
+        itemList.reset();
+        countTags.reset();
         core::resetSharedStateForTesting();
     }
+    std::optional<core::ScopedLayoutStandIn> itemList, countTags;
 };
 
 } // namespace

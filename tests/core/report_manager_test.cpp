@@ -35,13 +35,21 @@ protected:
     bool failCreate = false;
     db::Recordset procedureResult;
     db::Recordset preferences;
-    QStringList layoutsRegistered, dialogsRegistered;
+    // Stand-ins over the registrations of real dialogs and layouts; each puts back what it
+    // replaced when the test ends, last made first undone.
+    std::vector<std::unique_ptr<core::ScopedLayoutStandIn>> layoutStandIns;
+    std::vector<std::unique_ptr<core::ScopedDialogStandIn>> dialogStandIns;
+    QStringList dialogsStoodIn;
     QHash<QString, std::shared_ptr<FakeLayout>> layouts;
+    com::Registry::Factory realSystem;
+    QStringList registeredBefore;
 
     void SetUp() override
     {
         core::resetSharedStateForTesting();
         core::resetManagerServices();
+        registeredBefore = registrations();
+        realSystem = com::Registry::factory(QStringLiteral("Kestrum.CSystem"));
         com::Registry::registerClass(QStringLiteral("Kestrum.CSystem"), [this]() -> com::ObjectPtr {
             log->append(QStringLiteral("CSystem.create"));
             if (failCreate)
@@ -63,14 +71,44 @@ protected:
 
     void TearDown() override
     {
-        for (const QString& l : layoutsRegistered)
-            core::unregisterLayout(l);
-        for (const QString& d : dialogsRegistered)
-            core::unregisterDialog(d);
-        com::Registry::unregisterClass(QStringLiteral("Kestrum.CSystem"));
+        while (!dialogStandIns.empty())
+            dialogStandIns.pop_back();
+        while (!layoutStandIns.empty())
+            layoutStandIns.pop_back();
+        if (realSystem)
+            com::Registry::registerClass(QStringLiteral("Kestrum.CSystem"), realSystem);
+        else
+            com::Registry::unregisterClass(QStringLiteral("Kestrum.CSystem"));
         core::resetSharedStateForTesting();
         core::resetManagerServices();
+        // Whatever a test stood in for, the real registrations are as they were.
+        EXPECT_EQ(registrations(), registeredBefore);
     }
+
+    // Every dialog and layout class the manager can reach that is registered now.
+    static QStringList registrations()
+    {
+        QStringList out;
+        for (const auto& k : core::kReportKeys)
+            if (core::isDialogRegistered(QString::fromLatin1(k.dialogClass)))
+                out << QString::fromLatin1(k.dialogClass);
+        for (const char* l : {"arResid", "arMojavez", "arAzmayesh", "arShomAnbarGardani", "arShomareshHa",
+                              "arShomareshHa_A4", "arBargShomKala", "arBargShomKala_A4", "arListKala_2", "arErsal"})
+            if (core::isLayoutRegistered(QString::fromLatin1(l)))
+                out << QString::fromLatin1(l);
+        out.removeDuplicates();
+        return out;
+    }
+
+    void standInDialog(const QString& cls, core::ReportDialog d)
+    {
+        dialogStandIns.push_back(std::make_unique<core::ScopedDialogStandIn>(cls, std::move(d)));
+        if (!dialogsStoodIn.contains(cls))
+            dialogsStoodIn << cls;
+    }
+    // The class stays unregistered for the test, whether or not its report is built.
+    void absentDialog(const QString& cls) { dialogStandIns.push_back(std::make_unique<core::ScopedDialogStandIn>(cls, core::ReportDialog{})); }
+    void absentLayout(const QString& cls) { layoutStandIns.push_back(std::make_unique<core::ScopedLayoutStandIn>(cls, core::LayoutLoader{})); }
 
     std::shared_ptr<Scripted> makeSystem()
     {
@@ -125,13 +163,12 @@ protected:
             auto l = std::make_shared<FakeLayout>(cls, log);
             layouts.insert(cls, l);
             auto loaded = std::make_shared<bool>(false);
-            core::registerLayout(cls, [this, l, cls, loaded]() -> core::NamedLayout& {
+            layoutStandIns.push_back(std::make_unique<core::ScopedLayoutStandIn>(cls, [this, l, cls, loaded]() -> core::NamedLayout& {
                 if (!*loaded)
                     log->append(cls + QStringLiteral(".Load"));
                 *loaded = true;
                 return *l;
-            });
-            layoutsRegistered << cls;
+            }));
         }
         return *layouts.value(cls);
     }
@@ -378,8 +415,7 @@ TEST_F(ReportManTest, UserAndWarehouseValuesAreReplacedAndTheTitleFollowsOnlyWhe
     EXPECT_EQ(shared().gSysYear, 1403);
     EXPECT_EQ(shared().gAnbarSN, Currency::fromRaw(21010));
 
-    core::registerDialog(QStringLiteral("fRFilter"), {[](QWidget*) {}, {}});
-    dialogsRegistered << QStringLiteral("fRFilter");
+    standInDialog(QStringLiteral("fRFilter"), {[](QWidget*) {}, {}});
     rm.GetReport(Currency(), QStringLiteral("ViewAllAsnad"), QString());
     EXPECT_EQ(shared().gReportTitle, QStringLiteral("شركت دوم"));
 
@@ -738,10 +774,14 @@ TEST_F(ReportManTest, ShomareshHaChoosesItsPaperAndFillsItsHeader)
     EXPECT_TRUE(log->isEmpty());
 }
 
-TEST_F(ReportManTest, ReportsNotYetBuiltAreRefusedClearly)
+TEST_F(ReportManTest, UnregisteredReportsAreRefusedClearly)
 {
     CReportMan rm;
     start(rm);
+    // Each name's layout unregistered here, whether or not it is built.
+    for (const char* cls : {"arResid", "arMojavez", "arAzmayesh", "arShomareshHa", "arShomareshHa_A4", "arBargShomKala",
+                            "arListKala_2", "arErsal"})
+        absentLayout(QString::fromLatin1(cls));
     for (const char* name : {"ResidOrHavaleh", "MojavezKoroojAnbar", "Barnameh", "ShomareshHa", "BargShomKala", "ListKala_2", "Ersal"}) {
         try {
             rm.ShowReport(QString::fromLatin1(name), QString(),
@@ -808,12 +848,10 @@ TEST_F(ReportManTest, EveryKeyOpensItsDialogAndTheGeneralOnesGetTheirName)
     DialogRecorder rec{log};
     for (const auto& k : core::kReportKeys) {
         const QString cls = QString::fromLatin1(k.dialogClass);
-        if (!dialogsRegistered.contains(cls)) {
-            core::registerDialog(cls, rec.entry(cls, cls == QLatin1String("frmReport") || cls == QLatin1String("frmReportRiali")));
-            dialogsRegistered << cls;
-        }
+        if (!dialogsStoodIn.contains(cls))
+            standInDialog(cls, rec.entry(cls, cls == QLatin1String("frmReport") || cls == QLatin1String("frmReportRiali")));
     }
-    EXPECT_EQ(dialogsRegistered.size(), 23);
+    EXPECT_EQ(dialogsStoodIn.size(), 23);
     CReportMan rm;
     for (const auto& k : core::kReportKeys) {
         log->clear();
@@ -836,28 +874,28 @@ TEST_F(ReportManTest, GetReportRefreshesTheTitleEvenWhenTheDialogFails)
 {
     CReportMan rm;
     rm.SetUserID(1, true, QString(), QStringLiteral("شركت نمونه"), QString());
+    // The stock summary dialog unregistered here, whether or not it is built.
+    absentDialog(QStringLiteral("ffRsarjam"));
     try {
-        rm.GetReport(Currency(), QStringLiteral("HazineHaml"), QString());
+        rm.GetReport(Currency(), QStringLiteral("ViewSarjam"), QString());
         FAIL();
     } catch (const Error& e) {
         EXPECT_EQ(e.code(), Error::NotAvailable);
-        EXPECT_TRUE(e.description().contains(QStringLiteral("HazineHaml")));
+        EXPECT_TRUE(e.description().contains(QStringLiteral("ViewSarjam")));
     }
     EXPECT_EQ(shared().gReportTitle, QStringLiteral("شركت نمونه"));
 
     // A dialog whose loading fails: the error reaches the host as it is.
-    core::registerDialog(QStringLiteral("FrmHazineHaml"), {[](QWidget*) {
+    standInDialog(QStringLiteral("ffRsarjam"), {[](QWidget*) {
         throw db::DbError(db::DbError::Kind::Statement, db::Engine::SqlServer, QStringLiteral("lists"));
     }, {}});
-    dialogsRegistered << QStringLiteral("FrmHazineHaml");
-    EXPECT_THROW(rm.GetReport(Currency(), QStringLiteral("HazineHaml"), QString()), db::DbError);
+    EXPECT_THROW(rm.GetReport(Currency(), QStringLiteral("ViewSarjam"), QString()), db::DbError);
 }
 
 TEST_F(ReportManTest, ShowReportFormOpensTheGeneralDialogOwnedAndKeepsItsName)
 {
     DialogRecorder rec{log};
-    core::registerDialog(QStringLiteral("frmReport"), rec.entry(QStringLiteral("frmReport"), true));
-    dialogsRegistered << QStringLiteral("frmReport");
+    standInDialog(QStringLiteral("frmReport"), rec.entry(QStringLiteral("frmReport"), true));
     CReportMan rm;
     rm.SetUserID(1, true, QString(), QStringLiteral("شركت"), QString());
     rm.GetReport(Currency(), QStringLiteral("MoghaEnteAnbars"), QString());
@@ -876,4 +914,62 @@ TEST_F(ReportManTest, ShowReportFormOpensTheGeneralDialogOwnedAndKeepsItsName)
                                  QStringLiteral("frmReport.Show owned by frmMain")}));
     EXPECT_EQ(shared().gReportTitle, QStringLiteral("شركت"));
     EXPECT_EQ(errorCode([&] { rm.call(QStringLiteral("ShowReportForm"), {5}); }), Error::TypeMismatch);
+}
+
+// ---- stand-ins -------------------------------------------------------------------------
+
+TEST(ReportRegistry, StandInsPutBackWhatTheyReplaced)
+{
+    const QString cls = QStringLiteral("frmStandInProbe");
+    QStringList shown;
+    auto entry = [&shown](const QString& who) {
+        core::ReportDialog d;
+        d.show = [&shown, who](QWidget*) { shown << who; };
+        return d;
+    };
+    core::registerDialog(cls, entry(QStringLiteral("real")));
+    {
+        core::ScopedDialogStandIn first(cls, entry(QStringLiteral("first")));
+        {
+            core::ScopedDialogStandIn absent(cls, {});
+            EXPECT_FALSE(core::isDialogRegistered(cls));
+            EXPECT_EQ(errorCode([&] { core::reportDialog(cls, QStringLiteral("Probe")); }), Error::NotAvailable);
+        }
+        core::reportDialog(cls, QStringLiteral("Probe")).show(nullptr);
+    }
+    core::reportDialog(cls, QStringLiteral("Probe")).show(nullptr);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("first"), QStringLiteral("real")}));
+    core::unregisterDialog(cls);
+
+    // Over nothing, a stand-in leaves nothing behind.
+    {
+        core::ScopedDialogStandIn over(cls, entry(QStringLiteral("only")));
+        EXPECT_TRUE(core::isDialogRegistered(cls));
+    }
+    EXPECT_FALSE(core::isDialogRegistered(cls));
+
+    // Layouts the same way.
+    FakeLayout real(QStringLiteral("arStandInProbe"), std::make_shared<QStringList>());
+    FakeLayout fake(QStringLiteral("arStandInProbe"), std::make_shared<QStringList>());
+    core::registerLayout(QStringLiteral("arStandInProbe"), [&]() -> core::NamedLayout& { return real; });
+    {
+        core::ScopedLayoutStandIn s(QStringLiteral("arStandInProbe"), [&]() -> core::NamedLayout& { return fake; });
+        EXPECT_EQ(&core::loadLayout(QStringLiteral("arStandInProbe"), QStringLiteral("P")), &fake);
+    }
+    EXPECT_EQ(&core::loadLayout(QStringLiteral("arStandInProbe"), QStringLiteral("P")), &real);
+    core::unregisterLayout(QStringLiteral("arStandInProbe"));
+}
+
+TEST(ReportRegistry, ClassesThatAreNeverRegisteredAreRefusedByName)
+{
+    try {
+        core::reportDialog(QStringLiteral("frmNeverRegistered"), QStringLiteral("NoSuchKey"));
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), Error::NotAvailable);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("NoSuchKey")));
+        EXPECT_TRUE(e.description().contains(QStringLiteral("frmNeverRegistered")));
+    }
+    EXPECT_EQ(errorCode([] { core::loadLayout(QStringLiteral("arNeverRegistered"), QStringLiteral("NoSuchName")); }),
+              Error::NotAvailable);
 }

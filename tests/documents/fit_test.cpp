@@ -10,11 +10,17 @@
 #include "documents/resid_ersal_azmayeh.h"
 #include "documents/resid_layout.h"
 #include "platform/com/variant.h"
+#include "platform/controls/fonts.h"
+#include "platform/engine/painter.h"
 #include "platform/engine/data_source.h"
 #include "tests/documents/forms_support.h"
 #include "tests/documents/support.h"
 #include "tests/support/fit_check.h"
 #include "tests/support/testdb.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +70,45 @@ TEST(Fit, EveryDocumentTypeOfTheSampleData)
     unloadResid();
     EXPECT_GT(printed, 5);
     EXPECT_TRUE(problems.isEmpty()) << joined(problems).toStdString();
+}
+
+// The sample data has product documents, so their totals print outside a test fixture too.
+TEST(Fit, ProductDocumentsPrintTheirTotals)
+{
+    Host& h = Host::instance();
+    const QVariant key = forms::scalar(QStringLiteral(
+        "select min(s.SanadSN) from aSanad s join aNoeAnbar n on n.NoeAnbarSN = s.NoeAnbarID "
+        "where n.Dsc = N'محصول' and s.TarakoneshID < 100 "
+        "and exists (select 1 from aRadifeSanad r where r.SanadID = s.SanadSN and r.MeghdareVaredeh > 0)"));
+    ASSERT_FALSE(key.isNull());
+    const QString k = com::toText(key);
+    h.setWarehouse(com::toText(forms::scalar(QStringLiteral("select AnbarID from aSanad where SanadSN = %1").arg(k))));
+    const int type = forms::scalar(QStringLiteral("select TarakoneshID from aSanad where SanadSN = %1").arg(k)).toInt();
+    h.reportManager->call(QStringLiteral("ShowReport"), {QStringLiteral("ResidOrHavaleh"), QString(), QVariantList{key, type}});
+    const documents::arResid* layout = loadedResid();
+    ASSERT_TRUE(layout);
+    const QStringList texts = allTexts(layout->pages());
+    EXPECT_TRUE(texts.contains(QStringLiteral("مجموع "))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(overflowReport(layout->pages(), *layout, QStringLiteral("arResid")).isEmpty());
+    saveScreenshot(layout->pages(), 0, QStringLiteral("resid-product-totals.png"));
+
+    // Its PDF embeds the face the page was laid out with, and the Persian reads back.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("receipt.pdf"));
+    engine::exportPdf(layout->pages(), pdf);
+    auto output = [](const QString& program, const QStringList& args) {
+        QProcess p;
+        p.start(program, args);
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString fonts = output(QStringLiteral("pdffonts"), {pdf});
+    EXPECT_TRUE(fonts.contains(controls::tahomaFace().remove(u' '))) << fonts.toStdString();
+    QString text = output(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")})
+                       .normalized(QString::NormalizationForm_KC);
+    text.remove(QRegularExpression(QStringLiteral("[\\x{202A}-\\x{202E}]")));
+    EXPECT_TRUE(text.contains(QStringLiteral("مجموع"))) << text.left(400).toStdString();
+    unloadResid();
 }
 
 TEST(Fit, PermitsInspectionAndDispatchForms)

@@ -54,8 +54,8 @@ QStringList history(db::pg::PgConnection& c)
     return out;
 }
 
-// The working rows of one station (workstation name and process); other test programs
-// share the workstation name.
+// The working rows of one station (workstation name, and process with session); other test
+// programs share the workstation name.
 int workingRows(db::pg::PgConnection& c, const QString& station, const QString& host)
 {
     return native(c, QStringLiteral("select count(*) from dbo.aprint_asnad_temp where stationid = '%1' and hostid = '%2'")
@@ -105,7 +105,9 @@ TEST_F(PrintLogTest, PagesPrintedRecordTheDocumentsBeginningOnThem)
     const QString station = r.printLog().strStationID();
     const QString host = r.printLog().strHostID();
     EXPECT_EQ(station, native(session(), QStringLiteral("select host_name()")).value(0).toString());
-    EXPECT_EQ(r.printLog().strHostID(), native(session(), QStringLiteral("select host_id()::text")).value(0).toString());
+    // The host process and the connection's own session.
+    EXPECT_EQ(r.printLog().strHostID(),
+              native(session(), QStringLiteral("select host_id()::text || '/' || pg_backend_pid()")).value(0).toString());
 
     // Two short documents on page 1; the third begins on page 2 and runs over to page 3.
     r.dataControl().setDataSource(documentsOf({1, 1, 30}, 1));
@@ -211,4 +213,61 @@ TEST_F(PrintLogTest, TwoStationsOfOneUserKeepApart)
     EXPECT_EQ(history(session()), QStringList{key(2) + QStringLiteral(" 1405/01/02")});
     logB.end(7);
     EXPECT_EQ(workingRows(session(), QStringLiteral("zt-station-b"), logB.strHostID()), 0);
+}
+
+// Two connections of one host process (two report managers) under one workstation name are
+// two stations: the second one's start leaves the first one's rows alone, and each printed
+// page logs its own station's documents only.
+TEST_F(PrintLogTest, TwoConnectionsOfOneProcessAreTwoStations)
+{
+    auto open = [] {
+        db::ConnectionParams p = testDatabaseParams();
+        p.workstation = QStringLiteral("zt-one-workstation");
+        auto c = db::createConnection(p.engine);
+        c->open(p);
+        return std::shared_ptr<db::Connection>(std::move(c));
+    };
+    std::shared_ptr<db::Connection> a = open();
+    std::shared_ptr<db::Connection> b = open();
+    documents::PrintLog logA([a]() -> db::Connection& { return *a; });
+    documents::PrintLog logB([b]() -> db::Connection& { return *b; });
+    logA.start(7);
+    ASSERT_TRUE(logA.blnPrintNum());
+    const QVariant k1 = com::currency(*com::Currency::parse(key(1)));
+    const QVariant k2 = com::currency(*com::Currency::parse(key(2)));
+    logA.documentRow(k1, 1, 7);
+    logB.start(7); // the second report manager's run starts after the first one's rows exist
+    EXPECT_EQ(logA.strStationID(), logB.strStationID());
+    EXPECT_NE(logA.strHostID(), logB.strHostID());
+    EXPECT_EQ(workingRows(session(), logA.strStationID(), logA.strHostID()), 1);
+    logB.documentRow(k2, 1, 7);
+    logA.pagePrinted(1, QStringLiteral("1405/01/02"), 7);
+    EXPECT_EQ(history(session()), QStringList{key(1) + QStringLiteral(" 1405/01/02")});
+    logB.pagePrinted(1, QStringLiteral("1405/01/03"), 7);
+    EXPECT_EQ(history(session()), (QStringList{key(1) + QStringLiteral(" 1405/01/02"), key(2) + QStringLiteral(" 1405/01/03")}));
+    logA.end(7);
+    EXPECT_EQ(workingRows(session(), logB.strStationID(), logB.strHostID()), 1);
+    logB.end(7);
+    EXPECT_EQ(workingRows(session(), logB.strStationID(), logB.strHostID()), 0);
+}
+
+// A workstation name longer than the station column (128 characters) is cut at connect, so the
+// log's rows still go in.
+TEST_F(PrintLogTest, ALongWorkstationNameStillLogs)
+{
+    db::ConnectionParams p = testDatabaseParams();
+    p.workstation = QStringLiteral("ايستگاه-") + QString(200, QLatin1Char('w'));
+    std::shared_ptr<db::Connection> c = db::createConnection(p.engine);
+    c->open(p);
+    documents::PrintLog log([c]() -> db::Connection& { return *c; });
+    log.start(7);
+    ASSERT_TRUE(log.blnPrintNum());
+    EXPECT_EQ(log.strStationID(), p.workstation.left(db::MaxWorkstationLength));
+    const QVariant k1 = com::currency(*com::Currency::parse(key(1)));
+    EXPECT_NO_THROW(log.documentRow(k1, 1, 7));
+    EXPECT_EQ(workingRows(session(), log.strStationID(), log.strHostID()), 1);
+    log.pagePrinted(1, QStringLiteral("1405/01/02"), 7);
+    EXPECT_EQ(history(session()), QStringList{key(1) + QStringLiteral(" 1405/01/02")});
+    log.end(7);
+    EXPECT_EQ(workingRows(session(), log.strStationID(), log.strHostID()), 0);
 }

@@ -8,6 +8,7 @@
 #include "documents/prn_asnad_dialog.h"
 #include "platform/com/currency.h"
 #include "platform/com/variant.h"
+#include "platform/runtime/vb_runtime.h"
 #include "platform/controls/data_combo.h"
 #include "platform/controls/list_box.h"
 #include "platform/controls/masked_edit.h"
@@ -183,7 +184,7 @@ TEST_F(PrnAsnad, OpensByKeyWithItsControlsListsAndDefaults)
 
     // The lists from the rights of user 1 at warehouse 1.101; transaction ids as data words.
     EXPECT_EQ(d.lstAnbar->ListCount(), 8);
-    EXPECT_EQ(d.lstAnbarType->ListCount(), 4);
+    EXPECT_EQ(d.lstAnbarType->ListCount(), 5);
     const QStringList types = column(QStringLiteral("select TarakoneshID from aTarakonesh where Disabled = 0 order by Tartib"));
     ASSERT_EQ(d.lstTarakonesh->ListCount(), types.size());
     for (int i = 0; i < types.size(); ++i)
@@ -448,15 +449,20 @@ TEST_F(PrnAsnad, BadTimesAndDatesAreRefusedAtTheirBox)
     d.activateWindow();
     QApplication::setActiveWindow(&d);
     const QString badTime = documents::prn_asnad_text::BadTime;
-    const QString badDate = documents::prn_asnad_text::BadDate;
+    // The frame's date check names the box; both dates are required.
+    const QString badFrom = core::dialog_text::BadDate.arg(QStringLiteral("از تاريخ"));
+    const QString blankTo = core::dialog_text::BlankField.arg(QStringLiteral("تا تاريخ"));
+    const QString badTo = core::dialog_text::BadDate.arg(QStringLiteral("تا تاريخ"));
     const struct {
         QLineEdit* box;
         const char* text;
         const QString& message;
     } cases[] = {
         {d.txtFTime, "25:00", badTime}, {d.txtTTime, "24:01", badTime}, {d.txtFTime, "12:60", badTime},
-        {d.txtTTime, "1", badTime},     {d.txtFTime, "", badTime},      {d.txtFDate, "03/13/01", badDate},
-        {d.txtTDate, "", badDate},      {d.txtFDate, "abc", badDate},
+        {d.txtTTime, "1", badTime},     {d.txtFTime, "", badTime},      {d.txtFDate, "03/13/01", badFrom},
+        {d.txtTDate, "", blankTo},      {d.txtFDate, "abc", badFrom},
+        // 30 Esfand of 1403 exists (a leap year), of 1402 it does not; no query runs on it.
+        {d.txtTDate, "02/12/30", badTo},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.box->objectName().toStdString()) + " " + c.text);
@@ -466,7 +472,9 @@ TEST_F(PrnAsnad, BadTimesAndDatesAreRefusedAtTheirBox)
         c.box->setText(QString::fromUtf8(c.text));
         d.cmdClose->setFocus();
         box->clear();
+        const qsizetype statements = Host::instance().reportConnection().executed.size();
         EXPECT_TRUE(press(d).empty()) << "no call";
+        EXPECT_EQ(Host::instance().reportConnection().executed.size(), statements) << "no statement";
         ASSERT_EQ(box->shown().size(), 1);
         EXPECT_EQ(box->shown()[0].request.prompt, c.message);
         EXPECT_EQ(box->shown()[0].request.title, kCaption);
@@ -506,4 +514,84 @@ TEST_F(PrnAsnad, AFailingCallIsShownAndOpensNoPreview)
     EXPECT_TRUE(press(d).empty());
     ASSERT_EQ(box->shown().size(), 1);
     EXPECT_TRUE(box->shown()[0].request.prompt.startsWith(QStringLiteral("چاپ اسناد انجام نشد.")));
+}
+
+TEST_F(PrnAsnad, PersianDigitsInTheBoxesAreTheDigitsTheyShow)
+{
+    frmPrnAsnad& d = open();
+    const struct { const char* fromNumber; const char* toNumber; QVariant from, to; } cases[] = {
+        {"۱۲۵۰", "۱۲۶۰", 1250.0, 1260.0},     // Persian digits
+        {"١٢٥٠", "١٢٦٠", 1250.0, 1260.0},     // Arabic-Indic digits
+        {"1250", "۱۲۶۰", 1250.0, 1260.0},     // mixed boxes
+        {"", "", com::null(), com::null()},   // no number: no bound
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fromNumber);
+        d.txtFDate->setText(QStringLiteral("۰۰/۰۱/۰۱"));
+        d.txtTDate->setText(QStringLiteral("۰۹/۱۲/۲۹"));
+        d.txtFTime->setText(QStringLiteral("۰۸:۳۰"));
+        d.txtTTime->setText(QStringLiteral("۲۳:۵۹"));
+        d.txtFSanad->setText(QString::fromUtf8(c.fromNumber));
+        d.txtTSanad->setText(QString::fromUtf8(c.toNumber));
+        box->clear();
+        const QVariantList v = pressOnce(d);
+        EXPECT_EQ(v[1], QStringLiteral("000101"));
+        EXPECT_EQ(v[2], QStringLiteral("091229"));
+        EXPECT_EQ(v[6], c.from);
+        EXPECT_EQ(v[7], c.to);
+        EXPECT_EQ(v[12], QStringLiteral("08:30"));
+        EXPECT_EQ(v[13], QStringLiteral("23:59"));
+    }
+    // The filter holds: the documents printed are those numbered 1250 to 1260 only.
+    const QStringList numbers = column(QStringLiteral("SELECT Shomareh FROM aSanad WHERE Shomareh BETWEEN 1250 AND 1260"));
+    d.txtFSanad->setText(QStringLiteral("۱۲۵۰"));
+    d.txtTSanad->setText(QStringLiteral("۱۲۶۰"));
+    d.txtFTime->setText(QStringLiteral("00:00"));
+    d.txtTTime->setText(QStringLiteral("24:00"));
+    box->clear();
+    pressOnce(d);
+    if (numbers.isEmpty()) {
+        ASSERT_EQ(box->shown().size(), 1);
+        EXPECT_EQ(box->shown()[0].request.prompt, kNoReport);
+    } else {
+        documents::arResid* layout = loadedResid();
+        ASSERT_NE(layout, nullptr);
+        for (const QString& n : printedNumbers(layout->pages()))
+            EXPECT_TRUE(n.toInt() >= 1250 && n.toInt() <= 1260) << n.toStdString();
+    }
+}
+
+TEST_F(PrnAsnad, ATypedComboTextThatIsNoEntryIsRefusedBeforeAnyCall)
+{
+    frmPrnAsnad& d = open();
+    d.activateWindow();
+    QApplication::setActiveWindow(&d);
+    wholePeriod(d);
+    const struct { controls::DataCombo* combo; const char* field; } combos[] = {
+        {d.dbcTarafeSanad, "طرف حساب"}, {d.dbcAnbarED, "انبار گيرنده"},
+    };
+    for (const auto& c : combos) {
+        SCOPED_TRACE(c.field);
+        for (const char* typed : {"شركت ناموجود", "99999999", "1 OR 1=1"}) {
+            c.combo->setText(QString::fromUtf8(typed));
+            d.cmdClose->setFocus();
+            box->clear();
+            const qsizetype statements = Host::instance().reportConnection().executed.size();
+            EXPECT_TRUE(press(d).empty()) << "no call for " << typed;
+            EXPECT_EQ(Host::instance().reportConnection().executed.size(), statements) << "no statement";
+            ASSERT_EQ(box->shown().size(), 1);
+            EXPECT_EQ(box->shown()[0].request.prompt, core::dialog_text::NotListed.arg(QString::fromUtf8(c.field)));
+            EXPECT_EQ(box->shown()[0].request.title, kCaption);
+            EXPECT_EQ(QApplication::focusWidget(), c.combo);
+            EXPECT_EQ(c.combo->Text(), QString::fromUtf8(typed)) << "the typed text stays";
+        }
+        // A listed entry's key typed names that entry, and goes out as its number.
+        ASSERT_FALSE(c.combo->entries().isEmpty());
+        const controls::DataCombo::Entry e = c.combo->entries().first();
+        c.combo->setText(e.bound);
+        const QVariantList v = pressOnce(d);
+        EXPECT_EQ(v[c.combo == d.dbcTarafeSanad ? 8 : 9], QVariant(com::Val(e.bound)));
+        EXPECT_EQ(c.combo->Text(), e.text);
+        c.combo->setText(QString());
+    }
 }

@@ -61,7 +61,7 @@ TEST_F(SampleDb, DataIsDeterministic)
 TEST_F(SampleDb, KeysAreExactDecimals)
 {
     EXPECT_EQ(rows(c(), QStringLiteral("SELECT NoeAnbarSN FROM aNoeAnbar ORDER BY NoeAnbarSN")),
-              (QList<QStringList>{{"1.101"}, {"2.101"}, {"3.101"}, {"5.101"}}));
+              (QList<QStringList>{{"1.101"}, {"2.101"}, {"3.101"}, {"4.101"}, {"5.101"}}));
     db::Recordset rs = c().execute(QStringLiteral("SELECT SanadSN, AnbarID FROM aSanad ORDER BY SanadSN"));
     ASSERT_FALSE(rs.isEOF());
     EXPECT_EQ(rs.field(0).type, db::FieldType::Currency);

@@ -1,12 +1,12 @@
 #include "platform/db/odbc/odbc_connection.h"
 
 #include "platform/db/odbc/odbc_text.h"
+#include "platform/db/pg/pg_text.h"
 #include "platform/db/procedure_name.h"
 #include "platform/db/recordset_data.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QSysInfo>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -249,6 +249,7 @@ OdbcConnection::~OdbcConnection()
 
 void OdbcConnection::close()
 {
+    forgetOpen();
     if (dbc_) {
         if (connected_)
             SQLDisconnect(dbc_);
@@ -289,7 +290,7 @@ void OdbcConnection::open(const ConnectionParams& params)
     }
     SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(qMax(0, connectionTimeout_))), 0);
 
-    const QString workstation = params.workstation.isEmpty() ? QSysInfo::machineHostName() : params.workstation;
+    const QString workstation = workstationName(params);
     const QString cs = override_.isEmpty() ? connectionString(params, workstation) : override_;
     SQLWCHAR outBuf[1024];
     SQLSMALLINT outLen = 0;
@@ -307,10 +308,16 @@ void OdbcConnection::open(const ConnectionParams& params)
         throw DbError(kind, Engine::SqlServer, message, QString(), d.state);
     }
     connected_ = true;
+    rememberOpen(params);
+    SQLWCHAR dbms[64] = {};
+    SQLSMALLINT dbmsLen = 0;
+    postgres_ = ok(SQLGetInfoW(dbc_, SQL_DBMS_NAME, dbms, sizeof dbms, &dbmsLen))
+                && QString::fromUtf16(reinterpret_cast<const char16_t*>(dbms)).startsWith(QLatin1String("PostgreSQL"));
 }
 
-void OdbcConnection::requireOpen(const QString& statement) const
+void OdbcConnection::requireOpen(const QString& statement)
 {
+    reopenIfLost();
     if (!connected_)
         throw DbError(DbError::Kind::Usage, Engine::SqlServer,
                       QStringLiteral("The operation is not allowed when the connection is closed."), statement);
@@ -632,6 +639,16 @@ Recordset OdbcConnection::run(const QString& sql, std::vector<Bound>& params, lo
 {
     if (rowsAffected)
         *rowsAffected = -1;
+    // SQL Server keeps a NUL as a character; a PostgreSQL server behind the driver would cut
+    // the text there, so it is refused as the PostgreSQL engine refuses it.
+    if (postgres_) {
+        if (sql.contains(QChar(0)))
+            throw DbError(DbError::Kind::Usage, Engine::SqlServer, nulRefusal(0), sql);
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            if (params[i].cType == SQL_C_WCHAR && params[i].text.contains(QChar(0)))
+                throw DbError(DbError::Kind::Usage, Engine::SqlServer, nulRefusal(int(i) + 1), sql);
+        }
+    }
     StatementHandle st;
     if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &st.h)))
         raise(SQL_HANDLE_DBC, dbc_, sql, QStringLiteral("The command could not be prepared."));
@@ -707,11 +724,41 @@ Recordset OdbcConnection::callProcedure(const QString& name, const QVariantList&
     QVariantList given = args;
     while (!given.isEmpty() && com::isMissing(given.last()))
         given.removeLast();
+    if (postgres_ && pg::callNeedsParameterNames(given))
+        return callByName(name, given);
     std::vector<Bound> bound;
     bound.reserve(std::size_t(given.size()));
     for (const QVariant& a : given)
         bound.push_back(com::isMissing(a) ? Bound::missing() : Bound::of(a, FieldType::Empty));
     return run(callEscape(*quoted, int(given.size())), bound, nullptr);
+}
+
+// A PostgreSQL server behind the driver takes SQL_DEFAULT_PARAM for NULL, so a Missing
+// argument followed by given ones would arrive as NULL. Such a call goes as the server's own
+// named notation instead: the given arguments by name, the missing ones left out so that the
+// function's defaults apply (whether one is missing without a default, the server decides).
+Recordset OdbcConnection::callByName(const QString& name, const QVariantList& given)
+{
+    const std::optional<pg::ProcedureName> pn = pg::parseProcedureName(name);
+    if (!pn)
+        throw notAProcedureName(Engine::SqlServer, name);
+    QList<ProcParam> inputs;
+    for (ProcParam p : procedureParameters(name)) {
+        if (p.direction == ParamDirection::Input || p.direction == ParamDirection::InputOutput) {
+            p.hasDefault = true;
+            inputs << p;
+        }
+    }
+    const pg::ProcedureCall call = pg::buildProcedureCall(*pn, given, &inputs, true);
+    std::vector<Bound> bound;
+    bound.reserve(call.argIndex.size());
+    // As the PostgreSQL engine does, every value goes as text of no declared type, so that
+    // the server converts it to the parameter's own type (a number to a text parameter too).
+    for (int i : call.argIndex) {
+        const std::optional<QByteArray> text = pg::parameterText(given[i], FieldType::Empty);
+        bound.push_back(Bound::of(text ? QVariant(QString::fromUtf8(*text)) : com::null(), FieldType::Text));
+    }
+    return run(call.sql, bound, nullptr);
 }
 
 QList<ProcParam> OdbcConnection::procedureParameters(const QString& name)

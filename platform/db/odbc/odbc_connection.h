@@ -40,7 +40,8 @@ public:
 private:
     struct Bound;
     Recordset run(const QString& sql, std::vector<Bound>& params, long* rowsAffected);
-    void requireOpen(const QString& statement) const;
+    Recordset callByName(const QString& name, const QVariantList& given);
+    void requireOpen(const QString& statement);
     [[noreturn]] void raise(short handleType, void* handle, const QString& statement, const QString& fallback);
     Recordset fetch(void* stmt, const QString& statement);
     bool fetchBlocks(void* stmt, const QString& statement, RecordsetBuilder& b, const std::vector<short>& sqlTypes,
@@ -49,6 +50,7 @@ private:
     void* env_ = nullptr;
     void* dbc_ = nullptr;
     bool connected_ = false;
+    bool postgres_ = false; // the driver reaches a PostgreSQL server (the tests' psqlODBC)
     QString password_; // kept only to scrub it from driver messages
     QString override_;
 };

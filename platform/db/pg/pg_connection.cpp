@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSysInfo>
 
 #include <libpq-fe.h>
 
@@ -77,7 +76,7 @@ void PgConnection::open(const ConnectionParams& params)
     connectionTimeout_ = params.connectionTimeout;
     commandTimeout_ = params.commandTimeout;
 
-    const QString workstation = params.workstation.isEmpty() ? QSysInfo::machineHostName() : params.workstation;
+    const QString workstation = workstationName(params);
     const QByteArray host = params.server.toUtf8();
     const QByteArray port = params.port > 0 ? QByteArray::number(params.port) : QByteArray();
     const QByteArray dbname = params.database.toUtf8();
@@ -120,13 +119,14 @@ void PgConnection::open(const ConnectionParams& params)
     PQsetNoticeProcessor(c, discardNotice, nullptr);
     conn_ = c;
     appliedTimeout_ = commandTimeout_; // set at connect through the options
-    spelling_.clear();
     dictionary_.clear();
     dictionaryLoaded_ = false;
+    rememberOpen(params);
 }
 
 void PgConnection::close()
 {
+    forgetOpen();
     if (conn_) {
         PQfinish(conn_);
         conn_ = nullptr;
@@ -143,8 +143,9 @@ int PgConnection::backendPid() const
     return conn_ ? PQbackendPID(conn_) : 0;
 }
 
-void PgConnection::requireOpen(const QString& statement) const
+void PgConnection::requireOpen(const QString& statement)
 {
+    reopenIfLost();
     if (!conn_)
         throw DbError(DbError::Kind::Usage, Engine::PostgreSQL,
                       QStringLiteral("The operation is not allowed when the connection is closed."), statement);
@@ -262,6 +263,7 @@ Recordset PgConnection::callProcedure(const QString& name, const QVariantList& a
     q.statement = call.sql;
     q.withParams = true;
     for (int i : call.argIndex) {
+        q.positions.push_back(i + 1);
         q.values.push_back(parameterText(given[i], FieldType::Empty));
         q.types.push_back(0); // the function's own parameter types apply
     }
@@ -349,21 +351,20 @@ void PgConnection::loadDictionary()
         dictionary_.insert(names.valueAt(r, 0).toString(), names.valueAt(r, 1).toString());
 }
 
+// A result's names depend on its statement and the schema only: a folded name takes the
+// schema's spelling (dbo.sys_column_names) when the schema has the name, else the spelling
+// this statement itself wrote; nothing carries over from the statements run before.
 void PgConnection::respell(RecordsetBuilder& b, const QStringList& identifiers, const QStringList& resultNames)
 {
+    QHash<QString, QString> spelled; // this statement's own identifiers, lower case -> spelling
     for (const QString& id : identifiers) {
-        if (!isAsciiLowerName(id) && id != foldAscii(id))
-            spelling_.insert(foldAscii(id), id);
+        if (!isAsciiLowerName(id) && id != foldAscii(id) && !spelled.contains(foldAscii(id)))
+            spelled.insert(foldAscii(id), id);
     }
     for (int c = 0; c < b.columnCount(); ++c) {
         const QString& n = b.name(c);
         if (!isAsciiLowerName(n) || resultNames.contains(n))
             continue;
-        auto it = spelling_.constFind(n);
-        if (it != spelling_.constEnd()) {
-            b.setName(c, *it);
-            continue;
-        }
         if (!dictionaryLoaded_) {
             // Best effort: a dictionary that cannot be read leaves the names as they came.
             try {
@@ -373,8 +374,13 @@ void PgConnection::respell(RecordsetBuilder& b, const QStringList& identifiers, 
             }
         }
         auto d = dictionary_.constFind(n);
-        if (d != dictionary_.constEnd() && fieldNamesEqual(*d, n))
+        if (d != dictionary_.constEnd() && fieldNamesEqual(*d, n)) {
             b.setName(c, *d);
+            continue;
+        }
+        auto it = spelled.constFind(n);
+        if (it != spelled.constEnd())
+            b.setName(c, *it);
     }
 }
 
@@ -382,6 +388,15 @@ Recordset PgConnection::run(const Query& q, long* rowsAffected)
 {
     if (rowsAffected)
         *rowsAffected = -1;
+    // libpq takes texts up to their first NUL: a value cut there would send a shorter filter
+    // without a word, so a NUL is refused before anything goes out.
+    if (q.sql.contains('\0'))
+        throw DbError(DbError::Kind::Usage, Engine::PostgreSQL, nulRefusal(0), q.statement);
+    for (std::size_t i = 0; i < q.values.size(); ++i) {
+        if (q.values[i] && q.values[i]->contains('\0'))
+            throw DbError(DbError::Kind::Usage, Engine::PostgreSQL,
+                          nulRefusal(i < q.positions.size() ? q.positions[i] : int(i) + 1), q.statement);
+    }
     applyCommandTimeout(q.statement);
     int sent;
     if (q.withParams) {

@@ -8,9 +8,9 @@
 // command time-out.
 //
 // Column names: the bridge keeps the spelling the query wrote; a name that still comes back
-// all lower case is respelled from the connection's dictionary: the identifiers of the
-// statements run so far, then the table dbo.sys_column_names (name_lower, name) when the
-// database has it.
+// all lower case is respelled from the schema's spelling, the table dbo.sys_column_names
+// (name_lower, name) when the database has it, else from the identifiers of the statement
+// itself. Nothing of the statements run before plays a part.
 
 #include "platform/db/connection.h"
 
@@ -57,19 +57,19 @@ private:
         QString statement; // as the caller wrote it, for errors
         std::vector<std::optional<QByteArray>> values;
         std::vector<unsigned> types;
+        std::vector<int> positions; // the caller's numbering of the values (empty: 1..n)
         bool withParams = false;
         QStringList identifiers;
         QStringList resultNames; // spelled by the statement itself: kept as they come
     };
     Recordset run(const Query& q, long* rowsAffected);
-    void requireOpen(const QString& statement) const;
+    void requireOpen(const QString& statement);
     [[noreturn]] void raiseConnectionError(const QString& statement, const char* fallback);
     void respell(RecordsetBuilder& b, const QStringList& identifiers, const QStringList& resultNames);
     void loadDictionary();
     void applyCommandTimeout(const QString& statement);
 
     PGconn* conn_ = nullptr;
-    QHash<QString, QString> spelling_;   // lower case -> spelling, from statements run
     QHash<QString, QString> dictionary_; // from dbo.sys_column_names
     bool dictionaryLoaded_ = false;
     int appliedTimeout_ = -1; // the session's statement_timeout, in seconds

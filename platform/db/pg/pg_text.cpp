@@ -188,7 +188,7 @@ bool callNeedsParameterNames(const QVariantList& args)
 }
 
 ProcedureCall buildProcedureCall(const ProcedureName& name, const QVariantList& args,
-                                 const QList<ProcParam>* params)
+                                 const QList<ProcParam>* params, bool questionMarks)
 {
     ProcedureCall call;
     QStringList parts;
@@ -206,7 +206,8 @@ ProcedureCall buildProcedureCall(const ProcedureName& name, const QVariantList& 
             continue;
         }
         call.argIndex.push_back(i);
-        const QString placeholder = QLatin1Char('$') + QString::number(call.argIndex.size());
+        const QString placeholder =
+            questionMarks ? QStringLiteral("?") : QLatin1Char('$') + QString::number(call.argIndex.size());
         if (!named) {
             parts << placeholder;
             continue;

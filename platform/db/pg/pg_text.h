@@ -45,8 +45,9 @@ struct ProcedureCall {
     std::vector<int> argIndex; // the argument behind $1, $2, ...
 };
 bool callNeedsParameterNames(const QVariantList& args);
+// questionMarks: "?" markers in place of $1..$n (the text goes through an ODBC driver).
 ProcedureCall buildProcedureCall(const ProcedureName& name, const QVariantList& args,
-                                 const QList<ProcParam>* params);
+                                 const QList<ProcParam>* params, bool questionMarks = false);
 
 // Field type of a result column from its type OID and modifier.
 FieldType fieldTypeOf(unsigned oid, int typmod, int* precision, int* scale);

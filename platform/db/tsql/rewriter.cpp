@@ -444,7 +444,7 @@ Item parseItem(Seq t, Ctx& ctx)
     Item it;
     if (t.isEmpty())
         refuse(ctx, QStringLiteral("an empty select list item"));
-    if (isKind(t[0], TokenKind::Variable))
+    if (isKind(t[0], TokenKind::Variable) && !t[0].tok.text.startsWith(QLatin1String("@@")))
         refuse(ctx, QStringLiteral("assignment to the variable %1 in a select list").arg(t[0].tok.text));
     if (t.size() >= 3 && isOp(t[1], "=")
         && (isName(t[0]) || isKind(t[0], TokenKind::String))) {
@@ -918,6 +918,12 @@ void rewriteSeq(Seq& s, Ctx& ctx)
             n.tok.text = quoteName(foldAscii(n.tok.text));
             break;
         case TokenKind::Variable:
+            // The session's own number, the one system function the system reads.
+            if (n.tok.text.compare(QLatin1String("@@SPID"), Qt::CaseInsensitive) == 0) {
+                n.raw = true;
+                n.tok.text = QStringLiteral("pg_backend_pid()");
+                break;
+            }
             refuse(ctx, QStringLiteral("the variable %1").arg(n.tok.text));
         case TokenKind::Number:
             if (n.tok.text.size() > 1 && (n.tok.text[1] == u'x' || n.tok.text[1] == u'X'))

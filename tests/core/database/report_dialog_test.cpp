@@ -10,6 +10,7 @@
 #include "platform/controls/list_box.h"
 #include "platform/controls/message_box.h"
 #include "platform/db/connection.h"
+#include "platform/db/error.h"
 #include "platform/grid/flex_grid.h"
 #include "tests/support/testdb.h"
 
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -288,9 +290,20 @@ TEST_F(Frame, ExcelSavesRowsOrSaysThereAreNone)
     silent.query = []() -> std::optional<db::Recordset> { return std::nullopt; };
     d.runExcel(silent);
     EXPECT_TRUE(box->shown().isEmpty());
+    // A failing query: a Persian message with the server's reason instead of an exception
+    // leaving the slot; the pointer is back, no file is asked for, the grid keeps its rows.
+    const int rowsBefore = d.viReport()->FlexGrid()->Rows();
+    const qsizetype asked = files->requests().size();
     core::ReportDialogFrame::ExcelFlow failing;
     failing.query = [this]() -> std::optional<db::Recordset> { return database()->execute(QStringLiteral("SELECT nothing FROM nowhere")); };
-    EXPECT_ANY_THROW(d.runExcel(failing));
+    EXPECT_FALSE(d.runExcel(failing));
+    ASSERT_EQ(box->shown().size(), 1);
+    EXPECT_TRUE(box->shown()[0].request.prompt.startsWith(core::dialog_text::Failed + QStringLiteral("\r\n")));
+    EXPECT_TRUE(box->shown()[0].request.prompt.contains(QStringLiteral("nowhere")));
+    EXPECT_EQ(box->shown()[0].request.flags, core::FailureFlags);
+    EXPECT_EQ(box->shown()[0].request.title, d.windowTitle());
+    EXPECT_EQ(files->requests().size(), asked);
+    EXPECT_EQ(d.viReport()->FlexGrid()->Rows(), rowsBefore);
     EXPECT_NE(d.cursor().shape(), Qt::WaitCursor);
 }
 
@@ -349,3 +362,76 @@ INSTANTIATE_TEST_SUITE_P(
                      "SELECT 1 FROM aTarakonesh WHERE Disabled = 0 AND TarakoneshID < 81"},
         TypeListCase{FrameVariant::TypeList::ItemTypesView, "lstNoeKala", "SELECT 1 FROM V_aNoeKala"},
         TypeListCase{FrameVariant::TypeList::ItemTypesTable, "lstKalaType", "SELECT 1 FROM aNoeKala"}));
+
+TEST_F(Frame, GridVariantsBuildTheirViewsInTheirHosts)
+{
+    using G = FrameVariant::Grid;
+    const struct { G grid; bool viewer, dataView, visible; const char* doneOn; } cases[] = {
+        {G::None, false, false, false, ""},
+        {G::Hidden, true, false, false, "viReport"},
+        {G::Visible, true, false, false, "viReport"},
+        {G::Editable, false, true, false, "dataView"},
+        {G::HiddenAndVisible, true, false, true, "visibleGrid"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.grid));
+        Dialog::nextVariant() = Dialog::standardVariant();
+        Dialog::nextVariant().grid = c.grid;
+        Dialog::nextVariant().unloadOrder.push_back(FrameVariant::UnloadStep::GridView);
+        Dialog& d = open(1, QStringLiteral("1.101"));
+        EXPECT_EQ(bool(d.viReport()), c.viewer);
+        EXPECT_EQ(bool(d.dataView()), c.dataView);
+        EXPECT_EQ(bool(d.visibleGrid()), c.visible);
+        auto* picGridRpt = d.control<QWidget>(QStringLiteral("picGridRpt"));
+        auto* picGrid = d.control<QWidget>(QStringLiteral("picGrid"));
+        // Each view's grid lies in its own host.
+        EXPECT_EQ(!picGridRpt->findChildren<QWidget*>().isEmpty(), c.viewer);
+        EXPECT_EQ(!picGrid->findChildren<QWidget*>().isEmpty(), c.dataView || c.visible);
+        if (c.viewer) {
+            EXPECT_TRUE(d.viReport()->holdsComponent());
+        }
+        if (c.dataView) {
+            ASSERT_TRUE(d.dataView()->holdsComponent());
+            EXPECT_EQ(d.dataView()->FlexGrid()->Rows(), d.dataView()->FlexGrid()->FixedRows());
+        }
+        if (c.visible) {
+            // The visible grid runs its own query; the hidden one keeps serving Excel.
+            d.visibleGrid()->setSQLSelect(QStringLiteral("SELECT AnbarSN AS كليد, Dsc AS نام FROM aAnbar ORDER BY AnbarSN"));
+            d.visibleGrid()->Refresh();
+            EXPECT_EQ(d.visibleGrid()->FlexGrid()->Rows(), 1 + count(QStringLiteral("SELECT AnbarSN FROM aAnbar")));
+            EXPECT_EQ(d.viReport()->FlexGrid()->Rows(), 1);
+        }
+        // Unloading ends the dialog's result view (and only that one).
+        auto viewer = d.viReport();
+        auto dataView = d.dataView();
+        auto visible = d.visibleGrid();
+        d.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QString doneOn = QString::fromLatin1(c.doneOn);
+        if (viewer) {
+            EXPECT_EQ(viewer->holdsComponent(), doneOn != QLatin1String("viReport"));
+        }
+        if (dataView) {
+            EXPECT_FALSE(dataView->holdsComponent());
+        }
+        if (visible) {
+            EXPECT_FALSE(visible->holdsComponent());
+        }
+    }
+}
+
+TEST_F(Frame, AFailingUnloadStillClosesAndSaysWhy)
+{
+    Dialog& d = open(1, QStringLiteral("1.101"));
+    QPointer<Dialog> alive(&d);
+    d.ownUnload = [] { throw db::DbError(db::DbError::Kind::Statement, db::Engine::PostgreSQL, QStringLiteral("cursor already closed")); };
+    d.cmdClose->click(); // an exception out of this slot would end the host
+    ASSERT_EQ(box->shown().size(), 1);
+    EXPECT_EQ(box->shown()[0].request.prompt, core::dialog_text::Failed + QStringLiteral("\r\ncursor already closed"));
+    EXPECT_TRUE(d.isUnloaded());
+    EXPECT_FALSE(d.fromDateBox()) << "the steps before it ran";
+    EXPECT_FALSE(d.isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull()) << "the instance went";
+    EXPECT_EQ(core::SharedDialog<Dialog>::loaded(), nullptr);
+}

@@ -394,8 +394,9 @@ TEST_F(HostLifecycle, TheWarehouseKeyIsHeldExactlyAndReachesTheServerAsWritten)
         QList<com::Currency> keys = d.warehouseTypeKeys();
         std::sort(keys.begin(), keys.end());
         EXPECT_EQ(keys, (QList<com::Currency>{com::Currency::fromRaw(11010), com::Currency::fromRaw(21010),
-                                               com::Currency::fromRaw(31010), com::Currency::fromRaw(51010)}));
-        EXPECT_EQ(d.lstAnbarType->ListCount(), 4);
+                                               com::Currency::fromRaw(31010), com::Currency::fromRaw(41010),
+                                               com::Currency::fromRaw(51010)}));
+        EXPECT_EQ(d.lstAnbarType->ListCount(), 5);
         // The last statement of the lookup session, as the server received it.
         const QString query = session(lookupPid).value(QStringLiteral("query")).toString();
         EXPECT_TRUE(query.contains(QStringLiteral("AnbarID = 1.101 "))) << query.toStdString();

@@ -34,7 +34,8 @@ TEST(ResidPreferences, TheWeightColumnFollowsThePreferenceRows)
     core::shared().gReportConn = conn;
     core::shared().gAnbarSN = com::Currency::fromInt(1);
     FakeLayout resid(QStringLiteral("arResid"), log);
-    core::registerLayout(QStringLiteral("arResid"), [&]() -> core::NamedLayout& { return resid; });
+    // A stand-in over the real arResid, put back when the test ends.
+    core::ScopedLayoutStandIn standIn(QStringLiteral("arResid"), [&]() -> core::NamedLayout& { return resid; });
 
     struct Case {
         const char* rows; // inserted into preferences, empty: none
@@ -66,6 +67,5 @@ TEST(ResidPreferences, TheWeightColumnFollowsThePreferenceRows)
         EXPECT_EQ(resid.controls.contains(QStringLiteral("LblVazn.Caption")), c.dataField && *c.dataField) << c.rows;
     }
     EXPECT_EQ(resid.runs, int(std::size(cases)));
-    core::unregisterLayout(QStringLiteral("arResid"));
     core::resetSharedStateForTesting();
 }

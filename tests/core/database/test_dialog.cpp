@@ -100,6 +100,11 @@ FrameTestDialog::FrameTestDialog() : core::ReportDialogFrame(nextVariant())
     auto* pic = new QWidget(this);
     pic->setObjectName(QStringLiteral("picGridRpt"));
     pic->setGeometry(0, 2000, 400, 200);
+    // The visible grid's host (the editable view, or the grid beside the hidden one).
+    auto* visible = new QWidget(this);
+    visible->setObjectName(QStringLiteral("picGrid"));
+    visible->setMinimumHeight(120);
+    grid->addWidget(visible, 3, 0, 1, 3);
     setTabOrder(txtFDate, txtTDate);
     setTabOrder(txtTDate, txtFSanad);
     connect(cmdExcel, &QPushButton::clicked, this, [this] {

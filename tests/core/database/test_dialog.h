@@ -37,9 +37,16 @@ public:
     std::function<std::optional<db::Recordset>()> excelQuery;
     QString documentsSql() const;
     int ownListsLoaded = 0;
+    // The dialog's own unload work (a test makes it fail).
+    std::function<void()> ownUnload;
 
 protected:
     void loadOwnLists() override { ++ownListsLoaded; }
+    void unloadOwn() override
+    {
+        if (ownUnload)
+            ownUnload();
+    }
 };
 
 // Connects the thread's shared state to the sample database: the system object, both

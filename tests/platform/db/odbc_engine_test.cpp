@@ -5,6 +5,7 @@
 #include "platform/db/odbc/odbc_connection.h"
 #include "platform/db/odbc/odbc_text.h"
 #include "platform/db/pg/pg_connection.h"
+#include "tests/platform/db/procedure_gap.h"
 #include "tests/support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -221,6 +222,9 @@ TEST(OdbcEngine, ErrorsCarryTheMessageAndTheStatement)
     } catch (const DbError& e) {
         EXPECT_EQ(e.kind(), DbError::Kind::ConnectFailed);
         EXPECT_FALSE(e.serverMessage().contains(q.password)) << e.serverMessage().toStdString();
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("پايگاه داده خواسته شده روي سرور وجود ندارد.")))
+            << e.description().toStdString();
+        EXPECT_FALSE(e.description().contains(q.password));
     }
 }
 
@@ -300,6 +304,96 @@ TEST(OdbcEngine, FreeTdsRefusesAnUnreachableServerWithoutThePassword)
         EXPECT_FALSE(e.serverMessage().contains(p.password)) << e.serverMessage().toStdString();
         EXPECT_FALSE(e.serverMessage().contains(QStringLiteral("Data source name not found")))
             << "the FreeTDS driver is not registered: " << e.serverMessage().toStdString();
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("سرور پايگاه داده در دسترس نيست")))
+            << e.description().toStdString();
     }
     EXPECT_FALSE(c->isOpen());
+}
+
+// Through the ODBC engine the names are the driver's: the same statement gives the same
+// names whatever ran before it on the connection.
+TEST(OdbcEngine, ResultNamesDoNotDependOnTheStatementsBefore)
+{
+    const QString statement = QStringLiteral("Select * from aTarafesanad");
+    auto names = [&](odbc::OdbcConnection& c) {
+        Recordset rs = c.execute(statement);
+        QStringList out;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            out << rs.field(i).name;
+        return out.join(QLatin1Char('|')).toStdString();
+    };
+    auto fresh = openThroughPsqlOdbc();
+    const std::string expected = names(*fresh);
+    EXPECT_EQ(expected, "tarafesanadsn|tarafesanadcode|dsc|isprojeh");
+    auto c = openThroughPsqlOdbc();
+    for (const QString& before : {QStringLiteral("SELECT TarafeSanadsn FROM aTarafeSanad WHERE 1 = 0"),
+                                  QStringLiteral("SELECT TarafeSanadSN AS \"TarafeSanadSN\" FROM aTarafeSanad WHERE 1 = 0"),
+                                  QStringLiteral("SELECT 1 AS \"TarafeSanadsn\"")}) {
+        c->execute(before);
+        EXPECT_EQ(names(*c), expected) << before.toStdString();
+    }
+}
+
+// Defaults standing before given arguments: a Missing argument takes the procedure's own
+// default, the later ones arrive where they belong.
+TEST(OdbcEngine, MissingArgumentsBeforeGivenOnesTakeTheirDefaults)
+{
+    auto c = openThroughPsqlOdbc();
+    c->execute(test::gapProcedure(QStringLiteral("zt_odbcdefaults")));
+    test::checkGapCalls(*c, QStringLiteral("zt_odbcdefaults"));
+    c->execute(QStringLiteral("DROP SCHEMA zt_odbcdefaults CASCADE"));
+}
+
+// Through ODBC as well, a connection marked as opened from stored settings opens again on the
+// command after the loss; the command that met it is not sent again.
+TEST(OdbcEngine, ReopensOnTheCommandAfterALoss)
+{
+    auto c = openThroughPsqlOdbc();
+    c->setReopenAfterLoss(true);
+    // The mark counts from the next open, as the connection object sets it before opening.
+    c->close();
+    ConnectionParams q = test::testDatabaseParams();
+    q.engine = Engine::SqlServer;
+    c->open(q);
+    c->execute(QStringLiteral("CREATE TEMP TABLE zt_odbc_reopen (n int)"));
+    const int pid = c->execute(QStringLiteral("SELECT pg_backend_pid()")).value(0).toInt();
+    auto killer = test::openTestDatabase();
+    auto* k = dynamic_cast<pg::PgConnection*>(killer.get());
+    k->executeNative(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
+    bool lost = false;
+    for (int i = 0; i < 50 && !lost; ++i) {
+        try {
+            c->execute(QStringLiteral("INSERT INTO zt_odbc_reopen VALUES (1)"));
+            k->executeNative(QStringLiteral("SELECT pg_sleep(0.1)"));
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost) << e.serverMessage().toStdString();
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("ارتباط با سرور پايگاه داده قطع شد.")));
+            lost = true;
+        }
+    }
+    ASSERT_TRUE(lost) << "the terminated connection still answered";
+    EXPECT_NE(c->execute(QStringLiteral("SELECT pg_backend_pid()")).value(0).toInt(), pid);
+    // A new session: the old one's temp table went with it.
+    EXPECT_THROW(c->execute(QStringLiteral("SELECT * FROM zt_odbc_reopen")), DbError);
+}
+
+// A PostgreSQL server behind the driver would cut a text at a NUL: refused before it is sent.
+TEST(OdbcEngine, ANulInsideATextIsRefusedBeforeItIsSentToPostgreSQL)
+{
+    auto c = openThroughPsqlOdbc();
+    c->execute(QStringLiteral("CREATE TEMP TABLE zt_odbc_nul (v text)"));
+    const QString withNul = QStringLiteral("انبار") + QChar(0) + QStringLiteral("' OR '1'='1");
+    for (int i = 0; i < 2; ++i) {
+        try {
+            if (i == 0)
+                c->executeParams(QStringLiteral("INSERT INTO zt_odbc_nul VALUES (?)"), {{FieldType::Text, withNul}});
+            else
+                c->execute(QStringLiteral("INSERT INTO zt_odbc_nul VALUES ('") + withNul + QStringLiteral("')"));
+            ADD_FAILURE() << "no error " << i;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Usage) << i;
+            EXPECT_TRUE(e.description().contains(QStringLiteral("NUL"))) << i;
+        }
+    }
+    EXPECT_EQ(c->execute(QStringLiteral("SELECT count(*) FROM zt_odbc_nul")).value(0).toInt(), 0);
 }

@@ -3,11 +3,14 @@
 // Statements in the server's own syntax go through executeNative (past the T-SQL bridge).
 
 #include "platform/db/pg/pg_connection.h"
+#include "tests/platform/db/procedure_gap.h"
 #include "tests/support/testdb.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+
+#include <functional>
 #include <QDate>
 #include <QDateTime>
 
@@ -368,13 +371,13 @@ TEST_F(PgEngine, LowerCaseNamesAreRespelledFromTheDictionary)
     EXPECT_EQ(rs.field(0).name, QStringLiteral("ZtRespellTest"));
     EXPECT_EQ(rs.field(1).name, QStringLiteral("zt_unknown"));
     EXPECT_EQ(rs.field(2).name, QStringLiteral("نام"));
-    // Through the bridge an alias keeps the spelling the statement wrote; a later native
-    // statement's folded name takes the spelling seen before, but a T-SQL statement that
-    // spells its alias in lower case keeps it so.
+    // Through the bridge an alias keeps the spelling the statement wrote; a later statement's
+    // folded name takes nothing from it, and a T-SQL statement that spells its alias in lower
+    // case keeps it so.
     EXPECT_EQ(fresh->execute(QStringLiteral("SELECT 1 AS ZtAliasSpelling")).field(0).name,
               QStringLiteral("ZtAliasSpelling"));
     EXPECT_EQ(p->executeNative(QStringLiteral("SELECT 2 AS ztaliasspelling")).field(0).name,
-              QStringLiteral("ZtAliasSpelling"));
+              QStringLiteral("ztaliasspelling"));
     Recordset own = fresh->execute(QStringLiteral("SELECT 3 AS ztaliasspelling, ZtAliasSpelling FROM (SELECT 4 AS ZtAliasSpelling) x"));
     EXPECT_EQ(own.field(0).name, QStringLiteral("ztaliasspelling"));
     EXPECT_EQ(own.field(1).name, QStringLiteral("ZtAliasSpelling"));
@@ -395,4 +398,158 @@ TEST_F(PgEngine, SampleTablesKeepTheSpellingOfTheirColumns)
     EXPECT_EQ(rs.field(1).name, QStringLiteral("NoeAnbarCode"));
     EXPECT_EQ(rs.field(2).name, QStringLiteral("Dsc"));
     EXPECT_EQ(rs.fieldIndex(u"noeanbarsn"), 0);
+}
+
+// A result's names come from its statement and the schema: the same statement gives the same
+// names whatever ran before it on the connection.
+TEST_F(PgEngine, ResultNamesDoNotDependOnTheStatementsBefore)
+{
+    const QString statement = QStringLiteral("Select * from aTarafesanad");
+    const QStringList predecessors = {
+        QString(),
+        QStringLiteral("SELECT TarafeSanadsn FROM aTarafeSanad WHERE 1 = 0"),
+        QStringLiteral("SELECT t.TarafeSanadsn, t.tarafesanadCODE FROM aTarafeSanad t WHERE 1 = 0"),
+        QStringLiteral("SELECT TarafeSanadSN AS Tarafesanadsn, Dsc AS DSC FROM aTarafeSanad WHERE 1 = 0"),
+        QStringLiteral("SELECT 1 AS ISPROJEH"),
+    };
+    QString first;
+    for (const QString& before : predecessors) {
+        auto c = test::openTestDatabase();
+        if (!before.isEmpty())
+            c->execute(before);
+        Recordset rs = c->execute(statement);
+        QStringList names;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            names << rs.field(i).name;
+        if (first.isEmpty())
+            first = names.join(QLatin1Char('|'));
+        EXPECT_EQ(names.join(QLatin1Char('|')).toStdString(), first.toStdString()) << before.toStdString();
+        // And again on the same connection, after itself.
+        Recordset again = c->execute(statement);
+        EXPECT_EQ(again.field(0).name, rs.field(0).name) << before.toStdString();
+    }
+    EXPECT_EQ(first.toStdString(), "TarafeSanadSN|TarafeSanadCode|Dsc|isprojeh");
+
+    // One connection, the predecessors in turn: the names stay the schema's.
+    for (const QString& before : predecessors) {
+        if (!before.isEmpty())
+            conn->execute(before);
+        EXPECT_EQ(conn->execute(statement).field(0).name, QStringLiteral("TarafeSanadSN")) << before.toStdString();
+    }
+    // A name the schema does not know takes the statement's own spelling, never an earlier one.
+    conn->execute(QStringLiteral("SELECT x.ZtOnlyHere FROM (SELECT 1 AS ZtOnlyHere) x"));
+    EXPECT_EQ(pg->executeNative(QStringLiteral("SELECT 1 AS ztonlyhere")).field(0).name, QStringLiteral("ztonlyhere"));
+}
+
+// libpq reads a text up to its first NUL: a value with one is refused before anything is
+// sent, never cut into a wider filter.
+TEST_F(PgEngine, ANulInsideATextIsRefusedBeforeItIsSent)
+{
+    const QString withNul = QStringLiteral("انبار") + QChar(0) + QStringLiteral("' OR '1'='1");
+    pg->executeNative(QStringLiteral("DROP SCHEMA IF EXISTS zt_nultest CASCADE; CREATE SCHEMA zt_nultest;"
+                                     "CREATE TABLE zt_nultest.seen (v text);"
+                                     "CREATE FUNCTION zt_nultest.spr_seen(a text, b text DEFAULT '') RETURNS TABLE(\"V\" text)"
+                                     " LANGUAGE sql AS $$ INSERT INTO zt_nultest.seen VALUES (a || b) RETURNING v $$"));
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        QString position; // the parameter named in the message; empty: the statement text
+    };
+    const std::vector<Case> cases = {
+        {"text parameter",
+         [&] { conn->executeParams(QStringLiteral("INSERT INTO zt_nultest.seen VALUES (?)"), {{FieldType::Text, withNul}}); },
+         QStringLiteral("1")},
+        {"second parameter",
+         [&] {
+             conn->executeParams(QStringLiteral("INSERT INTO zt_nultest.seen VALUES (? || ?)"),
+                                 {{FieldType::Text, QStringLiteral("x")}, {FieldType::Empty, withNul}});
+         },
+         QStringLiteral("2")},
+        {"procedure argument after a default",
+         [&] { conn->callProcedure(QStringLiteral("zt_nultest.spr_seen"), {QStringLiteral("x"), withNul}); },
+         QStringLiteral("2")},
+        {"literal in the text",
+         [&] { conn->execute(QStringLiteral("INSERT INTO zt_nultest.seen VALUES ('") + withNul + QStringLiteral("')")); },
+         QString()},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << "no error: " << c.what;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Usage) << c.what;
+            EXPECT_TRUE(e.description().contains(QStringLiteral("NUL"))) << c.what;
+            if (!c.position.isEmpty()) {
+                EXPECT_TRUE(e.description().contains(QStringLiteral("پارامتر ") + c.position)) << e.description().toStdString();
+            }
+        }
+    }
+    // Nothing reached the server, and the connection goes on.
+    EXPECT_EQ(pg->executeNative(QStringLiteral("SELECT count(*) FROM zt_nultest.seen")).value(0).toInt(), 0);
+    conn->executeParams(QStringLiteral("INSERT INTO zt_nultest.seen VALUES (?)"), {{FieldType::Text, QStringLiteral("ok")}});
+    EXPECT_EQ(pg->executeNative(QStringLiteral("SELECT count(*) FROM zt_nultest.seen")).value(0).toInt(), 1);
+    pg->executeNative(QStringLiteral("DROP SCHEMA zt_nultest CASCADE"));
+}
+
+// Defaults standing before given arguments (as the review procedures are called: positions 3
+// to 7 left out, later ones given), and a text parameter that gets "" in one call and a number
+// in another.
+TEST_F(PgEngine, MissingArgumentsBeforeGivenOnesTakeTheirDefaults)
+{
+    pg->executeNative(test::gapProcedure(QStringLiteral("zt_pgdefaults")));
+    test::checkGapCalls(*conn, QStringLiteral("zt_pgdefaults"));
+    const QList<ProcParam> params = conn->procedureParameters(QStringLiteral("zt_pgdefaults.spr_gap"));
+    ASSERT_EQ(params.size(), 7);
+    EXPECT_FALSE(params[2].hasDefault);
+    for (int i = 3; i < 7; ++i)
+        EXPECT_TRUE(params[i].hasDefault) << i;
+    pg->executeNative(QStringLiteral("DROP SCHEMA zt_pgdefaults CASCADE"));
+}
+
+// A failure of the connection itself reads as a Persian sentence first, then the server's own
+// text; a failing command keeps the server's text alone.
+TEST_F(PgEngine, ConnectionFailuresSayWhatFailedBeforeTheServersText)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ConnectionParams&)> change;
+        DbError::Kind kind;
+        QString sentence;
+    };
+    const std::vector<Case> cases = {
+        {"login refused", [](ConnectionParams& p) { p.user = QStringLiteral("zt_no_such_role"); },
+         DbError::Kind::ConnectFailed, QStringLiteral("ورود به پايگاه داده پذيرفته نشد؛ نام كاربر و كلمه عبور را بررسي كنيد.")},
+        {"database missing", [](ConnectionParams& p) { p.database = QStringLiteral("zt_no_such_database"); },
+         DbError::Kind::ConnectFailed, QStringLiteral("پايگاه داده خواسته شده روي سرور وجود ندارد.")},
+        {"server down", [](ConnectionParams& p) { p.server = QStringLiteral("/tmp/zt-no-server-here"); },
+         DbError::Kind::ConnectFailed, QStringLiteral("سرور پايگاه داده در دسترس نيست؛ روشن بودن سرور و نشاني آن را بررسي كنيد.")},
+    };
+    for (const Case& c : cases) {
+        ConnectionParams p = test::testDatabaseParams();
+        c.change(p);
+        auto other = createConnection(Engine::PostgreSQL);
+        try {
+            other->open(p);
+            ADD_FAILURE() << "opened: " << c.what;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << c.what;
+            EXPECT_EQ(e.description().toStdString(), (c.sentence + QLatin1Char('\n') + e.serverMessage()).toStdString()) << c.what;
+            EXPECT_FALSE(e.serverMessage().isEmpty()) << c.what;
+        }
+    }
+    // A command time-out and a failing statement.
+    conn->setCommandTimeout(1);
+    try {
+        pg->executeNative(QStringLiteral("SELECT pg_sleep(3)"));
+        ADD_FAILURE() << "no time-out";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("مهلت اجراي فرمان در پايگاه داده به سر رسيد.\n")))
+            << e.description().toStdString();
+    }
+    try {
+        conn->execute(QStringLiteral("SELECT * FROM zt_no_such_table"));
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.description(), e.serverMessage());
+    }
 }

@@ -34,7 +34,8 @@ TEST(VbRuntime, ValReadsTheLeadingNumber)
         {"-", 0},
         {".", 0},
         {"--5", 0},
-        {"۱۲۳", 0},                     // Persian digits are text
+        {"۱۲۳", 123},                   // Persian digits are the digits they show
+        {"١٢٣", 123},                   // Arabic-Indic digits too
         {"12كالا", 12},
         {"&HFF", 255},
         {"&hffff", -1},                 // four hex digits read as a 16-bit value

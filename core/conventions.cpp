@@ -1,0 +1,148 @@
+#include "core/conventions.h"
+
+#include "core/form_services.h"
+#include "core/report_dialog.h"
+#include "platform/com/error.h"
+#include "platform/controls/data_combo.h"
+#include "platform/controls/message_box.h"
+#include "platform/engine/report.h"
+
+#include <QLabel>
+
+namespace zt::core {
+
+namespace convention_text {
+const QString RowCounterOverflow = QStringLiteral("شماره رديف از 32767 بيشتر شد؛ گزارش را با شرط محدودتري بگيريد.");
+} // namespace convention_text
+
+QString PersianDecimalText(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('.'), QLatin1Char('/'));
+    return out;
+}
+
+void PersianDecimalSeparator(engine::Report& rpt, const QStringList& fields)
+{
+    for (const QString& name : fields) {
+        engine::Control& c = rpt.ctl(name);
+        c.text = PersianDecimalText(c.text);
+    }
+}
+
+QString ShapeNumberText(const QString& text, bool slash, bool groupSeparators)
+{
+    QString out = slash ? PersianDecimalText(text) : text;
+    if (!groupSeparators)
+        out.remove(QLatin1Char(','));
+    return out;
+}
+
+void ShapeNumberFields(engine::Report& rpt, const QStringList& fields, bool slash, bool groupSeparators)
+{
+    for (const QString& name : fields) {
+        engine::Control& c = rpt.ctl(name);
+        c.text = ShapeNumberText(c.text, slash, groupSeparators);
+    }
+}
+
+QString KeyListText(const QStringList& keys)
+{
+    QString text;
+    for (const QString& k : keys)
+        text += QStringLiteral(" , ") + k;
+    return text.mid(2);
+}
+
+QString KeyListText(const QList<com::Currency>& keys)
+{
+    QStringList texts;
+    texts.reserve(keys.size());
+    for (const com::Currency& c : keys)
+        texts << c.toString();
+    return KeyListText(texts);
+}
+
+QString LeadingNumberText(const QString& bound)
+{
+    // Val's reading, kept as text so that a long code loses no digit.
+    const QString t = com::latinDigits(bound).trimmed();
+    qsizetype i = 0;
+    QString sign;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+        sign = t[i++] == u'-' ? QStringLiteral("-") : QString();
+    QString whole, fraction;
+    while (i < t.size() && t[i] >= u'0' && t[i] <= u'9')
+        whole += t[i++];
+    if (i < t.size() && t[i] == u'.') {
+        ++i;
+        while (i < t.size() && t[i] >= u'0' && t[i] <= u'9')
+            fraction += t[i++];
+    }
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    const QString number = whole + (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction);
+    return number == QLatin1String("0") ? number : sign + number;
+}
+
+void LinkRangeCombos(controls::DataCombo* from, controls::DataCombo* to)
+{
+    if (!from || !to)
+        return;
+    QObject::connect(from, &controls::DataCombo::lostFocus, to, [from, to] {
+        if (from->Text().trimmed().isEmpty() || !to->Text().trimmed().isEmpty())
+            return;
+        const int row = from->matchedRow();
+        if (row >= 0)
+            to->setBoundText(from->entries().at(row).bound);
+        if (!to->MatchedWithList())
+            to->setText(from->Text());
+    });
+}
+
+QString GroupRowCounter::next()
+{
+    try {
+        ++counter_;
+    } catch (const com::Error&) {
+        throw com::Error(com::Error::Overflow, QStringLiteral("GroupRowCounter"), convention_text::RowCounterOverflow);
+    }
+    return counter_.text();
+}
+
+bool CloseWhenEmpty(engine::Report& rpt)
+{
+    if (rpt.dataControl().recordCount() > 0)
+        return false;
+    // The platform's plain message box: its OK button and the default title.
+    controls::messageBox(frame_text::NoReport, controls::vbOKOnly);
+    rpt.unload();
+    return true;
+}
+
+void PageByPlatform(engine::PageSettings& page, int standardPaper)
+{
+    if (GetOSPlatform() == 1) {
+        page.paperSize = PlatformPaperCode;
+        page.paperWidth = PlatformPaperWidth;
+        page.paperHeight = PlatformPaperHeight;
+    } else {
+        page.paperSize = standardPaper;
+    }
+}
+
+void PageByPlatform(engine::Report& rpt, int standardPaper) { PageByPlatform(rpt.page(), standardPaper); }
+
+QString VersionLabelText() { return frame_text::VersionCaption + GetAppVersion(); }
+
+void SetVersionLabel(QLabel* label)
+{
+    if (label)
+        label->setText(VersionLabelText());
+}
+
+} // namespace zt::core

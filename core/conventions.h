@@ -1,0 +1,86 @@
+#pragma once
+// Conventions that many dialogs and layouts of the report families share, each one function.
+//
+//   PersianDecimalText / PersianDecimalSeparator   "." -> "/" in a formatted number (12.5 prints
+//        as 12/5), on the fields' shown text just before their section prints (BeforePrint),
+//        after FormatNumberField formatted them (Format):
+//            void BeforePrint_Detail() { PersianDecimalSeparator(*this, {"txtMeghdar", "txtMande"}); }
+//   ShapeNumberText / ShapeNumberFields   the stock summaries' two options on the same text: the
+//        slash when slash is true, the "," group separators removed when groupSeparators is false.
+//   KeyListText   " , " before each key, the first two characters dropped: {"1.101", "2.101"}
+//        gives " 1.101 , 2.101"; no key gives "".
+//   LeadingNumberText   a combo's bound value as it enters a query "as a number": its leading
+//        numeric part as plain number text, "0" when it has none ("0012ab" -> "12").
+//   LinkRangeCombos   a from-combo left with a value gives it to its empty to-combo.
+//   GroupRowCounter   the per-group row number: next() in Detail_Format, reset() in
+//        GroupFooter1_AfterPrint; past 32767 a Persian error (com::Error Overflow).
+//   CloseWhenEmpty   in ReportHeader_Format: no row -> "گزارشي موجود نيست" in the plain message
+//        box, and the layout closes (unloads at the end of its run); true then. show() that
+//        runs the layout then leaves no preview; a caller that runs first shows only while
+//        isLoaded().
+//   PageByPlatform   GetOSPlatform() 1: paper 256 of 20400 x 15874 twips; otherwise the standard
+//        paper code the layout names (8, A3, by default). Tests reach both branches with
+//        ScopedOSPlatform (form_services.h).
+//   VersionLabelText / SetVersionLabel   "نسخه گزارش :   " followed by GetAppVersion().
+
+#include "platform/com/currency.h"
+#include "platform/runtime/vb_runtime.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+
+namespace zt::controls {
+class DataCombo;
+}
+namespace zt::engine {
+class Report;
+struct PageSettings;
+} // namespace zt::engine
+
+namespace zt::core {
+
+namespace convention_text {
+extern const QString RowCounterOverflow; // "شماره رديف از 32767 بيشتر شد؛ گزارش را با شرط محدودتري بگيريد."
+} // namespace convention_text
+
+QString PersianDecimalText(const QString& text);
+// On the shown text of each named field of the layout; a name the layout lacks raises com::Error.
+void PersianDecimalSeparator(engine::Report& rpt, const QStringList& fields);
+
+QString ShapeNumberText(const QString& text, bool slash, bool groupSeparators);
+void ShapeNumberFields(engine::Report& rpt, const QStringList& fields, bool slash, bool groupSeparators);
+
+QString KeyListText(const QStringList& keys);
+QString KeyListText(const QList<com::Currency>& keys); // each key as its plain decimal text
+
+QString LeadingNumberText(const QString& bound);
+
+void LinkRangeCombos(controls::DataCombo* from, controls::DataCombo* to);
+
+class GroupRowCounter {
+public:
+    // +1, then the number as plain decimal text.
+    QString next();
+    void reset() { counter_.reset(); }
+    qint16 value() const { return counter_.value(); }
+
+private:
+    com::Int16Counter counter_;
+};
+
+bool CloseWhenEmpty(engine::Report& rpt);
+
+inline constexpr int PlatformPaperCode = 256;
+inline constexpr double PlatformPaperWidth = 20400;  // twips
+inline constexpr double PlatformPaperHeight = 15874; // twips
+inline constexpr int A3PaperCode = 8;
+void PageByPlatform(engine::PageSettings& page, int standardPaper = A3PaperCode);
+void PageByPlatform(engine::Report& rpt, int standardPaper = A3PaperCode);
+
+QString VersionLabelText();
+void SetVersionLabel(QLabel* label);
+
+} // namespace zt::core

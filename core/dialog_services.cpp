@@ -1,0 +1,184 @@
+#include "core/dialog_services.h"
+
+#include "core/form_services.h"
+#include "platform/runtime/vb_runtime.h"
+#include "platform/controls/data_combo.h"
+#include "platform/controls/message_box.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QWidget>
+
+namespace zt::core {
+
+namespace dialog_text {
+const QString Failed = QStringLiteral("عمليات انجام نشد.");
+const QString NotListed = QStringLiteral("آنچه در «%1» وارد شده در فهرست نيست. يكي از موارد فهرست را انتخاب كنيد.");
+const QString BlankField = QStringLiteral("«%1» را وارد كنيد.");
+const QString BadDate = QStringLiteral("تاريخ وارد شده در «%1» معتبر نيست. تاريخ را به شكل سال/ماه/روز وارد كنيد، مانند 03/01/15");
+const QString NotWhole = QStringLiteral("در «%1» يك عدد صحيح وارد كنيد.");
+} // namespace dialog_text
+
+InputRefused::InputRefused(QString message, QWidget* field)
+    : message_(std::move(message)), utf8_(message_.toUtf8()), field_(field)
+{
+}
+
+namespace {
+
+QString titleOf(QWidget* dialog) { return dialog ? dialog->window()->windowTitle() : QString(); }
+
+// SysMsgBox, or the plain message box when the system object cannot show it.
+void tell(const QString& text, qint32 flags, QWidget* dialog)
+{
+    try {
+        SysMsgBox(text, flags, titleOf(dialog));
+    } catch (...) {
+        controls::messageBox(text, flags, titleOf(dialog), dialog);
+    }
+}
+
+// The pointer as it was before a handler, put back after it failed.
+class PointerState {
+public:
+    explicit PointerState(QWidget* dialog)
+        : dialog_(dialog), hadCursor_(dialog && dialog->testAttribute(Qt::WA_SetCursor)),
+          cursor_(dialog ? dialog->cursor() : QCursor()), override_(QGuiApplication::overrideCursor())
+    {
+    }
+    void restore() const
+    {
+        for (int i = 0; i < 64 && QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor() != override_; ++i)
+            QGuiApplication::restoreOverrideCursor();
+        if (!dialog_)
+            return;
+        if (hadCursor_)
+            dialog_->setCursor(cursor_);
+        else
+            dialog_->unsetCursor();
+    }
+
+private:
+    QPointer<QWidget> dialog_;
+    bool hadCursor_;
+    QCursor cursor_;
+    const QCursor* override_;
+};
+
+QString trimmedTyped(const QString& text) { return com::latinDigits(text).trimmed(); }
+
+} // namespace
+
+void showRefusal(const InputRefused& refusal, QWidget* dialog)
+{
+    tell(refusal.message(), RefusalFlags, dialog);
+    if (QWidget* field = refusal.field()) {
+        field->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            edit->selectAll();
+        else if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
+            combo->lineEdit()->selectAll();
+    }
+}
+
+bool runGuarded(QWidget* dialog, const std::function<void()>& handler, const QString& failureCaption)
+{
+    const PointerState pointer(dialog);
+    try {
+        handler();
+        return true;
+    } catch (const InputRefused& refusal) {
+        pointer.restore();
+        showRefusal(refusal, dialog);
+    } catch (const std::exception& e) {
+        pointer.restore();
+        tell(failureCaption + QStringLiteral("\r\n") + ErrorText(e), FailureFlags, dialog);
+    } catch (...) {
+        pointer.restore();
+        tell(failureCaption, FailureFlags, dialog);
+    }
+    return false;
+}
+
+std::function<void()> guarded(QWidget* dialog, std::function<void()> handler, QString failureCaption)
+{
+    QPointer<QWidget> d(dialog);
+    return [d, handler = std::move(handler), caption = std::move(failureCaption)] { runGuarded(d, handler, caption); };
+}
+
+void onClicked(QAbstractButton* button, QWidget* dialog, std::function<void()> handler, QString failureCaption)
+{
+    QObject::connect(button, &QAbstractButton::clicked, dialog ? static_cast<QObject*>(dialog) : button,
+                     guarded(dialog, std::move(handler), std::move(failureCaption)));
+}
+
+// ---- checked input ------------------------------------------------------------------------
+
+QString listedKey(controls::DataCombo* combo, const QString& fieldName, Blank blank)
+{
+    if (!combo)
+        return {};
+    combo->resolveTypedCode();
+    const int row = combo->matchedRow();
+    if (row >= 0)
+        return combo->entries().at(row).bound;
+    const QString typed = combo->Text().trimmed();
+    // A typed key of a listed entry names that entry.
+    for (const controls::DataCombo::Entry& e : combo->entries()) {
+        if (!typed.isEmpty() && controls::sameKeyText(e.bound, typed)) {
+            combo->setBoundText(e.bound);
+            return e.bound;
+        }
+    }
+    if (typed.isEmpty()) {
+        if (blank == Blank::Allowed)
+            return {};
+        throw InputRefused(dialog_text::BlankField.arg(fieldName), combo);
+    }
+    throw InputRefused(dialog_text::NotListed.arg(fieldName), combo);
+}
+
+std::optional<qint64> wholeNumber(const QLineEdit* box, const QString& fieldName, Blank blank)
+{
+    auto* field = const_cast<QLineEdit*>(box);
+    const QString t = box ? trimmedTyped(box->text()) : QString();
+    if (t.isEmpty()) {
+        if (blank == Blank::Allowed)
+            return std::nullopt;
+        throw InputRefused(dialog_text::BlankField.arg(fieldName), field);
+    }
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
+    if (!digits.match(t).hasMatch())
+        throw InputRefused(dialog_text::NotWhole.arg(fieldName), field);
+    return t.toLongLong();
+}
+
+void makeWholeNumberBox(QLineEdit* box, int maxDigits)
+{
+    if (!box)
+        return;
+    const QString pattern = QStringLiteral("[0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}]{0,%1}").arg(qMax(1, maxDigits));
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), box));
+}
+
+QString checkedDate(const com::ObjectPtr& dateBox, const QString& fieldName, Blank blank)
+{
+    com::Object& box = com::require(dateBox, QStringLiteral("CDateCtrl"));
+    auto* field = qobject_cast<QWidget*>(box.get(QStringLiteral("TextBox")).value<QObject*>());
+    const QString shown = trimmedTyped(box.get(QStringLiteral("Text")).toString());
+    if (shown.isEmpty()) {
+        if (blank == Blank::Allowed)
+            return {};
+        throw InputRefused(dialog_text::BlankField.arg(fieldName), field);
+    }
+    const QString value = box.get(QStringLiteral("Value")).toString();
+    if (value.size() != 6)
+        throw InputRefused(dialog_text::BadDate.arg(fieldName), field);
+    return value;
+}
+
+} // namespace zt::core

@@ -1,0 +1,257 @@
+#include "ledger/kardex_dialog.h"
+
+#include "core/form_services.h"
+#include "core/report_registry.h"
+#include "core/shared_state.h"
+#include "ledger/item_ranges.h"
+#include "ledger/kardex_layout.h"
+#include "platform/com/variant.h"
+#include "platform/controls/data_combo.h"
+#include "platform/controls/list_box.h"
+#include "platform/controls/message_box.h"
+#include "platform/db/connection.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace zt::ledger {
+
+namespace kardex_text {
+const QString Caption = QStringLiteral("گزارش كاردكس كالا");
+const QString FinalCaption = QStringLiteral(" اسناد نهايي");
+const QString AllCaption = QStringLiteral(" اسناد موقت و نهايي");
+const QString BadDate = QStringLiteral("تاريخ وارد شده معتبر نيست. تاريخ را به شكل سال/ماه/روز وارد كنيد، مانند 03/01/15");
+const QString Failed = QStringLiteral("گزارش گيري انجام نشد.");
+} // namespace kardex_text
+
+namespace {
+
+using Source = core::FrameVariant::Source;
+constexpr int kRefusal = controls::vbMsgBoxRight | controls::vbMsgBoxRtlReading;
+constexpr int kFailure = controls::vbCritical | controls::vbMsgBoxRight | controls::vbMsgBoxRtlReading;
+
+const QString kGroupSql =
+    QStringLiteral("SELECT GorooheKalaSN,GorooheKalaCode, Dsc From aGorooheKala ORDER BY aGorooheKala.GorooheKalaCode");
+const QString kItemSql = QStringLiteral(
+    "SELECT KalaSN, KalaCode, Convert(varchar,KalaCode) + ' - ' + Dsc AS Dsc From aKala ORDER BY Convert(decimal,KalaCode)");
+
+} // namespace
+
+bool CheckDateBoxes(core::ReportDialogFrame& dialog, QLineEdit* from, QLineEdit* to)
+{
+    const std::pair<QLineEdit*, QString> boxes[] = {{from, dialog.fromDateValue()}, {to, dialog.toDateValue()}};
+    for (const auto& [box, value] : boxes) {
+        if (box && !box->text().trimmed().isEmpty() && value.trimmed().isEmpty()) {
+            const QString hint = box->toolTip().isEmpty() ? kardex_text::BadDate : box->toolTip();
+            core::SysMsgBox(hint, kRefusal, dialog.windowTitle());
+            box->setFocus(Qt::OtherFocusReason);
+            box->selectAll();
+            return false;
+        }
+    }
+    return true;
+}
+
+void ShowFailure(QWidget* dialog, const QString& firstLine, const std::exception& e)
+{
+    core::SysMsgBox(firstLine + QStringLiteral("\r\n") + core::ErrorText(e), kFailure, dialog->windowTitle());
+}
+
+core::FrameVariant frmKardexNew::frameVariant()
+{
+    using V = core::FrameVariant;
+    V v;
+    v.grid = V::Grid::None;
+    v.dates = V::Dates::YearStartToToday;
+    v.warehouses = Source::Lookup;
+    v.noAccessCheck = true;
+    v.warehouseTypes = Source::Lookup;
+    v.typeList = V::TypeList::None;
+    v.themeFix = true;
+    v.enter = V::Enter::KeyPreview;
+    v.order = {V::Step::Fonts, V::Step::Version, V::Step::DateBoxes, V::Step::Warehouses, V::Step::WarehouseTypes,
+               V::Step::OwnLists, V::Step::ThemeFix};
+    v.unloadOrder = {V::UnloadStep::Recordsets, V::UnloadStep::Combos, V::UnloadStep::DateBoxes};
+    return v;
+}
+
+frmKardexNew::frmKardexNew() : core::ReportDialogFrame(frameVariant())
+{
+    setObjectName(QStringLiteral("frmKardexNew"));
+    setWindowTitle(kardex_text::Caption);
+    buildControls();
+    connect(cmdTaeed, &QPushButton::clicked, this, &frmKardexNew::cmdTaeed_Click);
+    ItemRangeCombos ranges;
+    ranges.fromGroup = dcmbFGKala;
+    ranges.toGroup = dcmbTGKala;
+    ranges.fromItem = dcmbFKala;
+    ranges.toItem = dcmbTKala;
+    ranges.rebind = [this](controls::DataCombo* combo, const QString& source) {
+        bindCombo(combo, Source::Lookup, source, QStringLiteral("KalaCode"), QStringLiteral("Dsc"), {com::missing(), 3, 3});
+    };
+    ranges.itemSource = [](const QString& f, const QString& t) { return ItemComboSql(f, t, false); };
+    WireItemRanges(this, ranges);
+}
+
+// Lays out the ledger dialogs' common controls: the lists, the period, an optional middle
+// frame, the group and item ranges and the buttons.
+void frmKardexNew::buildControls()
+{
+    auto* root = new QVBoxLayout(this);
+    auto named = [](QWidget* w, const char* name) {
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    };
+    auto* lists = new QHBoxLayout;
+    auto list = [&](const char* name, const char* labelName, const QString& caption) {
+        auto* column = new QVBoxLayout;
+        auto* label = new QLabel(caption, this);
+        named(label, labelName);
+        auto* box = new controls::ListBox(QString::fromLatin1(name), this);
+        box->setMinimumHeight(140);
+        box->setMinimumWidth(200);
+        column->addWidget(label);
+        column->addWidget(box, 1);
+        lists->addLayout(column, 1);
+        return box;
+    };
+    lstAnbar = list("lstAnbar", "Label1", QStringLiteral("انتخاب انبار "));
+    lstAnbarType = list("lstAnbarType", "Label2", QStringLiteral("نوع انبار "));
+    root->addLayout(lists, 1);
+
+    auto* middle = new QHBoxLayout;
+    auto* frame2 = new QGroupBox(QStringLiteral(" تاريخ "), this);
+    named(frame2, "Frame2");
+    {
+        auto* g = new QGridLayout(frame2);
+        txtFDate = static_cast<QLineEdit*>(named(new QLineEdit(frame2), "txtFDate"));
+        txtTDate = static_cast<QLineEdit*>(named(new QLineEdit(frame2), "txtTDate"));
+        g->addWidget(named(new QLabel(QStringLiteral("از :"), frame2), "Label3"), 0, 0);
+        g->addWidget(txtFDate, 0, 1);
+        g->addWidget(named(new QLabel(QStringLiteral("تا :"), frame2), "Label4"), 0, 2);
+        g->addWidget(txtTDate, 0, 3);
+    }
+    middle->addWidget(frame2, 1);
+    auto* frame1 = new QGroupBox(QStringLiteral(" وضعيت اسناد "), this);
+    named(frame1, "Frame1");
+    {
+        auto* l = new QHBoxLayout(frame1);
+        optVaziat1 = static_cast<QRadioButton*>(named(new QRadioButton(QStringLiteral("نهايي"), frame1), "optVaziat1"));
+        optVaziat2 = static_cast<QRadioButton*>(named(new QRadioButton(QStringLiteral("موقت و نهايي"), frame1), "optVaziat2"));
+        optVaziat2->setChecked(true);
+        l->addWidget(optVaziat1);
+        l->addWidget(optVaziat2);
+    }
+    middle->addWidget(frame1, 1);
+    root->addLayout(middle);
+
+    auto range = [&](const char* frameName, const QString& caption, const char* fromLabel, const QString& fromCaption,
+                     const char* from, const char* toLabel, const QString& toCaption, const char* to) {
+        auto* frame = new QGroupBox(caption, this);
+        named(frame, frameName);
+        auto* g = new QGridLayout(frame);
+        auto* f = new controls::DataCombo(frame);
+        auto* t = new controls::DataCombo(frame);
+        named(f, from);
+        named(t, to);
+        f->setMinimumWidth(240);
+        t->setMinimumWidth(240);
+        g->addWidget(named(new QLabel(fromCaption, frame), fromLabel), 0, 0);
+        g->addWidget(f, 0, 1);
+        g->addWidget(named(new QLabel(toCaption, frame), toLabel), 1, 0);
+        g->addWidget(t, 1, 1);
+        g->setColumnStretch(1, 1);
+        root->addWidget(frame);
+        return std::pair(f, t);
+    };
+    std::tie(dcmbFGKala, dcmbTGKala) = range("Frame3", QStringLiteral(" گروه كالا"), "Label5", QStringLiteral(" از گروه كالاي:"),
+                                             "dcmbFGKala", "Label6", QStringLiteral("تا گروه كالاي:"), "dcmbTGKala");
+    std::tie(dcmbFKala, dcmbTKala) = range("Frame4", QStringLiteral(" كالا"), "Label7", QStringLiteral(" از كالاي :"), "dcmbFKala",
+                                           "Label8", QStringLiteral(" تا كالاي :"), "dcmbTKala");
+
+    auto* buttons = new QHBoxLayout;
+    cmdTaeed = static_cast<QPushButton*>(named(new QPushButton(core::frame_text::OkCaption, this), "cmdTaeed"));
+    cmdClose = static_cast<QPushButton*>(named(new QPushButton(core::frame_text::CloseCaption, this), "cmdClose"));
+    lblReportVersion = static_cast<QLabel*>(named(new QLabel(core::frame_text::VersionCaption, this), "lblReportVersion"));
+    for (QPushButton* b : {cmdTaeed, cmdClose})
+        b->setMinimumWidth(90);
+    buttons->addWidget(cmdTaeed);
+    buttons->addWidget(cmdClose);
+    buttons->addStretch(1);
+    buttons->addWidget(lblReportVersion);
+    root->addLayout(buttons);
+
+    QWidget* order[] = {lstAnbar, lstAnbarType, txtFDate, txtTDate, optVaziat1, optVaziat2,
+                        dcmbFGKala, dcmbTGKala, dcmbFKala, dcmbTKala, cmdTaeed, cmdClose};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void frmKardexNew::loadOwnLists()
+{
+    for (controls::DataCombo* c : {dcmbFGKala, dcmbTGKala})
+        bindCombo(c, Source::Lookup, kGroupSql, QStringLiteral("GorooheKalaCode"), QStringLiteral("Dsc"));
+    for (controls::DataCombo* c : {dcmbFKala, dcmbTKala})
+        bindCombo(c, Source::Lookup, kItemSql, QStringLiteral("KalaCode"), QStringLiteral("Dsc"), {com::missing(), 3, 3});
+}
+
+KardexFilter frmKardexNew::filter() const
+{
+    KardexFilter f;
+    f.warehouseKeys = warehouseKeyList();
+    f.warehouseTypeKeys = warehouseTypeKeyList();
+    f.fromDate = fromDateValue();
+    f.toDate = toDateValue();
+    f.finalOnly = !optVaziat2->isChecked();
+    f.fromGroup = dcmbFGKala->BoundText();
+    f.toGroup = dcmbTGKala->BoundText();
+    f.fromItem = dcmbFKala->BoundText();
+    f.toItem = dcmbTKala->BoundText();
+    return f;
+}
+
+void frmKardexNew::cmdTaeed_Click()
+{
+    if (!CheckDateBoxes(*this, txtFDate, txtTDate))
+        return;
+    if (!checkPeriod())
+        return;
+    const QString sql = ledgerSql();
+    if (sql.isEmpty())
+        return;
+    core::Hourglass hourglass(this);
+    try {
+        auto database = core::databaseOf(core::shared().gReportConn, QStringLiteral("gReportConn"));
+        arKardexNew& layout = engine::Report::shared<arKardexNew>();
+        engine::DataControl& data = layout.dataControl();
+        data.setConnection(database.get());
+        data.connectionTimeout = 10000;
+        data.commandTimeout = 10000;
+        data.setSource(sql);
+        layout.ctl(u"lblVaziyat").setCaption(optVaziat1->isChecked() ? kardex_text::FinalCaption : kardex_text::AllCaption);
+        layout.ctl(u"txtFromDate").setText(txtFDate->text());
+        layout.ctl(u"txtToDate").setText(txtTDate->text());
+        layout.run();
+        if (layout.isLoaded())
+            layout.show(this);
+    } catch (const std::exception& e) {
+        ShowFailure(this, kardex_text::Failed, e);
+    }
+}
+
+namespace {
+
+const bool registered = [] {
+    core::registerDialog(QStringLiteral("frmKardexNew"), core::sharedDialogEntry<frmKardexNew>());
+    return true;
+}();
+
+} // namespace
+
+} // namespace zt::ledger

@@ -1,0 +1,254 @@
+#include "ledger/kardex_layout.h"
+
+#include "core/conventions.h"
+#include "core/report_dialog.h"
+#include "core/report_template.h"
+#include "platform/com/variant.h"
+#include "platform/controls/message_box.h"
+
+namespace zt::ledger {
+
+using engine::Control;
+using engine::HAlign;
+using engine::Section;
+
+namespace {
+
+// Letter, portrait: a print width of 11520 twips (8 inches) between margins of 360.
+constexpr double kWidth = 11520;
+constexpr double kMargin = 360;
+const QString kFont = QStringLiteral("Tahoma");
+
+// The columns of the item header and the detail, right to left: right edge and width.
+struct Column {
+    double right, width;
+    double left() const { return right - width; }
+};
+constexpr double kColumnWidths[] = {480, 840, 1285, 2406, 720, 960, 960, 2040, 1320};
+Column column(int i)
+{
+    double right = kWidth;
+    for (int k = 0; k < i; ++k)
+        right -= kColumnWidths[k];
+    return {right, kColumnWidths[i]};
+}
+enum { cRadif, cDate, cShomareh, cTarakonesh, cVaziyat, cVarede, cSadere, cTaraf, cMande };
+
+} // namespace
+
+com::Currency CurrencyOf(const QString& text)
+{
+    return com::Currency::fromDouble(com::Val(text)).value_or(com::Currency());
+}
+
+QString TextOf(const QVariant& v) { return !v.isValid() || com::isNull(v) ? QString() : com::toText(v); }
+
+QString SlashDate(const QString& t) { return t.left(2) + u'/' + t.mid(2, 2) + u'/' + t.mid(4, 2); }
+
+const QStringList& arKardexNew::StatusColouredFields()
+{
+    static const QStringList names = {"txtVaziyat", "fldRadif", "txtShomare", "txtDate", "txtTarakonesh", "txtKalaCode",
+                                      "txtKala", "txtMande", "txtSadere", "txtVahed", "txtVarede"};
+    return names;
+}
+
+arKardexNew::arKardexNew()
+{
+    caption = QStringLiteral("كاردكس كالا");
+    page().paperSize = 1;
+    page().leftMargin = page().rightMargin = kMargin;
+    page().topMargin = page().bottomMargin = 720;
+    printWidth = kWidth;
+
+    Section& rh = addReportHeader(0);
+    rh.onFormat = [this] { ReportHeader_Format(); };
+
+    Section& ph = addPageHeader(1500);
+    ph.label(QStringLiteral("lblTitle"), 2760, 60, 6000, 360).fontOf(kFont, 12, true).align(HAlign::Center);
+    ph.field(QStringLiteral("txtname"), 3960, 450, 3600, 330).fontOf(kFont, 11, true).align(HAlign::Center)
+        .textOf(QStringLiteral("كاردكس كالا"));
+    ph.label(QStringLiteral("Label6"), 0, 60, 2100, 270, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kFont, 8).align(HAlign::Center);
+    ph.label(QStringLiteral("lblDate"), 1080, 360, 1020, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
+    ph.label(QStringLiteral("lblTime"), 0, 360, 1020, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
+    ph.label(QStringLiteral("lblPage"), 1200, 660, 900, 270, QStringLiteral(": صفحه ")).fontOf(kFont, 8);
+    ph.field(QStringLiteral("txtPageNo"), 0, 660, 1140, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
+    ph.label(QStringLiteral("Label22"), kWidth - 1000, 900, 1000, 270, QStringLiteral("از تاريـخ")).fontOf(kFont, 8, true);
+    ph.field(QStringLiteral("txtFromDate"), kWidth - 2100, 900, 1080, 270).fontOf(kFont, 8).format(QStringLiteral("##/##/##")).ltr();
+    ph.label(QStringLiteral("lblBarnamehID"), kWidth - 2900, 900, 760, 270, QStringLiteral("لغايت")).fontOf(kFont, 8, true);
+    ph.field(QStringLiteral("txtToDate"), kWidth - 4000, 900, 1080, 270).fontOf(kFont, 8).format(QStringLiteral("##/##/##")).ltr();
+    ph.label(QStringLiteral("lblVaziyat"), kWidth - 6600, 900, 2500, 270, QStringLiteral(" اسناد نهايي شده")).fontOf(kFont, 8, true);
+    ph.line(QStringLiteral("Line1"), 0, 1440, kWidth, 1440);
+
+    auto [gh2, gf2] = addGroup(QStringLiteral("GroupHeader2"), QString(), 360, QStringLiteral("GroupFooter2"), 0);
+    gh2->label(QStringLiteral("Label24"), kWidth - 720, 45, 720, 270, QStringLiteral("انبار")).fontOf(kFont, 9, true);
+    gh2->field(QStringLiteral("txtAnbar"), kWidth - 4320, 45, 3540, 270).fontOf(kFont, 9, true);
+    gh2->label(QStringLiteral("Label32"), kWidth - 5400, 45, 1000, 270, QStringLiteral("نوع انبار")).fontOf(kFont, 9, true);
+    gh2->field(QStringLiteral("txtNoeAnbar"), kWidth - 8900, 45, 3440, 270).fontOf(kFont, 9, true);
+
+    auto [gh1, gf1] = addGroup(QStringLiteral("GroupHeader1"), QString(), 900, QStringLiteral("GroupFooter1"), 330);
+    {
+        Section& s = *gh1;
+        s.repeat();
+        double right = kWidth;
+        auto pair = [&](const char* label, const QString& caption, double labelWidth, const char* field, double fieldWidth) {
+            s.label(QString::fromLatin1(label), right - labelWidth, 45, labelWidth, 270, caption).fontOf(kFont, 8, true);
+            right -= labelWidth;
+            Control& f = s.field(QString::fromLatin1(field), right - fieldWidth, 45, fieldWidth, 270).fontOf(kFont, 8);
+            right -= fieldWidth;
+            return &f;
+        };
+        pair("Label14", QStringLiteral("كد كالا"), 720, "txtKalaCode", 1320)->ltr().align(HAlign::Right);
+        pair("Label29", QStringLiteral("نام كالا"), 960, "txtKala", 3000);
+        pair("Label30", QStringLiteral("واحد سنجش"), 1100, "txtVahed", 1100);
+        // The opening stock over the balance column.
+        s.label(QStringLiteral("Label31"), column(cMande).left() + 1320, 45, 1600, 270, QStringLiteral(" موجودي قبل دوره"))
+            .fontOf(kFont, 8, true);
+        s.field(QStringLiteral("txtBefore"), column(cMande).left(), 45, column(cMande).width, 270).fontOf(kFont, 8).ltr().align(HAlign::Right);
+        struct Heading {
+            const char* name;
+            const char* caption;
+            int col;
+        };
+        const Heading headings[] = {{"Label21", "رديف", cRadif},       {"Label28", "تاريخ", cDate},
+                                    {"Label15", "عنوان سند", cTarakonesh}, {"Label34", "وضعيت", cVaziyat},
+                                    {"Label25", "وارده", cVarede},     {"Label27", "صادره", cSadere},
+                                    {"Label26", "طرف سند/انبار گيرنده", cTaraf}, {"Label20", "مانده", cMande}};
+        for (const Heading& h : headings) {
+            const Column c = column(h.col);
+            s.shape(QStringLiteral("shp") + QString::fromLatin1(h.name), c.left(), 390, c.width, 480).back(0xE0E0E0);
+            s.label(QString::fromLatin1(h.name), c.left() + 20, 480, c.width - 40, 300, QString::fromUtf8(h.caption))
+                .fontOf(kFont, 8, true).align(HAlign::Center);
+        }
+        const Column n = column(cShomareh);
+        s.shape(QStringLiteral("shpLabel19"), n.left(), 390, n.width, 480).back(0xE0E0E0);
+        s.label(QStringLiteral("Label19"), n.left() + 20, 400, n.width - 40, 230, QStringLiteral("شماره سند")).fontOf(kFont, 7, true).align(HAlign::Center);
+        s.label(QStringLiteral("Label35"), n.left() + 20, 630, n.width - 40, 230, QStringLiteral("شماره ارجاع")).fontOf(kFont, 7, true).align(HAlign::Center);
+        s.onFormat = [this] { GroupHeader1_Format(); };
+    }
+
+    Section& d = addDetail(480);
+    {
+        auto cell = [&d](const char* name, int col, double top = 90, double height = 270) -> Control& {
+            const Column c = column(col);
+            return d.field(QString::fromLatin1(name), c.left() + 20, top, c.width - 40, height).fontOf(kFont, 8).align(HAlign::Center);
+        };
+        cell("fldRadif", cRadif).ltr();
+        cell("txtDate", cDate).ltr();
+        cell("txtShomare", cShomareh, 10, 230).ltr();
+        cell("Field109", cShomareh, 240, 230).ltr().bind(QStringLiteral("Shomareh1"));
+        cell("txtTarakonesh", cTarakonesh).align(HAlign::Right);
+        cell("txtVaziyat", cVaziyat);
+        cell("txtVarede", cVarede).ltr();
+        cell("txtSadere", cSadere).ltr();
+        cell("txtTarafesanad", cTaraf).align(HAlign::Right).fontOf(kFont, 7).grow();
+        cell("txtMande", cMande).ltr();
+        d.line(QStringLiteral("Line2"), 0, 470, kWidth, 470).pen(5, 0xC0C0C0);
+        d.onFormat = [this] { Detail_Format(); };
+    }
+
+    {
+        Section& s = *gf1;
+        double right = column(cVaziyat).left();
+        s.field(QStringLiteral("Field108"), right, 30, kWidth - right, 270).fontOf(kFont, 8, true).align(HAlign::Center)
+            .textOf(QStringLiteral("جمع كل"));
+        s.field(QStringLiteral("txtSumVarede"), column(cVarede).left() + 20, 30, column(cVarede).width - 40, 270)
+            .fontOf(kFont, 8, true).align(HAlign::Center).ltr();
+        s.field(QStringLiteral("txtSumSadere"), column(cSadere).left() + 20, 30, column(cSadere).width - 40, 270)
+            .fontOf(kFont, 8, true).align(HAlign::Center).ltr();
+        s.field(QStringLiteral("Field105"), column(cTaraf).left() + 20, 30, column(cTaraf).width - 40, 270);
+        s.field(QStringLiteral("txtSumMande"), column(cMande).left() + 20, 30, column(cMande).width - 40, 270)
+            .fontOf(kFont, 8, true).align(HAlign::Center).ltr();
+        s.line(QStringLiteral("Line3"), 0, 315, kWidth, 315);
+        s.onFormat = [this] { GroupFooter1_Format(); };
+        s.onAfterPrint = [this] { intRadif.reset(); };
+    }
+
+    Section& pf = addPageFooter(360);
+    pf.label(QStringLiteral("Label11"), kWidth - 1500, 45, 1500, 270, QStringLiteral(" : گزارش گيرنده ")).fontOf(kFont, 8);
+    pf.label(QStringLiteral("lblReporter"), kWidth - 5100, 45, 3600, 270).fontOf(kFont, 8);
+    pf.onFormat = [this] { core::SetPageNumberField(*this); };
+    addReportFooter(0);
+    ph.onFormat = [this] { core::FillHeaderFurniture(*this); };
+}
+
+void arKardexNew::SetKardexDataFields()
+{
+    sectionNamed(u"GroupHeader2").grouping(QStringLiteral("anbarnoeanbar"));
+    sectionNamed(u"GroupHeader1").grouping(QStringLiteral("KalaCode"));
+    const std::pair<const char16_t*, const char*> fields[] = {
+        {u"txtAnbar", "Anbar"},       {u"txtNoeAnbar", "NoeAnbar"},     {u"txtKalaCode", "KalaCode"},
+        {u"txtKala", "Kala"},         {u"txtVahed", "Vahed"},           {u"txtBefore", "MojoodiBefore"},
+        {u"txtDate", "MoaserDate"},   {u"txtShomare", "Shomareh"},      {u"Field109", "Shomareh1"},
+        {u"txtTarakonesh", "Tarakonesh"}, {u"txtVaziyat", "Vaziyat"},   {u"txtVarede", "Varede"},
+        {u"txtSadere", "Sadere"},     {u"txtTarafesanad", "taraf"}};
+    for (const auto& [control, column] : fields)
+        ctl(control).bind(QString::fromLatin1(column));
+    ctl(u"txtSumVarede").sum(QStringLiteral("Varede"), QStringLiteral("GroupHeader1"));
+    ctl(u"txtSumSadere").sum(QStringLiteral("Sadere"), QStringLiteral("GroupHeader1"));
+}
+
+void arKardexNew::initialize()
+{
+    auto attempt = [](auto&& step) {
+        try {
+            step();
+        } catch (const std::exception&) {
+        }
+    };
+    attempt([this] { core::SetupReport(*this); });
+    attempt([this] { options.insert(QStringLiteral("PrintSectionsWhole"), true); });
+    attempt([this] { core::CenterReportTitle(*this, {QStringLiteral("lblTitle")}); });
+    attempt([this] { SetKardexDataFields(); });
+    preview().contentsEnabled = true;
+    preview().contentsVisible = true;
+    blnLoadBefore = true;
+}
+
+void arKardexNew::activate()
+{
+    options.insert(QStringLiteral("ContentsOnActivate"), true);
+    options.insert(QStringLiteral("ContentsByItem"), true);
+}
+
+void arKardexNew::toolbarClick(engine::Tool& tool) { core::ReportToolbarClick(*this, tool); }
+
+void arKardexNew::ReportHeader_Format()
+{
+    // Each run starts with the first item's opening stock.
+    blnLoadBefore = true;
+    intRadif.reset();
+    curMande = {};
+    core::CloseWhenEmpty(*this);
+}
+
+void arKardexNew::GroupHeader1_Format()
+{
+    for (const QString& name : StatusColouredFields())
+        ctl(name).foreColor = kRowBlack;
+    if (blnLoadBefore) {
+        curMande = CurrencyOf(ctl(u"txtBefore").text);
+        blnLoadBefore = false;
+    }
+}
+
+void arKardexNew::Detail_Format()
+{
+    ++intRadif;
+    ctl(u"fldRadif").setText(intRadif.text());
+    const engine::DataControl& data = dataControl();
+    if (!data.isEOF())
+        addContentsEntry(TextOf(data.value(u"kalaCode")));
+    Control& date = ctl(u"txtDate");
+    date.setText(SlashDate(date.text));
+    curMande += CurrencyOf(ctl(u"txtVarede").text) - CurrencyOf(ctl(u"txtSadere").text);
+    ctl(u"txtMande").setText(curMande.toString());
+    ctl(u"txtSumMande").setText(ctl(u"txtMande").text);
+    const bool temporary = !data.isEOF() && TextOf(data.value(u"Vaziyat")) == QStringLiteral("موقت");
+    const std::uint32_t colour = temporary ? kRowRed : (curMande < com::Currency() ? kRowGreen : kRowBlack);
+    for (const QString& name : StatusColouredFields())
+        ctl(name).foreColor = colour;
+}
+
+void arKardexNew::GroupFooter1_Format() { blnLoadBefore = true; }
+
+} // namespace zt::ledger

@@ -1,0 +1,1 @@
+select host_Name(), host_id(), @@SPID
