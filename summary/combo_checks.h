@@ -7,11 +7,9 @@
 
 namespace zt::summary {
 
-// A typed text that names no entry of the combo's list.
-inline bool typedUnlisted(const controls::DataCombo* c) { return !c->Text().trimmed().isEmpty() && !c->MatchedWithList(); }
-
-// The bound value of the listed entry the combo shows, or empty.
-inline QString listedKey(const controls::DataCombo* c)
+// The bound value of the listed entry the combo shows, or empty (quietly: for choosing a list,
+// not for a query, which reads its combos through core::listedKey).
+inline QString shownEntryKey(const controls::DataCombo* c)
 {
     if (c->Text().trimmed().isEmpty() || !c->MatchedWithList())
         return {};

@@ -1,16 +1,14 @@
 #include "summary/number_shaping.h"
 
+#include "core/conventions.h"
 #include "core/report_template.h"
 
 namespace zt::summary {
 
 QString shapeNumberText(QString text, const ShapingChecks& checks)
 {
-    if (checks.eslash == 1)
-        text.replace(QLatin1Char('.'), QLatin1Char('/'));
-    if (checks.sep == 0)
-        text.remove(QLatin1Char(','));
-    return text;
+    // A check-box value other than 0 or 1 changes nothing.
+    return core::ShapeNumberText(text, checks.eslash == 1, checks.sep != 0);
 }
 
 void formatNumbers(engine::Report& rpt, std::initializer_list<const char*> fields)

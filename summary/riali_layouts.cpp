@@ -61,8 +61,7 @@ arMojoodiNewRiali::arMojoodiNewRiali()
     d.field(QStringLiteral("Field5"), 1871, 0, 1500, 400, QStringLiteral("sumfinal")).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
     d.field(QStringLiteral("Field6"), 55, 0, 1816, 400, QStringLiteral("sumfinalRiali")).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
     d.onFormat = [this] {
-        ++intRadif;
-        ctl(u"Field1").setText(intRadif.text());
+        ctl(u"Field1").setText(intRadif.next());
         contentsAndUnitCheck(intRadif.value(), strPrevVahed);
         formatNumbers(*this, {"Field5", "Field6"});
     };
@@ -112,15 +111,7 @@ void RialWideLayout::initialize()
 {
     try {
         core::SetupReport(*this);
-        if (core::GetOSPlatform() == 1) {
-            page().paperSize = 256;
-            page().paperWidth = 20400;
-            page().paperHeight = 15874;
-            page().leftMargin = 100;
-            page().rightMargin = 20;
-        } else {
-            page().paperSize = 39;
-        }
+        core::PageByPlatform(page(), 39);
     } catch (const std::exception&) {
     }
 }

@@ -24,7 +24,7 @@ public:
     qint16 rowNumber() const { return intRadif.value(); }
 
 private:
-    com::Int16Counter intRadif;
+    core::GroupRowCounter intRadif;
     QString strPrevVahed;
 };
 

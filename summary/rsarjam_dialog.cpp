@@ -1,5 +1,6 @@
 #include "summary/rsarjam_dialog.h"
 
+#include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "core/report_registry.h"
 #include "core/shared_state.h"
@@ -35,8 +36,6 @@ const QString ReportTypes[5] = {QStringLiteral(" سرجمع انبارها"), QS
                                 QStringLiteral("سرجمع طرف حساب")};
 const QString FinalOnly = QStringLiteral(" اسناد نهايي");
 const QString TemporaryAndFinal = QStringLiteral(" اسناد موقت و نهايي");
-const QString BadDate = QStringLiteral("تاريخ وارد شده معتبر نيست. تاريخ را به شكل سال/ماه/روز وارد كنيد، مانند 03/01/15");
-const QString NotListed = QStringLiteral("«%1» در فهرست نيست. آن را از فهرست انتخاب كنيد.");
 const QString Failed = QStringLiteral("گزارش سرجمع انجام نشد.");
 } // namespace sarjam_text
 
@@ -348,7 +347,7 @@ QString ffRsarjam::itemListSql(bool fromCombo) const
                + (fromCombo ? QStringLiteral(" ORDER BY KalaCode ") : QStringLiteral(" ORDER BY KalaCode"));
     }
     // Only a listed supplier narrows the list: its key is a checked number.
-    const QString supplier = decimalKey(listedKey(dcbSupplier));
+    const QString supplier = decimalKey(shownEntryKey(dcbSupplier));
     if (!supplier.isEmpty() && com::Val(supplier) > 0) {
         return QStringLiteral("SELECT KalaSN, Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode)) As KalaCode , Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode)) + ' - ' + Dsc AS Dsc From aKala Where KalaSn In (Select KalaId from vw_KalaPeymankar Where TarafeGharardadId = ")
                + supplier + QStringLiteral(" ) ORDER BY KalaCode");
@@ -391,10 +390,6 @@ void ffRsarjam::dcmbTKala_LostFocus()
 
 // ---- checks ---------------------------------------------------------------------------------
 
-QString ffRsarjam::storeDateValue(const com::ObjectPtr& box) const
-{
-    return box ? box->get(QStringLiteral("Value")).toString() : QString();
-}
 
 QString ffRsarjam::storeDateText(const com::ObjectPtr& box) const
 {
@@ -408,35 +403,26 @@ std::optional<SarjamChoice> ffRsarjam::readChoice()
     if (c.reportType < 0)
         return std::nullopt;
 
-    if (!readPeriod(c.fromDate, c.toDate, txtFDate, txtTDate))
+    if (!readPeriod(c.fromDate, c.toDate))
         return std::nullopt;
 
     c.warehouseKeys = warehouseKeyList();
     c.warehouseTypeKeys = warehouseTypeKeyList();
 
     if (c.reportType == 0 && addsStoreRows(c.warehouseTypeKeys)) {
-        c.fromDateInv = storeDateValue(dtcFDateInv);
-        c.toDateInv = storeDateValue(dtcToDateInv);
-        if (c.fromDateInv.trimmed().isEmpty()) {
-            refuse(sarjam_text::BadDate, txtFDateInv);
-            return std::nullopt;
-        }
-        if (c.toDateInv.trimmed().isEmpty()) {
-            refuse(sarjam_text::BadDate, txtToDateInv);
-            return std::nullopt;
-        }
+        c.fromDateInv = core::checkedDate(dtcFDateInv, QStringLiteral("از تاريخ فاكتور"), core::Blank::Refused);
+        c.toDateInv = core::checkedDate(dtcToDateInv, QStringLiteral("تا تاريخ فاكتور"), core::Blank::Refused);
     }
 
     // Combos the chosen type reads must name listed entries.
     const int t = c.reportType;
-    if (!readCombos({{dcmbFTarafeSanad, "طرف حساب", t == 2 || t == 4, &c.party},
-                     {dcbSupplier, "تامين كننده", true, &c.supplier},
-                     {dbcAnbarED, "انبار گيرنده/فرستنده", t == 2, &c.counterpart},
-                     {dcmbFGKala, "از گروه كالا", true, &c.fromGroup},
-                     {dcmbTGKala, "تا گروه كالا", true, &c.toGroup},
-                     {dcmbFKala, "از كالا", true, &c.fromItem},
-                     {dcmbTKala, "تا كالا", true, &c.toItem}}))
-        return std::nullopt;
+    readCombos({{dcmbFTarafeSanad, "طرف حساب", t == 2 || t == 4, &c.party},
+                {dcbSupplier, "تامين كننده", true, &c.supplier},
+                {dbcAnbarED, "انبار گيرنده/فرستنده", t == 2, &c.counterpart},
+                {dcmbFGKala, "از گروه كالا", true, &c.fromGroup},
+                {dcmbTGKala, "تا گروه كالا", true, &c.toGroup},
+                {dcmbFKala, "از كالا", true, &c.fromItem},
+                {dcmbTKala, "تا كالا", true, &c.toItem}});
 
     for (int i = 0; i < lstTarakonesh->ListCount(); ++i)
         if (lstTarakonesh->Selected(i))

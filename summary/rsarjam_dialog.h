@@ -46,8 +46,6 @@ extern const QString Caption;          // "گزارش سرجمع"
 extern const QString ReportTypes[5];   // the captions of optReportType 0 to 4
 extern const QString FinalOnly;        // " اسناد نهايي"
 extern const QString TemporaryAndFinal;// " اسناد موقت و نهايي"
-extern const QString BadDate;          // a date box without a valid solar date
-extern const QString NotListed;        // "%1": a combo whose text matches no entry
 extern const QString Failed;           // the first line of a failure's message
 } // namespace sarjam_text
 
@@ -117,7 +115,6 @@ protected:
 private:
     void buildControls();
     void PrintSummaryWithStore(const SarjamChoice& c);
-    QString storeDateValue(const com::ObjectPtr& box) const;
     QString storeDateText(const com::ObjectPtr& box) const;
 };
 

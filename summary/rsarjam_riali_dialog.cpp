@@ -1,5 +1,6 @@
 #include "summary/rsarjam_riali_dialog.h"
 
+#include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "core/report_registry.h"
 #include "core/shared_state.h"
@@ -10,7 +11,6 @@
 #include "platform/db/connection.h"
 #include "platform/engine/preview.h"
 #include "platform/runtime/vb_runtime.h"
-#include "summary/combo_checks.h"
 #include "summary/number_shaping.h"
 #include "summary/riali_layouts.h"
 #include "summary/rpt_sarjam_mojodi.h"
@@ -271,16 +271,15 @@ std::optional<RialChoice> ffRsarjamRiali::readChoice()
     c.reportType = reportType();
     if (c.reportType < 0)
         return std::nullopt;
-    if (!readPeriod(c.fromDate, c.toDate, txtFDate, txtTDate))
+    if (!readPeriod(c.fromDate, c.toDate))
         return std::nullopt;
     c.warehouseKeys = warehouseKeyList();
     c.warehouseTypeKeys = warehouseTypeKeyList();
-    if (!readCombos({{dcmbFTarafeSanad, "طرف حساب", usesParty(c.reportType), &c.party},
-                     {dcmbFGKala, "از گروه كالا", true, &c.fromGroup},
-                     {dcmbTGKala, "تا گروه كالا", true, &c.toGroup},
-                     {dcmbFKala, "از كالا", true, &c.fromItem},
-                     {dcmbTKala, "تا كالا", true, &c.toItem}}))
-        return std::nullopt;
+    readCombos({{dcmbFTarafeSanad, "طرف حساب", usesParty(c.reportType), &c.party},
+                {dcmbFGKala, "از گروه كالا", true, &c.fromGroup},
+                {dcmbTGKala, "تا گروه كالا", true, &c.toGroup},
+                {dcmbFKala, "از كالا", true, &c.fromItem},
+                {dcmbTKala, "تا كالا", true, &c.toItem}});
     if (usesTransactions(c.reportType))
         for (int i = 0; i < lstTarakonesh->ListCount(); ++i)
             if (lstTarakonesh->Selected(i))

@@ -167,8 +167,7 @@ void arMojoodiNew_Store::beginRun()
 
 void arMojoodiNew_Store::Detail_Format()
 {
-    ++intRadif;
-    ctl(u"Field1").setText(intRadif.text());
+    ctl(u"Field1").setText(intRadif.next());
     formatNumbers(*this, {"Field8", "Field6"});
     contentsAndUnitCheck(intRadif.value(), strPrevVahed);
 }
@@ -205,8 +204,7 @@ arMojoodiNew_TS::arMojoodiNew_TS()
                                                 QStringLiteral("واحدسنجش"), QStringLiteral("مقدار وارده"), QStringLiteral("مقدار صادره")},
                                                {{"Field7", "sumvarede"}, {"Field5", "sumsadere"}}});
     d.onFormat = [this] {
-        ++intRadif;
-        ctl(u"Field1").setText(intRadif.text());
+        ctl(u"Field1").setText(intRadif.next());
         formatNumbers(*this, {"Field7", "Field5"});
     };
     d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"Field7", "Field5"}); };

@@ -14,11 +14,11 @@
 // Every run starts from the design state (beginRun): the captions the dialog appends to, the
 // sections it shows or hides, the unit warning, the row counter and the group page break are
 // what the layout was designed with, whatever an earlier run of the instance did. Row
-// numbers are 16-bit counters; an overflow stops the run with the Overflow error, never a
-// wrong number.
+// numbers are the core's 16-bit group counters: row 32 768 stops the run with a Persian
+// error, never a wrong number.
 
 #include "core/layout_design_state.h"
-#include "platform/runtime/vb_runtime.h"
+#include "core/conventions.h"
 #include "platform/engine/report.h"
 #include "summary/number_shaping.h"
 
@@ -55,7 +55,7 @@ public:
 
 private:
     void Detail_Format();
-    com::Int16Counter intRadif;
+    core::GroupRowCounter intRadif;
     QString strPrevVahed;
 };
 
@@ -69,7 +69,7 @@ public:
     qint16 rowNumber() const { return intRadif.value(); }
 
 private:
-    com::Int16Counter intRadif;
+    core::GroupRowCounter intRadif;
 };
 
 class arSarjam : public SarjamLayout {

@@ -1,34 +1,15 @@
 #include "summary/summary_dialog.h"
 
+#include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "platform/controls/list_box.h"
 #include "platform/controls/message_box.h"
-#include "summary/combo_checks.h"
 #include "summary/rsarjam_dialog.h"
 
-#include <QLineEdit>
 
 namespace zt::summary {
 
-namespace {
-constexpr int kRefusal = controls::vbMsgBoxRight | controls::vbMsgBoxRtlReading;
-constexpr int kFailure = controls::vbCritical | controls::vbMsgBoxRight | controls::vbMsgBoxRtlReading;
-} // namespace
-
-void SummaryDialog::refuse(const QString& text, QWidget* box)
-{
-    core::SysMsgBox(text, kRefusal, windowTitle());
-    if (box && box->isEnabled()) {
-        box->setFocus(Qt::OtherFocusReason);
-        if (auto* edit = qobject_cast<QLineEdit*>(box))
-            edit->selectAll();
-    }
-}
-
-void SummaryDialog::showFailure(const QString& reason)
-{
-    core::SysMsgBox(sarjam_text::Failed + QStringLiteral("\r\n") + reason, kFailure, windowTitle());
-}
+void SummaryDialog::guarded(const std::function<void()>& handler) { core::runGuarded(this, handler, sarjam_text::Failed); }
 
 core::FrameVariant SummaryDialog::summaryVariant(core::FrameVariant::Source source, bool noAccessCheck)
 {
@@ -60,39 +41,22 @@ void SummaryDialog::preselectDefaultTypes()
     }
 }
 
-QString SummaryDialog::errorText(const std::exception& e) { return core::ErrorText(e); }
-
-bool SummaryDialog::readPeriod(QString& from, QString& to, QWidget* fromBox, QWidget* toBox)
+bool SummaryDialog::readPeriod(QString& from, QString& to)
 {
-    from = fromDateValue();
-    to = toDateValue();
-    if (from.trimmed().isEmpty()) {
-        refuse(sarjam_text::BadDate, fromBox);
-        return false;
-    }
-    if (to.trimmed().isEmpty()) {
-        refuse(sarjam_text::BadDate, toBox);
-        return false;
-    }
+    from = core::checkedDate(fromDateBox(), QStringLiteral("از تاريخ"), core::Blank::Refused);
+    to = core::checkedDate(toDateBox(), QStringLiteral("تا تاريخ"), core::Blank::Refused);
     if (from.left(2) != to.left(2)) {
-        core::SysMsgBox(core::frame_text::PeriodYears, kRefusal, windowTitle());
+        core::SysMsgBox(core::frame_text::PeriodYears, core::RefusalFlags, windowTitle());
         return false;
     }
     return true;
 }
 
-bool SummaryDialog::readCombos(std::initializer_list<ComboUse> uses)
+void SummaryDialog::readCombos(std::initializer_list<ComboUse> uses)
 {
-    for (const ComboUse& u : uses) {
-        if (!u.used)
-            continue;
-        if (typedUnlisted(u.combo)) {
-            refuse(sarjam_text::NotListed.arg(QString::fromUtf8(u.field)), u.combo);
-            return false;
-        }
-        *u.into = listedKey(u.combo);
-    }
-    return true;
+    for (const ComboUse& u : uses)
+        if (u.used)
+            *u.into = core::listedKey(u.combo, QString::fromUtf8(u.field));
 }
 
 } // namespace zt::summary

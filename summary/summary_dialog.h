@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 
+#include <functional>
 #include <initializer_list>
 
 namespace zt::controls {
@@ -27,34 +28,21 @@ public:
 protected:
     // Selects the warehouse types 1.101, 2.101 and 5.101 of lstAnbarType where listed.
     void preselectDefaultTypes();
-    // The message (right to left, the dialog's caption as title) and the focus on the box.
-    void refuse(const QString& text, QWidget* box);
-    // "گزارش سرجمع انجام نشد." and the reason.
-    void showFailure(const QString& reason);
-    // Runs the handler; a failure is shown, never passed on.
-    template <class F>
-    void guarded(F&& handler)
-    {
-        try {
-            handler();
-        } catch (const std::exception& e) {
-            showFailure(errorText(e));
-        }
-    }
-    // The report dates of the date boxes: each a valid solar date (else the date message at
-    // its box), both in one year (else the year message). False after a message.
-    bool readPeriod(QString& from, QString& to, QWidget* fromBox, QWidget* toBox);
-    // Each combo used must show a listed entry or nothing; its key goes into `into`.
+    // Runs the handler inside the core's guard: refused input is shown at its field, a failure
+    // as "گزارش سرجمع انجام نشد." with the reason; the pointer comes back; nothing passes on.
+    void guarded(const std::function<void()>& handler);
+    // The report dates of the date boxes: each a valid solar date (refused otherwise, at its
+    // box); both in one year, else the year message and false.
+    bool readPeriod(QString& from, QString& to);
+    // Each combo used must show a listed entry or nothing (refused otherwise); its key goes
+    // into `into`.
     struct ComboUse {
         controls::DataCombo* combo;
         const char* field; // its caption in the message (UTF-8)
         bool used;
         QString* into;
     };
-    bool readCombos(std::initializer_list<ComboUse> uses);
-
-private:
-    static QString errorText(const std::exception& e);
+    void readCombos(std::initializer_list<ComboUse> uses);
 };
 
 // The number-shaping check boxes of a dialog's loaded shared instance (the defaults when none).

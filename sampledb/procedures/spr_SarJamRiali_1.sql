@@ -30,9 +30,9 @@ RETURNS TABLE (
 LANGUAGE plpgsql STABLE AS $$
 #variable_conflict use_variable
 DECLARE
-  anbars numeric[] := dbo.zt_key_list(AnbarSN, 'spr_SarJamRiali_1 AnbarSN');
-  types numeric[] := dbo.zt_key_list(NoeAnbarSN, 'spr_SarJamRiali_1 NoeAnbarSN');
-  trans numeric[] := CASE WHEN TarakoneshID IS NULL THEN NULL ELSE dbo.zt_key_list(TarakoneshID, 'spr_SarJamRiali_1 TarakoneshID') END;
+  anbars numeric[] := dbo.zt_key_list(AnbarSN);
+  types numeric[] := dbo.zt_key_list(NoeAnbarSN);
+  trans numeric[] := CASE WHEN TarakoneshID IS NULL THEN NULL ELSE dbo.zt_key_list(TarakoneshID) END;
   party numeric := dbo.zt_key(TarafeSanadSN, 'spr_SarJamRiali_1 TarafeSanadSN');
 BEGIN
   RETURN QUERY

@@ -1,6 +1,6 @@
 -- The stock summary's additions to the sample database: accounting values of the document
--- rows and a detail account code per party, and the parsing of the key lists that the rial
--- summary procedures take.
+-- rows, a detail account code per party, and the rows the rial summary procedures read (their
+-- key lists through dbo.zt_key_list of 50_ledger.sql).
 SET search_path = dbo, public;
 
 -- Debit and credit of a row's rial record, derived from the record itself so that every scale
@@ -20,22 +20,6 @@ ALTER TABLE dbo.aRialeSanad
 -- The party's detail account: "3" and its code filled to six digits.
 ALTER TABLE dbo.aTarafeSanad
   ADD COLUMN ACC_DET_CODE varchar(10) GENERATED ALWAYS AS ('3' || lpad(btrim(TarafeSanadCode), 6, '0')) STORED;
-
--- A key list as the dialogs write it (" 1.101 , 2.101"): decimals separated by commas, blanks
--- around them ignored. NULL and the empty text give no key at all; any other text is refused
--- with an error naming the argument, so nothing of it reaches SQL text.
-CREATE FUNCTION dbo.zt_key_list(list text, what text) RETURNS numeric[]
-LANGUAGE plpgsql IMMUTABLE AS $$
-BEGIN
-  IF list IS NULL OR btrim(list) = '' THEN
-    RETURN '{}'::numeric[];
-  END IF;
-  IF list !~ '^\s*[0-9]+(\.[0-9]+)?\s*(,\s*[0-9]+(\.[0-9]+)?\s*)*$' THEN
-    RAISE EXCEPTION '%: % is not a list of keys', what, quote_literal(list);
-  END IF;
-  RETURN string_to_array(regexp_replace(list, '\s', '', 'g'), ',')::numeric[];
-END
-$$;
 
 -- One key given as text (a party's key): NULL for NULL or blank, else a decimal or an error.
 CREATE FUNCTION dbo.zt_key(k text, what text) RETURNS numeric
@@ -66,9 +50,9 @@ RETURNS TABLE (
 LANGUAGE plpgsql STABLE AS $$
 #variable_conflict use_variable
 DECLARE
-  anbars numeric[] := dbo.zt_key_list(AnbarSN, what || ' AnbarSN');
-  types numeric[] := dbo.zt_key_list(NoeAnbarSN, what || ' NoeAnbarSN');
-  trans numeric[] := CASE WHEN TarakoneshID IS NULL THEN NULL ELSE dbo.zt_key_list(TarakoneshID, what || ' TarakoneshID') END;
+  anbars numeric[] := dbo.zt_key_list(AnbarSN);
+  types numeric[] := dbo.zt_key_list(NoeAnbarSN);
+  trans numeric[] := CASE WHEN TarakoneshID IS NULL THEN NULL ELSE dbo.zt_key_list(TarakoneshID) END;
   partyKey numeric := dbo.zt_key(TarafeSanadSN, what || ' TarafeSanadSN');
 BEGIN
   RETURN QUERY

@@ -164,6 +164,7 @@ TEST_F(SarjamLayouts, TooManyRowsForTheCounterStopWithAnError)
         FAIL() << "row 32768 overflows the 16-bit counter";
     } catch (const com::Error& e) {
         EXPECT_EQ(e.code(), com::Error::Overflow);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("32767"))) << "a Persian message";
     }
 }
 

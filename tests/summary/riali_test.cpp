@@ -3,6 +3,7 @@
 // (recorded on the report connection), its layouts, the line report, Excel, and the input it
 // refuses without a call.
 
+#include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "core/report_dialog.h"
 #include "platform/com/variant.h"
@@ -341,11 +342,12 @@ TEST_F(Riali, BadInputMakesNoCall)
         QString prompt;
     } cases[] = {
         {"typed party", [](ffRsarjamRiali& d) { d.optReportType[2]->setChecked(true); d.dcmbFTarafeSanad->setText(QStringLiteral("1 or 1")); },
-         sarjam_text::NotListed.arg(QStringLiteral("طرف حساب"))},
-        {"blank date", [](ffRsarjamRiali& d) { d.txtFDate->clear(); }, sarjam_text::BadDate},
-        {"invalid date", [](ffRsarjamRiali& d) { d.txtTDate->setText(QStringLiteral("03/14/01")); }, sarjam_text::BadDate},
+         core::dialog_text::NotListed.arg(QStringLiteral("طرف حساب"))},
+        {"blank date", [](ffRsarjamRiali& d) { d.txtFDate->clear(); }, core::dialog_text::BlankField.arg(QStringLiteral("از تاريخ"))},
+        {"invalid date", [](ffRsarjamRiali& d) { d.txtTDate->setText(QStringLiteral("03/14/01")); },
+         core::dialog_text::BadDate.arg(QStringLiteral("تا تاريخ"))},
         {"typed item", [](ffRsarjamRiali& d) { d.optReportType[5]->setChecked(true); d.dcmbTKala->setText(QStringLiteral("1'2")); },
-         sarjam_text::NotListed.arg(QStringLiteral("تا كالا"))},
+         core::dialog_text::NotListed.arg(QStringLiteral("تا كالا"))},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
