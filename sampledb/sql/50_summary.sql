@@ -17,9 +17,10 @@ ALTER TABLE dbo.aRialeSanad
          WHEN floor(RialeSanadSN)::bigint % 7 = 3 THEN round(coalesce(GheymateSadereh, 0) * 1.05)
          ELSE coalesce(GheymateSadereh, 0) END) STORED;
 
--- The party's detail account: "3" and its code filled to six digits.
-ALTER TABLE dbo.aTarafeSanad
-  ADD COLUMN ACC_DET_CODE varchar(10) GENERATED ALWAYS AS ('3' || lpad(btrim(TarafeSanadCode), 6, '0')) STORED;
+-- The party's detail account: "3" and its code filled to six digits (kept beside the party
+-- table, whose columns other readers list as they are).
+CREATE FUNCTION dbo.zt_acc_det_code(code varchar) RETURNS varchar
+LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT '3' || lpad(btrim(code), 6, '0') $$;
 
 -- One key given as text (a party's key): NULL for NULL or blank, else a decimal or an error.
 CREATE FUNCTION dbo.zt_key(k text, what text) RETURNS numeric
@@ -57,7 +58,7 @@ DECLARE
 BEGIN
   RETURN QUERY
     SELECT a.Dsc::varchar, n.Dsc::varchar, g.GorooheKalaCode::int, g.Dsc::varchar, lpad(btrim(k.KalaCode), 16, '0')::varchar,
-           k.Dsc::varchar, t.Tartib, t.Dsc::varchar, coalesce(p.Dsc, ed.Dsc)::varchar, p.ACC_DET_CODE::varchar,
+           k.Dsc::varchar, t.Tartib, t.Dsc::varchar, coalesce(p.Dsc, ed.Dsc)::varchar, dbo.zt_acc_det_code(p.TarafeSanadCode),
            coalesce(r.MeghdareVaredeh, 0), coalesce(rl.GheymateVaredeh, 0), coalesce(r.MeghdareSadereh, 0),
            coalesce(rl.GheymateSadereh, 0), coalesce(rl.Bed, 0), coalesce(rl.Bes, 0)
     FROM aRadifeSanad r
