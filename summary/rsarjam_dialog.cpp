@@ -43,7 +43,6 @@ namespace {
 
 using Source = core::FrameVariant::Source;
 
-constexpr int kInformation = controls::vbInformation | controls::vbMsgBoxRtlReading;      // 0x100040
 
 const QString kFullItemList = QStringLiteral(
     "SELECT KalaSN, Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode)) As KalaCode , Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode)) + ' - ' + Dsc AS Dsc From aKala ORDER BY Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode))");
@@ -442,11 +441,8 @@ void ffRsarjam::cmdTaeed_Click()
         const std::optional<SarjamChoice> c = readChoice();
         if (!c)
             return;
-        // No warehouse or no type offered: nothing to report, and no "IN ( )" statement.
-        if (!hasKeys(c->warehouseKeys) || !hasKeys(c->warehouseTypeKeys)) {
-            core::SysMsgBox(core::frame_text::NoReport, kInformation, windowTitle());
+        if (!offersKeys(c->warehouseKeys, c->warehouseTypeKeys))
             return;
-        }
         PrintSummaryWithStore(*c);
     });
 }

@@ -39,7 +39,6 @@ namespace {
 
 using Source = core::FrameVariant::Source;
 
-constexpr int kInformation = controls::vbInformation | controls::vbMsgBoxRtlReading;
 constexpr int kTypes[] = {0, 2, 3, 4, 5};
 
 const QString kItemsSelect = QStringLiteral(
@@ -305,10 +304,8 @@ void ffRsarjamRiali::cmdTaeed_Click()
         const std::optional<RialChoice> c = readChoice();
         if (!c)
             return;
-        if (!hasKeys(c->warehouseKeys) || !hasKeys(c->warehouseTypeKeys)) {
-            core::SysMsgBox(core::frame_text::NoReport, kInformation, windowTitle());
+        if (!offersKeys(c->warehouseKeys, c->warehouseTypeKeys))
             return;
-        }
         run(*c);
     });
 }

@@ -52,6 +52,14 @@ bool SummaryDialog::readPeriod(QString& from, QString& to)
     return true;
 }
 
+bool SummaryDialog::offersKeys(const QString& warehouseKeys, const QString& typeKeys)
+{
+    if (hasKeys(warehouseKeys) && hasKeys(typeKeys))
+        return true;
+    core::SysMsgBox(core::frame_text::NoReport, controls::vbInformation | controls::vbMsgBoxRtlReading, windowTitle());
+    return false;
+}
+
 void SummaryDialog::readCombos(std::initializer_list<ComboUse> uses)
 {
     for (const ComboUse& u : uses)

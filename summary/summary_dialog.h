@@ -43,6 +43,9 @@ protected:
         QString* into;
     };
     void readCombos(std::initializer_list<ComboUse> uses);
+    // Warehouses and warehouse types to report on; without them "گزارشي موجود نيست" (no "IN ( )"
+    // statement, no call) and false.
+    bool offersKeys(const QString& warehouseKeys, const QString& typeKeys);
 };
 
 // The number-shaping check boxes of a dialog's loaded shared instance (the defaults when none).
