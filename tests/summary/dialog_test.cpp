@@ -18,7 +18,7 @@
 #include "summary/rpt_sarjam_mojodi.h"
 #include "summary/rsarjam_dialog.h"
 #include "summary/sarjam_layouts.h"
-#include "tests/documents/support.h"
+#include "tests/support/host/report_host.h"
 #include "tests/summary/summary_support.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 
 #include "platform/com/variant.h"
 #include "summary/sarjam_query.h"
-#include "tests/documents/support.h"
+#include "tests/support/host/report_host.h"
 
 #include <QHash>
 

@@ -6,7 +6,7 @@
 #include "platform/controls/file_dialog.h"
 #include "platform/controls/message_box.h"
 #include "summary/rsarjam_dialog.h"
-#include "tests/documents/support.h"
+#include "tests/support/host/report_host.h"
 
 #include <gtest/gtest.h>
 
