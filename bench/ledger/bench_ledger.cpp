@@ -165,7 +165,7 @@ int main(int argc, char** argv)
         for (Ledger& l : ledgers) {
             const QString shapeSql = withoutCalls(withoutCalls(l.sql, QStringLiteral("dbo.fnc_Kala_SumBeforeRiali")),
                                                   QStringLiteral("dbo.fnc_Kala_SumBefore"));
-            std::printf("%s opening-balance calls in the text: %d (fnc_Kala_SumBefore) %d (fnc_Kala_SumBeforeRiali), none in the shape\n",
+            std::printf("%s opening-balance call sites in the text: %d (fnc_Kala_SumBefore) %d (fnc_Kala_SumBeforeRiali), none in the shape\n",
                         l.key, countOf(l.sql, QStringLiteral("dbo.fnc_Kala_SumBefore")),
                         countOf(l.sql, QStringLiteral("dbo.fnc_Kala_SumBeforeRiali")));
             engine::DataControl& data = l.layout->dataControl();
@@ -216,7 +216,7 @@ int main(int argc, char** argv)
                     direct.keep(bench::drawDirect(l.layout->pages(), directPath, pages));
                     pdf.keep(bench::timed([&] { engine::exportPdf(l.layout->pages(), pdfPath); }));
                 }
-                std::printf("  %s repetition %d: query_ms %lld shape_ms %lld run_ms %lld pdf_export_ms %lld direct_pdf_ms %lld\n",
+                std::printf("  %s best after repetition %d: query_ms %lld shape_ms %lld run_ms %lld pdf_export_ms %lld direct_pdf_ms %lld\n",
                             l.key, k + 1, query.ms, shape.ms, run.ms, pdf.ms, direct.ms);
                 std::fflush(stdout);
             }
