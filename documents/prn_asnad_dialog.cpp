@@ -1,5 +1,6 @@
 #include "documents/prn_asnad_dialog.h"
 
+#include "core/dialog_controls.h"
 #include "core/form_services.h"
 #include "core/report_registry.h"
 #include "core/shared_state.h"
@@ -13,8 +14,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zt::documents {
@@ -40,47 +38,6 @@ namespace {
 using Source = core::FrameVariant::Source;
 
 constexpr int kInformation = controls::vbInformation; // 64
-
-// The text without leading and trailing blanks (spaces only, as the blanks of a text box).
-QString trimBlanks(const QString& text)
-{
-    qsizetype from = 0, to = text.size();
-    while (from < to && text[from] == QLatin1Char(' '))
-        ++from;
-    while (to > from && text[to - 1] == QLatin1Char(' '))
-        --to;
-    return text.mid(from, to - from);
-}
-
-// Calls a function when its widget gains the keyboard focus.
-class FocusHook : public QObject {
-public:
-    FocusHook(QWidget* widget, std::function<void(Qt::FocusReason)> onFocus)
-        : QObject(widget), onFocus_(std::move(onFocus))
-    {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            onFocus_(static_cast<QFocusEvent*>(event)->reason());
-        return false;
-    }
-
-private:
-    std::function<void(Qt::FocusReason)> onFocus_;
-};
-
-// The whole text of a box selected; after a click also once the click has placed the caret.
-void selectWhole(QLineEdit* box, Qt::FocusReason reason)
-{
-    box->setSelection(0, int(box->text().size()));
-    if (reason == Qt::MouseFocusReason)
-        QTimer::singleShot(0, box, [box] { box->setSelection(0, int(box->text().size())); });
-}
-
 
 } // namespace
 
@@ -112,8 +69,8 @@ frmPrnAsnad::frmPrnAsnad() : core::ReportDialogFrame(frameVariant())
     setWindowTitle(prn_asnad_text::Caption);
     buildControls();
     onClick(cmdTaeed, [this] { printDocuments(); }, prn_asnad_text::CallFailed);
-    new FocusHook(txtFSanad, [this](Qt::FocusReason r) { txtFSanad_GotFocus(); selectWhole(txtFSanad, r); });
-    new FocusHook(txtTSanad, [this](Qt::FocusReason r) { txtTSanad_GotFocus(); selectWhole(txtTSanad, r); });
+    core::selectWholeOnFocus(txtFSanad);
+    core::selectWholeOnFocus(txtTSanad);
 }
 
 void frmPrnAsnad::buildControls()
@@ -206,20 +163,10 @@ void frmPrnAsnad::buildControls()
     root->addLayout(texts);
 
     // OK and close at the right, the version at the left.
-    auto* buttons = new QHBoxLayout;
-    cmdTaeed = new QPushButton(core::frame_text::OkCaption, this);
-    named(cmdTaeed, "cmdTaeed");
-    cmdClose = new QPushButton(core::frame_text::CloseCaption, this);
-    named(cmdClose, "cmdClose");
-    for (QPushButton* b : {cmdTaeed, cmdClose})
-        b->setMinimumWidth(90);
-    lblReportVersion = new QLabel(core::frame_text::VersionCaption, this);
-    named(lblReportVersion, "lblReportVersion");
-    buttons->addWidget(cmdTaeed);
-    buttons->addWidget(cmdClose);
-    buttons->addStretch(1);
-    buttons->addWidget(lblReportVersion);
-    root->addLayout(buttons);
+    const core::ButtonRow row = core::addButtonRow(this, root);
+    cmdTaeed = row.ok;
+    cmdClose = row.close;
+    lblReportVersion = row.version;
 
     // Tab order: the lists, the ranges, the party and receiving warehouse, the texts, OK, close.
     QWidget* order[] = {lstAnbar, lstAnbarType, lstTarakonesh, txtFDate, txtTDate, txtFTime, txtTTime,
@@ -240,9 +187,9 @@ void frmPrnAsnad::loadOwnLists()
               QStringLiteral("TarafeSanadCode"), QStringLiteral("Dsc"));
 }
 
-void frmPrnAsnad::txtFSanad_GotFocus() { txtFSanad->setSelection(0, int(txtFSanad->text().size())); }
+void frmPrnAsnad::txtFSanad_GotFocus() { core::selectWholeText(txtFSanad); }
 
-void frmPrnAsnad::txtTSanad_GotFocus() { txtTSanad->setSelection(0, int(txtTSanad->text().size())); }
+void frmPrnAsnad::txtTSanad_GotFocus() { core::selectWholeText(txtTSanad); }
 
 double frmPrnAsnad::numericValue(const QString& text) { return com::Val(text); }
 
@@ -264,11 +211,11 @@ QVariantList frmPrnAsnad::procedureValues() const
         return v == 0 ? com::null() : QVariant(v);
     };
     auto code = [](const controls::DataCombo* combo) -> QVariant {
-        const QString held = trimBlanks(combo->BoundText());
+        const QString held = core::trimBlanks(combo->BoundText());
         return held.isEmpty() ? com::missing() : QVariant(numericValue(held));
     };
     auto text = [](const QLineEdit* box) -> QVariant {
-        const QString t = trimBlanks(box->text());
+        const QString t = core::trimBlanks(box->text());
         return t.isEmpty() ? com::null() : QVariant(t);
     };
     return {QString(),

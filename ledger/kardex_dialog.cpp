@@ -1,5 +1,6 @@
 #include "ledger/kardex_dialog.h"
 
+#include "core/dialog_controls.h"
 #include "core/form_services.h"
 #include "core/report_registry.h"
 #include "core/shared_state.h"
@@ -175,17 +176,10 @@ void frmKardexNew::buildControls()
     std::tie(dcmbFKala, dcmbTKala) = range("Frame4", QStringLiteral(" كالا"), "Label7", QStringLiteral(" از كالاي :"), "dcmbFKala",
                                            "Label8", QStringLiteral(" تا كالاي :"), "dcmbTKala");
 
-    auto* buttons = new QHBoxLayout;
-    cmdTaeed = static_cast<QPushButton*>(named(new QPushButton(core::frame_text::OkCaption, this), "cmdTaeed"));
-    cmdClose = static_cast<QPushButton*>(named(new QPushButton(core::frame_text::CloseCaption, this), "cmdClose"));
-    lblReportVersion = static_cast<QLabel*>(named(new QLabel(core::frame_text::VersionCaption, this), "lblReportVersion"));
-    for (QPushButton* b : {cmdTaeed, cmdClose})
-        b->setMinimumWidth(90);
-    buttons->addWidget(cmdTaeed);
-    buttons->addWidget(cmdClose);
-    buttons->addStretch(1);
-    buttons->addWidget(lblReportVersion);
-    root->addLayout(buttons);
+    const core::ButtonRow row = core::addButtonRow(this, root);
+    cmdTaeed = row.ok;
+    cmdClose = row.close;
+    lblReportVersion = row.version;
 
     QWidget* order[] = {lstAnbar, lstAnbarType, txtFDate, txtTDate, optVaziat1, optVaziat2,
                         dcmbFGKala, dcmbTGKala, dcmbFKala, dcmbTKala, cmdTaeed, cmdClose};

@@ -1,6 +1,7 @@
 #include "stocktaking/card_dialog.h"
 
 #include "core/conventions.h"
+#include "core/dialog_controls.h"
 #include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "core/shared_state.h"
@@ -146,7 +147,7 @@ frmRptKartShenasaee::frmRptKartShenasaee() : core::ReportDialogFrame(frameVarian
     ChkTafkikKala->setObjectName(QStringLiteral("ChkTafkikKala"));
     root->addWidget(ChkTafkikKala);
 
-    const ButtonRow row = addButtonRow(this, root);
+    const core::ButtonRow row = core::addButtonRow(this, root, QStringLiteral("Picture2"));
     cmdTaeed = row.ok;
     cmdClose = row.close;
     lblReportVersion = row.version;
@@ -164,7 +165,7 @@ void frmRptKartShenasaee::loadOwnLists()
 {
     bindCombo(dcmbFKala, Source::Lookup, kItemRowSource, QStringLiteral("KalaCode"), QStringLiteral("Dsc"));
     bindCombo(dcmbTKala, Source::Lookup, kItemRowSource, QStringLiteral("KalaCode"), QStringLiteral("Dsc"));
-    preselectDefaultTypes(lstAnbarType, warehouseTypeKeys());
+    core::preselectDefaultTypes(lstAnbarType, warehouseTypeKeys());
 }
 
 void frmRptKartShenasaee::enableFilters(bool quantities, bool days)

@@ -1,6 +1,7 @@
 #include "stocktaking/item_list_dialogs.h"
 
 #include "core/conventions.h"
+#include "core/dialog_controls.h"
 #include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "core/shared_state.h"
@@ -92,7 +93,7 @@ ItemListDialog::ItemListDialog(const QString& name, const QString& caption)
     top->addLayout(ranges, 2);
     root->addLayout(top, 1);
 
-    const ButtonRow row = addButtonRow(this, root);
+    const core::ButtonRow row = core::addButtonRow(this, root, QStringLiteral("Picture2"));
     cmdTaeed = row.ok;
     cmdClose = row.close;
     lblReportVersion = row.version;

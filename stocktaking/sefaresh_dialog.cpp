@@ -1,5 +1,6 @@
 #include "stocktaking/sefaresh_dialog.h"
 
+#include "core/dialog_controls.h"
 #include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "core/grid_view.h"
@@ -130,7 +131,7 @@ FrmSefaParam::FrmSefaParam() : core::ReportDialogFrame(frameVariant())
     host->setMinimumHeight(200);
     root->addWidget(host, 1);
 
-    const ButtonRow row = addButtonRow(this, root);
+    const core::ButtonRow row = core::addButtonRow(this, root, QStringLiteral("Picture2"));
     cmdTaeed = row.ok;
     cmdClose = row.close;
     lblReportVersion = row.version;
@@ -142,7 +143,7 @@ FrmSefaParam::FrmSefaParam() : core::ReportDialogFrame(frameVariant())
 
 void FrmSefaParam::loadOwnLists()
 {
-    preselectDefaultTypes(lstAnbarType, warehouseTypeKeys());
+    core::preselectDefaultTypes(lstAnbarType, warehouseTypeKeys());
     if (viReport())
     {
         viReport()->FlexGrid()->setFontName(QStringLiteral("Tahoma"));
