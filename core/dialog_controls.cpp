@@ -7,6 +7,7 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,6 +86,15 @@ ButtonRow addButtonRow(QWidget* dialog, QBoxLayout* into, const QString& hostNam
     else
         into->addLayout(row.layout);
     return row;
+}
+
+QGroupBox* framedControl(QWidget* parent, const QString& caption, QWidget* control)
+{
+    auto* frame = new QGroupBox(caption, parent);
+    auto* l = new QHBoxLayout(frame);
+    control->setParent(frame);
+    l->addWidget(control);
+    return frame;
 }
 
 void selectWholeOnFocus(QLineEdit* box) { new SelectWholeOnFocus(box); }

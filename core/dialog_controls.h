@@ -6,6 +6,7 @@
 //            const ButtonRow row = addButtonRow(this, root);                       // a plain row
 //            const ButtonRow row = addButtonRow(this, root, QStringLiteral("Picture2")); // in a named container
 //            const ButtonRow row = addButtonRow(this, root, {}, {{"cmdExcel", "ارسال به Excel "}});
+//   framedControl   one control in a frame of its own (a group box with the caption).
 //   selectWholeOnFocus   entering the box selects its whole text (after a click too, once the
 //        click has placed the caret).
 //   preselectDefaultTypes   selects the warehouse types 1.101, 2.101 and 5.101 of a type list.
@@ -17,6 +18,7 @@
 #include <initializer_list>
 
 class QBoxLayout;
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -52,6 +54,9 @@ struct RowButton {
 // the default tab order follows the row; each button at least 90 pixels wide.
 ButtonRow addButtonRow(QWidget* dialog, QBoxLayout* into, const QString& hostName = QString(),
                        std::initializer_list<RowButton> between = {});
+
+// The frame is made in parent and takes the control in.
+QGroupBox* framedControl(QWidget* parent, const QString& caption, QWidget* control);
 
 void selectWholeOnFocus(QLineEdit* box);
 // The whole text of the box selected, the caret at its end.

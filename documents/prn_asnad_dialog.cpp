@@ -136,14 +136,6 @@ void frmPrnAsnad::buildControls()
     ranges->addWidget(range(QStringLiteral(" شماره سند "), txtFSanad, txtTSanad), 1);
     root->addLayout(ranges);
 
-    // One control in a frame of its own.
-    auto single = [&](const QString& caption, QWidget* control) {
-        auto* frame = new QGroupBox(caption, this);
-        auto* l = new QHBoxLayout(frame);
-        control->setParent(frame);
-        l->addWidget(control);
-        return frame;
-    };
     dbcTarafeSanad = new controls::DataCombo(this);
     named(dbcTarafeSanad, "dbcTarafeSanad");
     dbcAnbarED = new controls::DataCombo(this);
@@ -151,15 +143,15 @@ void frmPrnAsnad::buildControls()
     for (controls::DataCombo* c : {dbcTarafeSanad, dbcAnbarED})
         c->setMinimumWidth(220);
     auto* parties = new QHBoxLayout;
-    parties->addWidget(single(QStringLiteral(" طرف حساب "), dbcTarafeSanad), 1);
-    parties->addWidget(single(QStringLiteral(" انبار گيرنده "), dbcAnbarED), 1);
+    parties->addWidget(core::framedControl(this, QStringLiteral(" طرف حساب "), dbcTarafeSanad), 1);
+    parties->addWidget(core::framedControl(this, QStringLiteral(" انبار گيرنده "), dbcAnbarED), 1);
     root->addLayout(parties);
 
     txtShomareh1 = lineEdit("txtShomareh1");
     txtTozih = lineEdit("txtTozih");
     auto* texts = new QHBoxLayout;
-    texts->addWidget(single(QStringLiteral(" شماره ارجاع "), txtShomareh1), 1);
-    texts->addWidget(single(QStringLiteral(" توضيح "), txtTozih), 2);
+    texts->addWidget(core::framedControl(this, QStringLiteral(" شماره ارجاع "), txtShomareh1), 1);
+    texts->addWidget(core::framedControl(this, QStringLiteral(" توضيح "), txtTozih), 2);
     root->addLayout(texts);
 
     // OK and close at the right, the version at the left.

@@ -83,15 +83,6 @@ bool ReviewDialog::haveKeys(std::initializer_list<QString> keyLists)
 
 void ReviewDialog::showOwned(engine::Report& layout) { layout.show(this); }
 
-QGroupBox* ReviewDialog::framed(const QString& caption, QWidget* control)
-{
-    auto* frame = new QGroupBox(caption, this);
-    auto* l = new QHBoxLayout(frame);
-    control->setParent(frame);
-    l->addWidget(control);
-    return frame;
-}
-
 QGroupBox* ReviewDialog::rangeFrame(const QString& caption, QWidget* from, QWidget* to)
 {
     auto* frame = new QGroupBox(caption, this);
@@ -176,8 +167,8 @@ ReviewFilterDialog::ReviewFilterDialog(const core::FrameVariant& variant, Option
     root->addLayout(ranges);
 
     auto* parties = new QHBoxLayout;
-    parties->addWidget(framed(QStringLiteral(" طرف حساب "), dbcTarafeSanad), 1);
-    parties->addWidget(framed(QStringLiteral(" انبار گيرنده "), dbcAnbarED), 1);
+    parties->addWidget(core::framedControl(this, QStringLiteral(" طرف حساب "), dbcTarafeSanad), 1);
+    parties->addWidget(core::framedControl(this, QStringLiteral(" انبار گيرنده "), dbcAnbarED), 1);
     root->addLayout(parties);
 
     ownRow = new QHBoxLayout;

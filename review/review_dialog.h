@@ -70,8 +70,6 @@ protected:
     bool haveKeys(std::initializer_list<QString> keyLists);
     // The layout's preview, owned by the dialog (a window above it that outlives it).
     void showOwned(engine::Report& layout);
-    // A box in a frame of its own.
-    QGroupBox* framed(const QString& caption, QWidget* control);
     // A frame with a from-control and a to-control ("از :", "تا :").
     QGroupBox* rangeFrame(const QString& caption, QWidget* from, QWidget* to);
     controls::ListBox* addList(QBoxLayout* row, const char* name, const QString& caption);

@@ -1,5 +1,6 @@
 // The controls many report dialogs build alike, on real widgets: the button row in both of
-// its forms (a plain row and a named container) with its captions, names and order, the
+// its forms (a plain row and a named container) with its captions, names and order, a
+// framed control, the
 // default warehouse types picked from a type list, the whole text selected on entering a
 // box, and the trimming of a box's blanks.
 
@@ -9,6 +10,7 @@
 #include "platform/controls/list_box.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +98,22 @@ TEST(DialogControls, TheButtonRowInBothFormsWithItsCaptionsAndOrder)
         EXPECT_EQ(later->parentWidget(), owner);
         EXPECT_EQ(later->minimumWidth(), 90);
         EXPECT_EQ(rowContents(row.layout).at(1), QStringLiteral("CmdRefresh=بازخواني"));
+    }
+}
+
+TEST(DialogControls, AControlInAFrameOfItsOwn)
+{
+    for (const char* caption : {" طرف حساب ", "توضيح:", ""}) {
+        SCOPED_TRACE(caption);
+        QWidget dialog;
+        auto* box = new QLineEdit(&dialog);
+        QGroupBox* frame = core::framedControl(&dialog, QString::fromUtf8(caption), box);
+        EXPECT_EQ(frame->title(), QString::fromUtf8(caption)); // byte for byte, blanks kept
+        EXPECT_EQ(frame->parentWidget(), &dialog);
+        EXPECT_EQ(box->parentWidget(), frame);
+        ASSERT_NE(frame->layout(), nullptr);
+        ASSERT_EQ(frame->layout()->count(), 1);
+        EXPECT_EQ(frame->layout()->itemAt(0)->widget(), box);
     }
 }
 
