@@ -88,6 +88,24 @@ ButtonRow addButtonRow(QWidget* dialog, QBoxLayout* into, const QString& hostNam
     return row;
 }
 
+controls::ListBox* addListColumn(QBoxLayout* row, QWidget* parent, const ListColumn& c)
+{
+    auto* column = new QVBoxLayout;
+    auto* label = new QLabel(c.caption, parent);
+    if (c.labelName)
+        label->setObjectName(QString::fromLatin1(c.labelName));
+    auto* box = new controls::ListBox(QString::fromLatin1(c.name), parent);
+    box->setMinimumHeight(c.minimumHeight);
+    if (c.minimumWidth > 0)
+        box->setMinimumWidth(c.minimumWidth);
+    if (c.buddy)
+        label->setBuddy(box);
+    column->addWidget(label);
+    column->addWidget(box, 1);
+    row->addLayout(column, c.stretch);
+    return box;
+}
+
 QGroupBox* framedControl(QWidget* parent, const QString& caption, QWidget* control)
 {
     auto* frame = new QGroupBox(caption, parent);

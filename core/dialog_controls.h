@@ -6,6 +6,8 @@
 //            const ButtonRow row = addButtonRow(this, root);                       // a plain row
 //            const ButtonRow row = addButtonRow(this, root, QStringLiteral("Picture2")); // in a named container
 //            const ButtonRow row = addButtonRow(this, root, {}, {{"cmdExcel", "ارسال به Excel "}});
+//   addListColumn   a captioned list box as a column of a row of lists:
+//            lstAnbar = addListColumn(lists, this, {.name = "lstAnbar", .caption = QStringLiteral("انتخاب انبار "), .labelName = "Label1"});
 //   framedControl   one control in a frame of its own (a group box with the caption).
 //   selectWholeOnFocus   entering the box selects its whole text (after a click too, once the
 //        click has placed the caret).
@@ -54,6 +56,18 @@ struct RowButton {
 // the default tab order follows the row; each button at least 90 pixels wide.
 ButtonRow addButtonRow(QWidget* dialog, QBoxLayout* into, const QString& hostName = QString(),
                        std::initializer_list<RowButton> between = {});
+
+// A list column: the caption's label over the list box, the box taking the height.
+struct ListColumn {
+    const char* name;                 // the list box's name
+    QString caption;                  // the label's text
+    const char* labelName = nullptr;  // the label's name, none when nullptr
+    int minimumHeight = 140;
+    int minimumWidth = 0;             // 0: none set
+    bool buddy = false;               // the label is the box's buddy
+    int stretch = 1;                  // the column's share of the row
+};
+controls::ListBox* addListColumn(QBoxLayout* row, QWidget* parent, const ListColumn& column);
 
 // The frame is made in parent and takes the control in.
 QGroupBox* framedControl(QWidget* parent, const QString& caption, QWidget* control);

@@ -86,15 +86,7 @@ void frmPrnAsnad::buildControls()
     // The three lists, right to left: warehouses, warehouse types, transaction types.
     auto* lists = new QHBoxLayout;
     auto list = [&](const char* name, const QString& caption, int stretch) {
-        auto* column = new QVBoxLayout;
-        auto* label = new QLabel(caption, this);
-        auto* box = new controls::ListBox(QString::fromLatin1(name), this);
-        box->setMinimumHeight(150);
-        label->setBuddy(box);
-        column->addWidget(label);
-        column->addWidget(box, 1);
-        lists->addLayout(column, stretch);
-        return box;
+        return core::addListColumn(lists, this, {.name = name, .caption = caption, .minimumHeight = 150, .buddy = true, .stretch = stretch});
     };
     lstAnbar = list("lstAnbar", QStringLiteral("انتخاب انبار "), 3);
     lstAnbarType = list("lstAnbarType", QStringLiteral("نوع انبار "), 3);

@@ -111,16 +111,7 @@ void frmKardexNew::buildControls()
     };
     auto* lists = new QHBoxLayout;
     auto list = [&](const char* name, const char* labelName, const QString& caption) {
-        auto* column = new QVBoxLayout;
-        auto* label = new QLabel(caption, this);
-        named(label, labelName);
-        auto* box = new controls::ListBox(QString::fromLatin1(name), this);
-        box->setMinimumHeight(140);
-        box->setMinimumWidth(200);
-        column->addWidget(label);
-        column->addWidget(box, 1);
-        lists->addLayout(column, 1);
-        return box;
+        return core::addListColumn(lists, this, {.name = name, .caption = caption, .labelName = labelName, .minimumHeight = 140, .minimumWidth = 200});
     };
     lstAnbar = list("lstAnbar", "Label1", QStringLiteral("انتخاب انبار "));
     lstAnbarType = list("lstAnbarType", "Label2", QStringLiteral("نوع انبار "));

@@ -99,15 +99,7 @@ QGroupBox* ReviewDialog::rangeFrame(const QString& caption, QWidget* from, QWidg
 
 controls::ListBox* ReviewDialog::addList(QBoxLayout* row, const char* name, const QString& caption)
 {
-    auto* column = new QVBoxLayout;
-    auto* label = new QLabel(caption, this);
-    auto* box = new controls::ListBox(QString::fromLatin1(name), this);
-    box->setMinimumHeight(140);
-    label->setBuddy(box);
-    column->addWidget(label);
-    column->addWidget(box, 1);
-    row->addLayout(column, 1);
-    return box;
+    return core::addListColumn(row, this, {.name = name, .caption = caption, .buddy = true});
 }
 
 QLineEdit* ReviewDialog::lineEdit(const char* name)

@@ -83,15 +83,7 @@ frmRptKartShenasaee::frmRptKartShenasaee() : core::ReportDialogFrame(frameVarian
 
     auto* lists = new QHBoxLayout;
     auto list = [&](const char* name, const char* labelName, const QString& caption) {
-        auto* column = new QVBoxLayout;
-        auto* label = new QLabel(caption, this);
-        label->setObjectName(QString::fromLatin1(labelName));
-        auto* box = new controls::ListBox(QString::fromLatin1(name), this);
-        box->setMinimumHeight(120);
-        column->addWidget(label);
-        column->addWidget(box, 1);
-        lists->addLayout(column, 1);
-        return box;
+        return core::addListColumn(lists, this, {.name = name, .caption = caption, .labelName = labelName, .minimumHeight = 120});
     };
     lstAnbar = list("lstAnbar", "Label3(6)", QStringLiteral("انبار :"));
     lstAnbarType = list("lstAnbarType", "Label3(7)", QStringLiteral("نوع انبار:"));

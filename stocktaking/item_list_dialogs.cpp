@@ -59,14 +59,7 @@ ItemListDialog::ItemListDialog(const QString& name, const QString& caption)
     setWindowTitle(caption);
     auto* root = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    auto* typeColumn = new QVBoxLayout;
-    auto* label = new QLabel(QStringLiteral("نوع كالا"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    lstKalaType = new controls::ListBox(QStringLiteral("lstKalaType"), this);
-    lstKalaType->setMinimumHeight(140);
-    typeColumn->addWidget(label);
-    typeColumn->addWidget(lstKalaType, 1);
-    top->addLayout(typeColumn, 1);
+    lstKalaType = core::addListColumn(top, this, {.name = "lstKalaType", .caption = QStringLiteral("نوع كالا"), .labelName = "Label1"});
 
     auto* ranges = new QVBoxLayout;
     auto range = [&](const char* frame, const QString& caption, const char* from, const char* to) {

@@ -68,15 +68,7 @@ FrmSefaParam::FrmSefaParam() : core::ReportDialogFrame(frameVariant())
     picture->setObjectName(QStringLiteral("Picture1"));
     auto* top = new QHBoxLayout(picture);
     auto list = [&](const char* name, const char* labelName, const QString& caption) {
-        auto* column = new QVBoxLayout;
-        auto* label = new QLabel(caption, picture);
-        label->setObjectName(QString::fromLatin1(labelName));
-        auto* box = new controls::ListBox(QString::fromLatin1(name), picture);
-        box->setMinimumHeight(120);
-        column->addWidget(label);
-        column->addWidget(box, 1);
-        top->addLayout(column, 1);
-        return box;
+        return core::addListColumn(top, picture, {.name = name, .caption = caption, .labelName = labelName, .minimumHeight = 120});
     };
     lstAnbar = list("lstAnbar", "Label1", QStringLiteral("انتخاب انبار "));
     lstAnbarType = list("lstAnbarType", "Label2", QStringLiteral("نوع انبار "));

@@ -1,8 +1,7 @@
 // The controls many report dialogs build alike, on real widgets: the button row in both of
-// its forms (a plain row and a named container) with its captions, names and order, a
-// framed control, the
-// default warehouse types picked from a type list, the whole text selected on entering a
-// box, and the trimming of a box's blanks.
+// its forms (a plain row and a named container) with its captions, names and order, a list
+// column, a framed control, the default warehouse types picked from a type list, the whole
+// text selected on entering a box, and the trimming of a box's blanks.
 
 #include "core/dialog_controls.h"
 #include "core/report_dialog.h"
@@ -98,6 +97,44 @@ TEST(DialogControls, TheButtonRowInBothFormsWithItsCaptionsAndOrder)
         EXPECT_EQ(later->parentWidget(), owner);
         EXPECT_EQ(later->minimumWidth(), 90);
         EXPECT_EQ(rowContents(row.layout).at(1), QStringLiteral("CmdRefresh=بازخواني"));
+    }
+}
+
+TEST(DialogControls, AListColumnWithItsLabelAndSizes)
+{
+    const struct {
+        core::ListColumn column;
+        const char* labelName;
+    } cases[] = {
+        {{.name = "lstAnbar", .caption = QStringLiteral("انتخاب انبار "), .buddy = true}, ""},
+        {{.name = "lstAnbarType", .caption = QStringLiteral("نوع انبار "), .labelName = "Label2", .minimumHeight = 140,
+          .minimumWidth = 200},
+         "Label2"},
+        {{.name = "lstTarakonesh", .caption = QStringLiteral("نوع تراكنش"), .minimumHeight = 150, .buddy = true, .stretch = 4}, ""},
+        {{.name = "lstNoeKala", .caption = QStringLiteral("نوع كالا "), .labelName = "Label3(6)", .minimumHeight = 120}, "Label3(6)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column.name);
+        QWidget dialog;
+        auto* row = new QHBoxLayout(&dialog);
+        row->addStretch(1); // something already in the row
+        controls::ListBox* box = core::addListColumn(row, &dialog, c.column);
+        EXPECT_EQ(box->objectName(), QString::fromLatin1(c.column.name));
+        EXPECT_EQ(box->parentWidget(), &dialog);
+        EXPECT_EQ(box->minimumHeight(), c.column.minimumHeight);
+        EXPECT_EQ(box->minimumWidth(), c.column.minimumWidth);
+        ASSERT_EQ(row->count(), 2);
+        EXPECT_EQ(row->stretch(1), c.column.stretch);
+        auto* column = row->itemAt(1)->layout();
+        ASSERT_NE(column, nullptr);
+        ASSERT_EQ(column->count(), 2);
+        auto* label = qobject_cast<QLabel*>(column->itemAt(0)->widget());
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), c.column.caption);
+        EXPECT_EQ(label->objectName(), QString::fromLatin1(c.labelName));
+        EXPECT_EQ(label->buddy(), c.column.buddy ? box : nullptr);
+        EXPECT_EQ(column->itemAt(1)->widget(), box);
+        EXPECT_EQ(static_cast<QVBoxLayout*>(column)->stretch(1), 1);
     }
 }
 
