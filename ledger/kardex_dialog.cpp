@@ -99,7 +99,7 @@ void frmKardexNew::buildControls()
     };
     auto* lists = new QHBoxLayout;
     auto list = [&](const char* name, const char* labelName, const QString& caption) {
-        return core::addListColumn(lists, this, {.name = name, .caption = caption, .labelName = labelName, .minimumHeight = 140, .minimumWidth = 200});
+        return core::addListColumn(lists, this, LedgerListColumn(name, labelName, caption));
     };
     lstAnbar = list("lstAnbar", "Label1", QStringLiteral("انتخاب انبار "));
     lstAnbarType = list("lstAnbarType", "Label2", QStringLiteral("نوع انبار "));
