@@ -168,7 +168,7 @@ int main(int argc, char** argv)
         std::printf("prepare_ms %lld (documents_2000.sql, dated %s to %s: %s)\n", t.elapsed(), qPrintable(filters.fdate),
                     qPrintable(filters.tdate), kept ? "there already" : "made");
 
-        bench::HostSession host(qint16(1400 + filters.tdate.left(2).toInt()), com::Currency::fromInt(1), kUserId);
+        bench::HostSession host({.year = qint16(1400 + filters.tdate.left(2).toInt()), .warehouse = com::Currency::fromInt(1), .userId = kUserId});
         // The print log off for this session: 'PrintNUm' 0 in a session table in front of the
         // shared preferences (the other preferences as they are).
         auto& session = dynamic_cast<db::pg::PgConnection&>(documents::reportDatabase());

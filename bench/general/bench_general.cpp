@@ -12,8 +12,10 @@
 // drawing of the same pages (bench/support/direct_drawing.h). Best of K.
 
 #include "bench/support/bench_connection.h"
+#include "bench/support/bench_host.h"
 #include "bench/support/direct_drawing.h"
 #include "bench/support/process_memory.h"
+#include "bench/support/timing.h"
 #include "core/grid_view.h"
 #include "core/shared_state.h"
 #include "ledger/ar_kardex.h"
@@ -25,7 +27,6 @@
 #include "platform/db/pg/pg_connection.h"
 #include "platform/engine/painter.h"
 #include "platform/grid/flex_grid.h"
-#include "platform/inhouse/system.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,48 +42,6 @@
 using namespace zt;
 
 namespace {
-
-struct Best {
-    qint64 ms = -1;
-    void keep(qint64 v) { ms = ms < 0 ? v : qMin(ms, v); }
-};
-
-qint64 timed(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.elapsed();
-}
-
-// The host as it starts the library: in-house system and connection, the report manager.
-struct Host {
-    QTemporaryDir dir;
-    com::ObjectPtr system, conn, manager;
-    Host()
-    {
-        const db::ConnectionParams p = bench::connectionParams();
-        const QString ini = dir.filePath(QStringLiteral("anbar.ini"));
-        QFile f(ini);
-        if (!f.open(QIODevice::WriteOnly))
-            throw std::runtime_error("cannot write the host's settings file");
-        f.write(QStringLiteral("[Database]\nEngine=PostgreSQL\nPort=%1\n").arg(p.port).toUtf8());
-        f.close();
-        inhouse::registerClasses();
-        system = com::Registry::create(QStringLiteral("Kestrum.CSystem"));
-        system->put(QStringLiteral("LogFileName"), dir.filePath(QStringLiteral("anbar.log")));
-        system->put(QStringLiteral("SetFileName"), ini);
-        conn = com::toObject(system->call(QStringLiteral("NewConnection"), {p.server, p.database, p.user, p.password}));
-        conn->put(QStringLiteral("IniFileName"), ini);
-        conn->put(QStringLiteral("IniFileSectionHasDBName"), false);
-        conn->call(QStringLiteral("OpenConnection"));
-        manager = com::Registry::create(QStringLiteral("Zentrove.CReportMan"));
-        manager->putRef(QStringLiteral("Template"), com::toVariant(system));
-        manager->call(QStringLiteral("DefineConnection"), {com::toVariant(conn)});
-        manager->call(QStringLiteral("SetUserID"), {1, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()});
-        manager->call(QStringLiteral("InitBaseData"), {com::int16(1403), com::currency(com::Currency::fromInt(1))});
-    }
-};
 
 db::Recordset spRecordset(const QString& name, const QVariantList& args)
 {
@@ -111,7 +70,9 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        Host host;
+        // The host as it starts the library; the system object's date format and the reporting
+        // user left as they are.
+        bench::HostSession host({.year = 1403, .warehouse = com::Currency::fromInt(1), .dateFormat = std::nullopt, .reportingUser = {}});
         auto& pg = dynamic_cast<db::pg::PgConnection&>(*core::databaseOf(core::shared().gReportConn, QStringLiteral("gReportConn")));
         // The previous solar year of the data: its first two digits from the newest document.
         const QString last = com::toText(pg.executeNative(QStringLiteral("select max(MoaserDate) from dbo.aSanad")).value(0));
@@ -143,30 +104,30 @@ int main(int argc, char** argv)
              &engine::Report::shared<ledger::arMoghaEnteAnbTaf>()},
         };
         QTemporaryDir out;
-        Best scan;
+        bench::Best scan;
         for (int k = 0; k < repeat; ++k)
-            scan.keep(timed([&] {
+            scan.keep(bench::timed([&] {
                 db::Recordset rs = pg.executeNative(scanSql);
                 for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
                     rs.value(1);
             }));
         std::printf("scan_ms %lld (one grouped SELECT of both quantities per item, the year to the period's end)\n", scan.ms);
         for (Case& c : cases) {
-            Best query, run, pdf, direct;
+            bench::Best query, run, pdf, direct;
             int rows = 0;
             long runHwm = -1;
             for (int k = 0; k < repeat; ++k) {
                 db::Recordset rs;
-                query.keep(timed([&] { rs = spRecordset(QString::fromLatin1(c.procedure), c.args); }));
+                query.keep(bench::timed([&] { rs = spRecordset(QString::fromLatin1(c.procedure), c.args); }));
                 rows = rs.RecordCount();
                 c.layout->dataControl().setRecordset(rs);
                 bench::resetPeak();
                 const long hwm0 = bench::statusKiB("VmHWM:");
-                run.keep(timed([&] { c.layout->run(); }));
+                run.keep(bench::timed([&] { c.layout->run(); }));
                 if (k == 0)
                     runHwm = bench::statusKiB("VmHWM:") - hwm0;
                 const QString pdfPath = out.filePath(QStringLiteral("%1.pdf").arg(QString::fromLatin1(c.key)));
-                pdf.keep(timed([&] { engine::exportPdf(c.layout->pages(), pdfPath); }));
+                pdf.keep(bench::timed([&] { engine::exportPdf(c.layout->pages(), pdfPath); }));
                 direct.keep(bench::drawDirect(c.layout->pages(), out.filePath(QStringLiteral("direct.pdf")),
                                               int(c.layout->pages().pages.size())));
             }
@@ -180,13 +141,13 @@ int main(int argc, char** argv)
         // The ledger's grid fill, as the dialog fills its data view.
         QWidget hostWidget;
         hostWidget.resize(900, 400);
-        Best fill;
+        bench::Best fill;
         int gridRows = 0;
         for (int k = 0; k < repeat; ++k) {
             auto view = core::NewDataView(core::shared().gReportConn);
             view->Init(&hostWidget, QVariant(), QVariant(), QVariant(), 127);
             db::Recordset rs = spRecordset(QStringLiteral("_spr_Cardex"), cases[0].args);
-            fill.keep(timed([&] {
+            fill.keep(bench::timed([&] {
                 view->setDataSource(rs);
                 grid::FlexGrid* g = view->FlexGrid();
                 g->setFormatString(ledger::frmReport::gridHeadings(ledger::report_text::HeaderText3, g->FixedCols() > 0));

@@ -172,7 +172,7 @@ int main(int argc, char** argv)
 
         // The rial review and the counts over the same quarter, through their dialogs: the
         // statement each builds, its run, and the Excel button of the detailed review.
-        bench::HostSession host(1402, com::Currency::fromRaw(11010));
+        bench::HostSession host({.year = 1402, .warehouse = com::Currency::fromRaw(11010)});
         controls::ScopedSeam<controls::ScriptedMessageBox> messages;
         controls::ScopedSeam<controls::ScriptedFileDialog> files;
         const QString fromText = kFrom.left(2) + QLatin1Char('/') + kFrom.mid(2, 2) + QLatin1Char('/') + kFrom.right(2);

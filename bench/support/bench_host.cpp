@@ -12,7 +12,7 @@
 
 namespace zt::bench {
 
-HostSession::HostSession(qint16 year, const com::Currency& warehouse, qint32 userId)
+HostSession::HostSession(const HostSettings& settings)
 {
     if (!dir_.isValid())
         throw std::runtime_error("no temporary folder for the host's settings");
@@ -28,7 +28,8 @@ HostSession::HostSession(qint16 year, const com::Currency& warehouse, qint32 use
     system_ = com::Registry::create(QStringLiteral("Kestrum.CSystem"));
     system_->put(QStringLiteral("LogFileName"), dir_.filePath(QStringLiteral("anbar.log")));
     system_->put(QStringLiteral("SetFileName"), ini);
-    system_->put(QStringLiteral("DateFormat"), 2);
+    if (settings.dateFormat)
+        system_->put(QStringLiteral("DateFormat"), *settings.dateFormat);
     conn_ = com::toObject(system_->call(QStringLiteral("NewConnection"), {p.server, p.database, p.user, p.password}));
     conn_->put(QStringLiteral("IniFileName"), ini);
     conn_->put(QStringLiteral("IniFileSectionHasDBName"), false);
@@ -37,9 +38,10 @@ HostSession::HostSession(qint16 year, const com::Currency& warehouse, qint32 use
     manager_ = com::Registry::create(QStringLiteral("Zentrove.CReportMan"));
     manager_->putRef(QStringLiteral("Template"), com::toVariant(system_));
     manager_->call(QStringLiteral("DefineConnection"), {com::toVariant(conn_)});
-    manager_->call(QStringLiteral("SetUserID"), {userId, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()});
-    manager_->call(QStringLiteral("InitBaseData"), {com::int16(year), com::currency(warehouse)});
-    manager_->put(QStringLiteral("rpUserName"), QStringLiteral("مدير انبار"));
+    manager_->call(QStringLiteral("SetUserID"), {settings.userId, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()});
+    manager_->call(QStringLiteral("InitBaseData"), {com::int16(settings.year), com::currency(settings.warehouse)});
+    if (!settings.reportingUser.isEmpty())
+        manager_->put(QStringLiteral("rpUserName"), settings.reportingUser);
 }
 
 QString recordKeyList(db::Recordset rs, const char16_t* column)

@@ -11,13 +11,23 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace zt::bench {
+
+// What the host passes on: the company is "شركت نمونه".
+struct HostSettings {
+    qint16 year = 1403;                                     // InitBaseData's year
+    com::Currency warehouse = com::Currency::fromInt(1);    // the current warehouse
+    qint32 userId = 1;
+    std::optional<qint32> dateFormat = 2;                   // the system object's DateFormat; none: left as it is
+    QString reportingUser = QStringLiteral("مدير انبار");   // rpUserName; empty: not set
+};
 
 class HostSession {
 public:
-    // Connects as bench::connectionParams() names the database; user userId, "شركت نمونه",
-    // "مدير انبار" as the reporting user.
-    HostSession(qint16 year, const com::Currency& warehouse, qint32 userId = 1);
+    // Connects as bench::connectionParams() names the database.
+    explicit HostSession(const HostSettings& settings);
 
 private:
     QTemporaryDir dir_;
