@@ -119,6 +119,17 @@ void selectWholeOnFocus(QLineEdit* box) { new SelectWholeOnFocus(box); }
 
 void selectWholeText(QLineEdit* box) { box->setSelection(0, int(box->text().size())); }
 
+void setTabChain(std::initializer_list<QWidget*> controls)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : controls) {
+        if (previous && w)
+            QWidget::setTabOrder(previous, w);
+        if (w)
+            previous = w;
+    }
+}
+
 void preselectDefaultTypes(controls::ListBox* list, const QList<com::Currency>& keys)
 {
     if (!list)

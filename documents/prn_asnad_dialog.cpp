@@ -153,10 +153,8 @@ void frmPrnAsnad::buildControls()
     lblReportVersion = row.version;
 
     // Tab order: the lists, the ranges, the party and receiving warehouse, the texts, OK, close.
-    QWidget* order[] = {lstAnbar, lstAnbarType, lstTarakonesh, txtFDate, txtTDate, txtFTime, txtTTime,
-                        txtFSanad, txtTSanad, dbcTarafeSanad, dbcAnbarED, txtShomareh1, txtTozih, cmdTaeed, cmdClose};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    core::setTabChain({lstAnbar, lstAnbarType, lstTarakonesh, txtFDate, txtTDate, txtFTime, txtTTime,
+                      txtFSanad, txtTSanad, dbcTarafeSanad, dbcAnbarED, txtShomareh1, txtTozih, cmdTaeed, cmdClose});
 }
 
 void frmPrnAsnad::loadOwnLists()

@@ -160,10 +160,8 @@ void frmKardexNew::buildControls()
     cmdClose = row.close;
     lblReportVersion = row.version;
 
-    QWidget* order[] = {lstAnbar, lstAnbarType, txtFDate, txtTDate, optVaziat1, optVaziat2,
-                        dcmbFGKala, dcmbTGKala, dcmbFKala, dcmbTKala, cmdTaeed, cmdClose};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    core::setTabChain({lstAnbar, lstAnbarType, txtFDate, txtTDate, optVaziat1, optVaziat2,
+                      dcmbFGKala, dcmbTGKala, dcmbFKala, dcmbTKala, cmdTaeed, cmdClose});
 }
 
 void frmKardexNew::loadOwnLists()

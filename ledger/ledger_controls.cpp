@@ -50,17 +50,6 @@ core::FrameVariant LedgerFrameVariant(core::FrameVariant::Source lists, bool noA
     return v;
 }
 
-void SetTabChain(std::initializer_list<QWidget*> controls)
-{
-    QWidget* previous = nullptr;
-    for (QWidget* w : controls) {
-        if (previous && w)
-            QWidget::setTabOrder(previous, w);
-        if (w)
-            previous = w;
-    }
-}
-
 DateBoxes AddDateFrame(QWidget* dialog)
 {
     DateBoxes d;

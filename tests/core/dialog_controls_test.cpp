@@ -1,7 +1,7 @@
 // The controls many report dialogs build alike, on real widgets: the button row in both of
 // its forms (a plain row and a named container) with its captions, names and order, a list
-// column, a framed control, the default warehouse types picked from a type list, the whole
-// text selected on entering a box, and the trimming of a box's blanks.
+// column, a framed control, the tab chain, the default warehouse types picked from a type
+// list, the whole text selected on entering a box, and the trimming of a box's blanks.
 
 #include "core/dialog_controls.h"
 #include "core/report_dialog.h"
@@ -151,6 +151,48 @@ TEST(DialogControls, AControlInAFrameOfItsOwn)
         ASSERT_NE(frame->layout(), nullptr);
         ASSERT_EQ(frame->layout()->count(), 1);
         EXPECT_EQ(frame->layout()->itemAt(0)->widget(), box);
+    }
+}
+
+TEST(DialogControls, TheTabChainFollowsTheGivenOrderPassingOverMissingControls)
+{
+    const struct {
+        std::vector<int> chain; // indices into the boxes; -1 for a control that is not there
+        std::vector<int> expected;
+    } cases[] = {
+        {{3, 1, 0, 2}, {3, 1, 0, 2}},
+        {{2, -1, 0, 3, 1}, {2, 0, 3, 1}},
+        {{-1, 1, 3, -1, -1, 0, 2}, {1, 3, 0, 2}},
+    };
+    for (const auto& c : cases) {
+        QWidget w;
+        auto* layout = new QVBoxLayout(&w);
+        QLineEdit* boxes[4];
+        for (int i = 0; i < 4; ++i) {
+            boxes[i] = new QLineEdit(&w);
+            boxes[i]->setObjectName(QString::number(i));
+            layout->addWidget(boxes[i]);
+        }
+        std::vector<QWidget*> chain;
+        for (int i : c.chain)
+            chain.push_back(i < 0 ? nullptr : boxes[i]);
+        switch (chain.size()) { // the chain is an initializer list, as the dialogs write it
+        case 4: core::setTabChain({chain[0], chain[1], chain[2], chain[3]}); break;
+        case 5: core::setTabChain({chain[0], chain[1], chain[2], chain[3], chain[4]}); break;
+        default: core::setTabChain({chain[0], chain[1], chain[2], chain[3], chain[4], chain[5], chain[6]}); break;
+        }
+        QStringList walked;
+        QWidget* at = boxes[c.expected.front()];
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            walked << at->objectName();
+            at = at->nextInFocusChain();
+            while (!qobject_cast<QLineEdit*>(at))
+                at = at->nextInFocusChain();
+        }
+        QStringList expected;
+        for (int i : c.expected)
+            expected << QString::number(i);
+        EXPECT_EQ(walked, expected);
     }
 }
 
