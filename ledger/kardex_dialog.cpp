@@ -106,18 +106,10 @@ void frmKardexNew::buildControls()
     root->addLayout(lists, 1);
 
     auto* middle = new QHBoxLayout;
-    auto* frame2 = new QGroupBox(QStringLiteral(" تاريخ "), this);
-    named(frame2, "Frame2");
-    {
-        auto* g = new QGridLayout(frame2);
-        txtFDate = static_cast<QLineEdit*>(named(new QLineEdit(frame2), "txtFDate"));
-        txtTDate = static_cast<QLineEdit*>(named(new QLineEdit(frame2), "txtTDate"));
-        g->addWidget(named(new QLabel(QStringLiteral("از :"), frame2), "Label3"), 0, 0);
-        g->addWidget(txtFDate, 0, 1);
-        g->addWidget(named(new QLabel(QStringLiteral("تا :"), frame2), "Label4"), 0, 2);
-        g->addWidget(txtTDate, 0, 3);
-    }
-    middle->addWidget(frame2, 1);
+    const DateBoxes dates = AddDateFrame(this);
+    txtFDate = dates.from;
+    txtTDate = dates.to;
+    middle->addWidget(dates.frame, 1);
     auto* frame1 = new QGroupBox(QStringLiteral(" وضعيت اسناد "), this);
     named(frame1, "Frame1");
     {
@@ -131,29 +123,12 @@ void frmKardexNew::buildControls()
     middle->addWidget(frame1, 1);
     root->addLayout(middle);
 
-    auto range = [&](const char* frameName, const QString& caption, const char* fromLabel, const QString& fromCaption,
-                     const char* from, const char* toLabel, const QString& toCaption, const char* to) {
-        auto* frame = new QGroupBox(caption, this);
-        named(frame, frameName);
-        auto* g = new QGridLayout(frame);
-        auto* f = new controls::DataCombo(frame);
-        auto* t = new controls::DataCombo(frame);
-        named(f, from);
-        named(t, to);
-        f->setMinimumWidth(240);
-        t->setMinimumWidth(240);
-        g->addWidget(named(new QLabel(fromCaption, frame), fromLabel), 0, 0);
-        g->addWidget(f, 0, 1);
-        g->addWidget(named(new QLabel(toCaption, frame), toLabel), 1, 0);
-        g->addWidget(t, 1, 1);
-        g->setColumnStretch(1, 1);
-        root->addWidget(frame);
-        return std::pair(f, t);
-    };
-    std::tie(dcmbFGKala, dcmbTGKala) = range("Frame3", QStringLiteral(" گروه كالا"), "Label5", QStringLiteral(" از گروه كالاي:"),
-                                             "dcmbFGKala", "Label6", QStringLiteral("تا گروه كالاي:"), "dcmbTGKala");
-    std::tie(dcmbFKala, dcmbTKala) = range("Frame4", QStringLiteral(" كالا"), "Label7", QStringLiteral(" از كالاي :"), "dcmbFKala",
-                                           "Label8", QStringLiteral(" تا كالاي :"), "dcmbTKala");
+    std::tie(dcmbFGKala, dcmbTGKala) =
+        AddRangeFrame(this, root, "Frame3", QStringLiteral(" گروه كالا"), "Label5", QStringLiteral(" از گروه كالاي:"), "dcmbFGKala",
+                      "Label6", QStringLiteral("تا گروه كالاي:"), "dcmbTGKala");
+    std::tie(dcmbFKala, dcmbTKala) =
+        AddRangeFrame(this, root, "Frame4", QStringLiteral(" كالا"), "Label7", QStringLiteral(" از كالاي :"), "dcmbFKala", "Label8",
+                      QStringLiteral(" تا كالاي :"), "dcmbTKala");
 
     const core::ButtonRow row = core::addButtonRow(this, root);
     cmdTaeed = row.ok;
