@@ -2,7 +2,8 @@
 // against a raw libpq loop over the same result in the same run.
 //
 // Prints the time ratio (target <= 1.5) and the peak memory of the Recordset fetch against
-// the result's text size (target <= 2). Every measurement runs in a child process of its
+// the result's text size, "Recordset peak / result text" (target <= 2), with each raw loop's
+// peak against the same text beside it. Every measurement runs in a child process of its
 // own, so that the peak resident size (VmHWM) of one does not hide in the heap of another.
 //
 //   bench_fetch [--rows N] [--repeat K]      (connection from ZT_PGHOST, ZT_PGPORT, ZT_PGDATABASE)
@@ -254,7 +255,12 @@ int main(int argc, char** argv)
     std::printf("  Recordset                  : %7.3f s   peak %7.1f MB   storage %.1f MB   rows %lld\n", rs.seconds,
                 rs.peakKb / 1024.0, rs.storageBytes / 1048576.0, rs.rows);
     std::printf("time ratio   Recordset / fastest raw loop : %.2f  (target <= 1.5)\n", rs.seconds / rawBest);
-    std::printf("memory ratio Recordset peak / result text : %.2f  (target <= 2)\n", (rs.peakKb / 1024.0) / textMb);
-    std::printf("             Recordset storage / result text : %.2f\n", (rs.storageBytes / 1048576.0) / textMb);
+    // Peaks against the result's text: the Recordset's (the figure with the target), and beside
+    // it each raw loop's, so that what the driver's own buffers take is seen apart.
+    auto overText = [textMb](long peakKb) { return (peakKb / 1024.0) / textMb; };
+    std::printf("Recordset peak / result text : %.2f  (target <= 2)   beside it: raw single-row peak / result text "
+                "%.2f, raw whole-result peak / result text %.2f\n",
+                overText(rs.peakKb), overText(single.peakKb), overText(whole.peakKb));
+    std::printf("Recordset storage / result text : %.2f\n", (rs.storageBytes / 1048576.0) / textMb);
     return rs.rows == single.rows ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "platform/controls/file_dialog.h"
 #include "platform/controls/message_box.h"
 #include "platform/controls/shell.h"
+#include "platform/engine/export/export_file.h"
 #include "platform/grid/flex_grid.h"
 
 #include <QButtonGroup>
@@ -25,6 +26,17 @@ namespace {
 const QString ExportFilter = QStringLiteral("Excel Format (*.xls)|*.xls");
 const QString ExportExtension = QStringLiteral(".xls");
 constexpr qint32 SavedButtons = 1048640; // information icon, right-to-left reading
+constexpr qint32 FailedButtons = controls::vbExclamation | controls::vbMsgBoxRtlReading;
+
+// The HTML table into the chosen file; false, after a message naming the file, when it
+// could not be written whole (the file that was there stays as it was).
+bool writeHtmlTable(const grid::FlexGrid& grid, const QString& path)
+{
+    if (MdlFlexGridHtml::FlexGridToHtml(grid, path))
+        return true;
+    SysMsgBox(engine::cannotWriteFileText(QDir::toNativeSeparators(path)), FailedButtons, QStringLiteral("EXCEL"));
+    return false;
+}
 } // namespace
 
 // ---- frmCommonDialog ------------------------------------------------------------------------
@@ -144,7 +156,7 @@ void Frm_ExportToExcel::SaveHtmlAndExplore()
     const QString path = frmCommonDialog::instance().GetFileName_MdiMain(ExportFilter, ExportExtension, false);
     if (path.isEmpty() || !grid_)
         return;
-    if (MdlFlexGridHtml::FlexGridToHtml(*grid_, path))
+    if (writeHtmlTable(*grid_, path))
         controls::shellOpen(QFileInfo(path).absolutePath());
 }
 
@@ -153,7 +165,7 @@ void Frm_ExportToExcel::SaveHtmlAndOpen()
     const QString path = frmCommonDialog::instance().GetFileName_MdiMain(ExportFilter, ExportExtension, false);
     if (path.isEmpty() || !grid_)
         return;
-    if (MdlFlexGridHtml::FlexGridToHtml(*grid_, path))
+    if (writeHtmlTable(*grid_, path))
         controls::shellOpen(path);
 }
 

@@ -19,7 +19,8 @@
 // "Excel Format (*.xls)|*.xls", the extension ".xls" and the save dialog; a cancelled
 // dialog exports nothing. A failing export step is skipped without a message, and the
 // dialog closes as after a successful export — but "فايل ذخيره شد" is shown only for a file
-// that was written.
+// that was written, and an HTML table that cannot be written whole (a full disk) leaves the
+// file that was there as it was, says "امكان نوشتن فايل «path» وجود ندارد." and opens nothing.
 //
 // The dialog is one shared instance per thread; ShowExportDialog hands the grid over
 // through inti and shows it modal. Every export unloads it; the next showing starts again

@@ -1,8 +1,9 @@
 #include "core/html_table.h"
 
+#include "platform/com/error.h"
+#include "platform/engine/export/export_file.h"
 #include "platform/grid/flex_grid.h"
 
-#include <QFile>
 #include <QHash>
 
 #include <cmath>
@@ -311,13 +312,14 @@ QByteArray FlexGridHtmlBytes(const grid::FlexGrid& g)
 
 bool FlexGridToHtml(const grid::FlexGrid& grid, const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Through a temporary file beside the target, as every export file: on a full disk the
+    // old file stays whole and the caller hears of the failure.
+    try {
+        engine::writeExportFile(path, FlexGridHtmlBytes(grid), QStringLiteral("MdlFlexGridHtml"));
+        return true;
+    } catch (const com::Error&) {
         return false;
-    const QByteArray bytes = FlexGridHtmlBytes(grid);
-    file.write(bytes);
-    file.close();
-    return true;
+    }
 }
 
 } // namespace MdlFlexGridHtml

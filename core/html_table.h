@@ -16,8 +16,9 @@ namespace zt::core {
 
 namespace MdlFlexGridHtml {
 
-// Writes the page; false when the file cannot be created (an existing file is replaced).
-// A step that fails after that is skipped and the page is written without it.
+// Writes the page; false when the file cannot be created or written whole (a full disk):
+// an existing file is replaced only by a complete page, and stays as it was otherwise.
+// A step of the page that fails is skipped and the page is written without it.
 bool FlexGridToHtml(const grid::FlexGrid& grid, const QString& path);
 // The page as it is written, in Windows-1256.
 QByteArray FlexGridHtmlBytes(const grid::FlexGrid& grid);

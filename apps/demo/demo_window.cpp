@@ -210,6 +210,7 @@ void DemoWindow::buildUi()
 
     connect(lstReportNames_, &QListWidget::currentRowChanged, this, [this] { nameChanged(); });
     connect(cmbDoreh_, &QComboBox::currentIndexChanged, this, [this] { periodChanged(); });
+    connect(cmbShomaresh_, &QComboBox::currentIndexChanged, this, [this] { periodChanged(); });
     connect(cmbAnbar_, &QComboBox::currentIndexChanged, this, [this] { warehouseChanged(); });
     connect(cmdShowReport_, &QPushButton::clicked, this, [this] { showSelectedReport(); });
     connect(lstReportKeys_, &QListWidget::itemDoubleClicked, this, [this] { openSelectedKey(); });
@@ -326,7 +327,9 @@ void DemoWindow::nameChanged()
     case NameInput::SqlText:
     case NameInput::CountList:
         lblInput_->setText(QStringLiteral("متن پرس و جو را برنامه انبار مي دهد؛ نمونه زير ستون هاي اين گزارش را برمي گرداند."));
-        guarded([&] { txtCommandText_->setPlainText(sampleSql(name, periodKey, host_->sampleKeys(name))); });
+        guarded([&] {
+            txtCommandText_->setPlainText(sampleSql(name, periodKey, host_->sampleKeys(name), cmbShomaresh_->currentIndex()));
+        });
         break;
     case NameInput::CountTags:
         lblInput_->setText(QStringLiteral("برگ هاي شمارش دوره انتخاب شده؛ كليد دوره (زير) به روال ذخيره شده داده مي شود."));

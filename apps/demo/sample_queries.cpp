@@ -54,41 +54,13 @@ QString resourceText(const QString& file)
     return QString::fromUtf8(f.readAll());
 }
 
-QString startListSql(com::Currency period)
+// A stock-taking list of the sample database: the host query with the period and the count.
+QString periodListSql(const QString& file, com::Currency period, int count)
 {
-    // Every item that has rows in the period's warehouse and type; its key is its tag number.
-    return QStringLiteral(
-               "SELECT g.AnbarGardaniCode, g.Dsc AS aAnbarGardaniDsc, a.Dsc AS aAnbarDsc, n.Dsc AS aNoeAnbarDsc,\n"
-               "  g.[Date] AS [Date], g.Vaziyat4 AS VaziyatHa, CONVERT(int, k.KalaSN) AS ShomarehBarg,\n"
-               "  k.KalaCode, k.Dsc AS aKalaDsc, v.Dsc AS aVahedeSanjeshDsc\n"
-               "FROM aAnbarGardani g\n"
-               "  INNER JOIN aAnbar a ON a.AnbarSN = g.AnbarID\n"
-               "  INNER JOIN aNoeAnbar n ON n.NoeAnbarSN = g.NoeAnbarID\n"
-               "  INNER JOIN aKala k ON k.KalaSN IN (SELECT r.KalaID FROM aRadifeSanad r\n"
-               "    INNER JOIN aSanad s ON s.SanadSN = r.SanadID\n"
-               "    WHERE s.AnbarID = g.AnbarID AND s.NoeAnbarID = g.NoeAnbarID)\n"
-               "  INNER JOIN aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID\n"
-               "WHERE g.AnbarGardaniSN = %1\n"
-               "ORDER BY k.KalaCode").arg(period.toString());
-}
-
-QString countListSql(com::Currency period)
-{
-    // The book stock of each item up to the period's date stands in for the counted quantity.
-    return QStringLiteral(
-               "SELECT CONVERT(int, k.KalaSN) AS ShomarehBarg, k.KalaCode, k.Dsc AS aKalaDsc,\n"
-               "  v.Dsc AS aVahedeSanjeshDsc,\n"
-               "  SUM(ISNULL(r.MeghdareVaredeh, 0) - ISNULL(r.MeghdareSadereh, 0)) AS ShomareshHa,\n"
-               "  g.Vaziyat4 AS VaziyatHa\n"
-               "FROM aAnbarGardani g\n"
-               "  INNER JOIN aSanad s ON s.AnbarID = g.AnbarID AND s.NoeAnbarID = g.NoeAnbarID\n"
-               "    AND s.MoaserDate <= g.[Date]\n"
-               "  INNER JOIN aRadifeSanad r ON r.SanadID = s.SanadSN\n"
-               "  INNER JOIN aKala k ON k.KalaSN = r.KalaID\n"
-               "  INNER JOIN aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID\n"
-               "WHERE g.AnbarGardaniSN = %1\n"
-               "GROUP BY k.KalaSN, k.KalaCode, k.Dsc, v.Dsc, g.Vaziyat4\n"
-               "ORDER BY k.KalaCode").arg(period.toString());
+    QString sql = resourceText(file);
+    sql.replace(QStringLiteral("@Key"), period.toString());
+    sql.replace(QStringLiteral("@Count"), QString::number(count));
+    return sql;
 }
 
 } // namespace
@@ -104,7 +76,7 @@ QString hostQueryText(const QString& name)
     return isHostQuery(name) ? resourceText(name + QStringLiteral(".sql")) : QString();
 }
 
-QString sampleSql(const QString& name, com::Currency period, const QList<com::Currency>& keys)
+QString sampleSql(const QString& name, com::Currency period, const QList<com::Currency>& keys, int count)
 {
     if (isHostQuery(name)) {
         QStringList list;
@@ -115,9 +87,9 @@ QString sampleSql(const QString& name, com::Currency period, const QList<com::Cu
         return sql;
     }
     if (name == QLatin1String("ShomAnbarGardani"))
-        return startListSql(period);
+        return periodListSql(QStringLiteral("ShomAnbarGardani.sql"), period, 0);
     if (name == QLatin1String("ShomareshHa"))
-        return countListSql(period);
+        return periodListSql(QStringLiteral("ShomareshHa.sql"), period, count);
     return {};
 }
 

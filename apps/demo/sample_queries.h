@@ -37,8 +37,10 @@ extern const std::array<const char*, 23> kKeyCaptions;
 // Sample SQL texts. Keys enter the text as the decimal text of a fixed-point value only.
 // The exit permits and the inspection form take the host's own query texts of the sample
 // database (sampledb/host_queries/<name>.sql, compiled in), with `keys` in place of @Keys
-// (no key: NULL, which selects nothing); the stock-taking lists are built for the period.
-QString sampleSql(const QString& name, com::Currency period, const QList<com::Currency>& keys = {});
+// (no key: NULL, which selects nothing); the stock-taking lists are the host queries
+// ShomAnbarGardani.sql and ShomareshHa.sql with the period's key in place of @Key and the
+// count (0 first, 1 second, 2 final) in place of @Count.
+QString sampleSql(const QString& name, com::Currency period, const QList<com::Currency>& keys = {}, int count = 0);
 
 // The names whose SQL text is a host query of the sample database, and that text as it is.
 bool isHostQuery(const QString& name);

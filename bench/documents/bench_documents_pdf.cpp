@@ -15,8 +15,14 @@
 // 1.101; the print log off (a session table 'preferences' with 'PrintNUm' 0 in front of the
 // shared one, on the report connection).
 //
-// Prints one "name value" line per measure; the last one is the ratio
-//   ratio_query_run_pdf_over_direct   (query + run + PDF export) / direct drawing
+// The query runs first in every repetition (the run needs its rows), then the run; after it the
+// engine's PDF export and the direct drawings take turns at going first, so that neither always
+// meets the machine warmer.
+//
+// Prints one "name value" line per measure; the query is reported on its own (query_ms), the
+// ratios leave it out:
+//   ratio_run_pdf_over_direct        (run + PDF export) / direct drawing of every mark
+//   ratio_run_pdf_over_direct_text   (run + PDF export) / direct drawing of texts and lines
 
 #include "bench/support/bench_connection.h"
 #include "bench/support/direct_drawing.h"
@@ -287,20 +293,30 @@ int main(int argc, char** argv)
             if (k == 0)
                 runHwm = bench::statusKiB("VmHWM:") - hwm0;
 
-            bench::resetPeak();
-            hwm0 = bench::statusKiB("VmHWM:");
-            t.restart();
-            engine::exportPdf(r.pages(), enginePdf);
-            pdf.keep(t.elapsed());
-            if (k == 0) {
-                pdfHwm = bench::statusKiB("VmHWM:") - hwm0;
-                retained = bench::statusKiB("VmRSS:") - rss0;
+            auto engineExport = [&] {
+                bench::resetPeak();
+                const long hwmP = bench::statusKiB("VmHWM:");
+                t.restart();
+                engine::exportPdf(r.pages(), enginePdf);
+                pdf.keep(t.elapsed());
+                if (k == 0) {
+                    pdfHwm = bench::statusKiB("VmHWM:") - hwmP;
+                    retained = bench::statusKiB("VmRSS:") - rss0;
+                }
+            };
+            auto directDrawings = [&] {
+                const int pages = int(r.pages().pages.size());
+                direct.keep(bench::drawDirect(r.pages(), directPdf, pages));
+                directText.keep(bench::drawDirect(r.pages(), textPdf, pages, {.shapesAndPictures = false}));
+                clipped.keep(bench::drawDirect(r.pages(), clippedPdf, pages, {.clipped = true}));
+            };
+            if (k % 2 == 0) {
+                engineExport();
+                directDrawings();
+            } else {
+                directDrawings();
+                engineExport();
             }
-
-            const int pages = int(r.pages().pages.size());
-            direct.keep(bench::drawDirect(r.pages(), directPdf, pages));
-            directText.keep(bench::drawDirect(r.pages(), textPdf, pages, {.shapesAndPictures = false}));
-            clipped.keep(bench::drawDirect(r.pages(), clippedPdf, pages, {.clipped = true}));
         }
 
         const engine::Document& doc = r.pages();
@@ -323,9 +339,10 @@ int main(int argc, char** argv)
                     "retained_rss_growth_kib %ld (%.1f KiB per page)\n",
                     queryHwm, runHwm, pdfHwm, peakReset ? "" : ", not reset between phases", retained,
                     double(runHwm) / pages);
-        const double total = double(query.ms + run.ms + pdf.ms);
-        std::printf("ratio_query_run_pdf_over_direct_text %.2f\n", total / double(qMax<qint64>(1, directText.ms)));
-        std::printf("ratio_query_run_pdf_over_direct %.2f\n", total / double(qMax<qint64>(1, direct.ms)));
+        const double runPdf = double(run.ms + pdf.ms);
+        std::printf("run_pdf_ms %lld (run + PDF export; the query apart: query_ms %lld)\n", run.ms + pdf.ms, query.ms);
+        std::printf("ratio_run_pdf_over_direct_text %.2f\n", runPdf / double(qMax<qint64>(1, directText.ms)));
+        std::printf("ratio_run_pdf_over_direct %.2f\n", runPdf / double(qMax<qint64>(1, direct.ms)));
         r.unload();
         QCoreApplication::processEvents();
     } catch (const db::DbError& e) {

@@ -1,11 +1,14 @@
 // A grouped tabular report over a large recordset, from run to PDF: the time to run the layout,
 // to export the rendered document as PDF, to save and reload it as .rdf, and the memory the
-// rendered pages hold; against, in the same process, a QPainter drawing the very same text
-// items (same fonts, same boxes, same options) straight into a QPdfWriter.
+// rendered pages hold; against the independent floor (bench/floor: the same report written by
+// hand with QPainter straight into QPdfWriter, in a process of its own), and, in this process,
+// a QPainter drawing of the engine's own rendered text items.
 //
-// Prints one "name value" line per measure; the two figures with targets come last:
-//   ratio_run_pdf_over_direct   (run + PDF export) / direct drawing      target <= 1.5
+// Prints one "name value" line per measure; the figures with targets come last:
+//   ratio_run_pdf_over_floor    (run + PDF export) / floor                target <= 1.1
 //   memory_per_page_kib         peak resident growth of the run / pages  target <= 20
+// The ratio over the drawing of the engine's own items is printed too, for what it says about
+// the export alone; it is about 1 + run / direct by construction and has no target.
 
 #include "bench/support/direct_drawing.h"
 #include "bench/support/process_memory.h"
@@ -18,6 +21,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -169,7 +174,36 @@ ModelBytes modelBytes(const Document& doc)
 struct Options {
     int rows = 200000;
     int repeat = 1;
+    QString floor = QStringLiteral(ZT_BENCH_FLOOR);
+    bool onlyRun = false; // --only run: the run alone, `repeat` times, for a profiler
 };
+
+// One run of the independent floor in a child process: its own timing of the report (after
+// its own warm-up), its pages and texts. Empty when it could not run.
+struct FloorRun {
+    qint64 ms = -1;
+    int pages = 0;
+    long texts = 0;
+};
+
+FloorRun runFloor(const Options& o, const QString& out)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(o.floor, {QStringLiteral("--rows"), QString::number(o.rows), QStringLiteral("--out"), out});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+        std::fprintf(stderr, "the floor (%s) did not run\n", qPrintable(o.floor));
+        return {};
+    }
+    const QString line = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression re(QStringLiteral("pages (\\d+) texts (\\d+) .*floor_ms (\\d+)"));
+    const QRegularExpressionMatch m = re.match(line);
+    if (!m.hasMatch()) {
+        std::fprintf(stderr, "the floor printed no timing: %s\n", qPrintable(line));
+        return {};
+    }
+    return {m.captured(3).toLongLong(), m.captured(1).toInt(), m.captured(2).toLong()};
+}
 
 } // namespace
 
@@ -184,12 +218,17 @@ int main(int argc, char** argv)
             o.rows = qMax(1, atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--repeat"))
             o.repeat = qMax(1, atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--floor"))
+            o.floor = QString::fromLocal8Bit(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--only"))
+            o.onlyRun = !std::strcmp(argv[i + 1], "run");
     }
 
     const db::Recordset rs = makeRows(o.rows);
     QTemporaryDir dir;
     const QString enginePdf = dir.filePath(QStringLiteral("engine.pdf"));
     const QString directPdf = dir.filePath(QStringLiteral("direct.pdf"));
+    const QString floorPdf = dir.filePath(QStringLiteral("floor.pdf"));
     const QString clippedPdf = dir.filePath(QStringLiteral("clipped.pdf"));
     const QString rdf = dir.filePath(QStringLiteral("bench.rdf"));
 
@@ -208,27 +247,43 @@ int main(int argc, char** argv)
         warm.unload();
     }
 
-    qint64 runMs = -1, pdfMs = -1, directMs = -1, clippedMs = -1, saveMs = -1, loadMs = -1;
+    if (o.onlyRun) {
+        qint64 best = -1;
+        for (int k = 0; k < o.repeat; ++k) {
+            QElapsedTimer t;
+            t.start();
+            r.radif = 0;
+            r.run();
+            best = best < 0 ? t.elapsed() : qMin(best, t.elapsed());
+        }
+        std::printf("rows %d pages %zu run_ms %lld\n", o.rows, r.pages().pages.size(), best);
+        r.unload();
+        return 0;
+    }
+
+    qint64 runMs = -1, pdfMs = -1, runPdfMs = -1, floorMs = -1, directMs = -1, clippedMs = -1, saveMs = -1,
+           loadMs = -1;
+    FloorRun floorSeen;
     long hwmGrowth = -1, rssGrowth = -1, pdfHwmGrowth = -1;
     const bool peakReset = bench::resetPeak();
     for (int k = 0; k < o.repeat; ++k) {
-        bench::resetPeak();
-        const long hwm0 = bench::statusKiB("VmHWM:");
-        const long rss0 = bench::statusKiB("VmRSS:");
         QElapsedTimer t;
-        t.start();
-        r.radif = 0;
-        r.run();
-        const qint64 run = t.elapsed();
-        const long hwm1 = bench::statusKiB("VmHWM:");
-        const long rss1 = bench::statusKiB("VmRSS:");
-        runMs = runMs < 0 ? run : qMin(runMs, run);
-        if (k == 0) { // later runs reuse the heap the earlier document gave back
-            hwmGrowth = hwm1 - hwm0;
-            rssGrowth = rss1 - rss0;
-        }
-
-        auto engineExport = [&] {
+        // The engine, run and PDF export, as the user waits for it.
+        auto engineRunPdf = [&] {
+            bench::resetPeak();
+            const long hwm0 = bench::statusKiB("VmHWM:");
+            const long rss0 = bench::statusKiB("VmRSS:");
+            t.start();
+            r.radif = 0;
+            r.run();
+            const qint64 run = t.elapsed();
+            const long hwm1 = bench::statusKiB("VmHWM:");
+            const long rss1 = bench::statusKiB("VmRSS:");
+            runMs = runMs < 0 ? run : qMin(runMs, run);
+            if (k == 0) { // later runs reuse the heap the earlier document gave back
+                hwmGrowth = hwm1 - hwm0;
+                rssGrowth = rss1 - rss0;
+            }
             bench::resetPeak();
             const long hwmP0 = bench::statusKiB("VmHWM:");
             t.restart();
@@ -236,21 +291,29 @@ int main(int argc, char** argv)
             const qint64 pdf = t.elapsed();
             const long hwmP1 = bench::statusKiB("VmHWM:");
             pdfMs = pdfMs < 0 ? pdf : qMin(pdfMs, pdf);
+            runPdfMs = runPdfMs < 0 ? run + pdf : qMin(runPdfMs, run + pdf);
             if (k == 0)
                 pdfHwmGrowth = hwmP1 - hwmP0;
         };
-        auto directDrawing = [&] {
-            const qint64 direct = bench::drawDirect(r.pages(), directPdf, int(r.pages().pages.size()));
-            directMs = directMs < 0 ? direct : qMin(directMs, direct);
+        auto floorRun = [&] {
+            const FloorRun f = runFloor(o, floorPdf);
+            if (f.ms >= 0) {
+                floorMs = floorMs < 0 ? f.ms : qMin(floorMs, f.ms);
+                floorSeen = f;
+            }
         };
-        // The two take turns at going first, so that neither always meets the machine warmer.
+        // The engine and the floor take turns at going first, so that neither always meets the
+        // machine warmer.
         if (k % 2 == 0) {
-            engineExport();
-            directDrawing();
+            engineRunPdf();
+            floorRun();
         } else {
-            directDrawing();
-            engineExport();
+            floorRun();
+            engineRunPdf();
         }
+        // The drawing of the engine's own items needs the rendered document: after both.
+        const qint64 direct = bench::drawDirect(r.pages(), directPdf, int(r.pages().pages.size()));
+        directMs = directMs < 0 ? direct : qMin(directMs, direct);
 
         const qint64 clipped = bench::drawDirect(r.pages(), clippedPdf, int(r.pages().pages.size()), {.clipped = true});
         clippedMs = clippedMs < 0 ? clipped : qMin(clippedMs, clipped);
@@ -288,9 +351,20 @@ int main(int argc, char** argv)
                 sizeof(Page::Slot), m.storage / 1024.0, m.storage / 1024.0 / pages, m.slots / 1024.0 / pages,
                 m.pool / 1024.0 / pages, double(m.styles) / pages);
     std::printf("texts utf8_kib %.0f utf16_kib %.0f\n", m.utf8 / 1024.0, m.utf16 / 1024.0);
-    const double ratio = double(runMs + pdfMs) / double(qMax<qint64>(1, directMs));
+    std::printf("floor_ms %lld pages %d texts %ld pdf_bytes %lld (bench_floor, a process of its own)\n", floorMs,
+                floorSeen.pages, floorSeen.texts, QFile(floorPdf).size());
+    if (floorSeen.pages && floorSeen.pages != pages)
+        std::printf("warning: the floor laid out %d pages, the engine %d\n", floorSeen.pages, pages);
+    std::printf("run_pdf_ms %lld (best run + export of one repetition)\n", runPdfMs);
+    const double overDirect = double(runMs + pdfMs) / double(qMax<qint64>(1, directMs));
+    std::printf("ratio_run_pdf_over_direct %.2f (the drawing of the engine's own items; no target)\n", overDirect);
     const double perPage = double(hwmGrowth) / pages;
-    std::printf("ratio_run_pdf_over_direct %.2f (target <= 1.5: %s)\n", ratio, ratio <= 1.5 ? "met" : "missed");
+    if (floorMs > 0) {
+        const double ratio = double(runPdfMs) / double(floorMs);
+        std::printf("ratio_run_pdf_over_floor %.2f (target <= 1.1: %s)\n", ratio, ratio <= 1.1 ? "met" : "missed");
+    } else {
+        std::printf("ratio_run_pdf_over_floor - (the floor did not run)\n");
+    }
     std::printf("memory_per_page_kib %.1f (target <= 20: %s)\n", perPage, perPage <= 20 ? "met" : "missed");
     r.unload();
     return 0;

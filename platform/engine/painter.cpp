@@ -49,15 +49,29 @@ const QImage& imageOf(const QByteArray& data)
     return cache.back().image;
 }
 
-void drawText(QPainter& p, const Document& doc, const TextItem& t)
+// What the painter was last given for a text, so that a page sets the font and the text's
+// pen only when they change: setting a font is not free (QPainter resolves it against the
+// device and the PDF engine takes it up again), and most texts of a page share one font.
+struct TextState {
+    int font = -2;              // the document font index last set; -2 none yet
+    std::int64_t pen = -1;      // the text colour last set; -1 none (or a line's pen since)
+};
+
+void drawText(QPainter& p, const Document& doc, const TextItem& t, TextState& state)
 {
     if (t.backColor >= 0)
         p.fillRect(t.rect, colorOf(std::uint32_t(t.backColor)));
     if (t.text.isEmpty())
         return;
-    const FontSpec& spec = t.font >= 0 && size_t(t.font) < doc.fonts.size() ? doc.fonts[size_t(t.font)] : FontSpec{};
-    p.setFont(fontFor(spec));
-    p.setPen(colorOf(t.foreColor));
+    const int font = t.font >= 0 && size_t(t.font) < doc.fonts.size() ? t.font : -1;
+    if (font != state.font) {
+        p.setFont(fontFor(font >= 0 ? doc.fonts[size_t(font)] : FontSpec{}));
+        state.font = font;
+    }
+    if (std::int64_t(t.foreColor) != state.pen) {
+        p.setPen(colorOf(t.foreColor));
+        state.pen = std::int64_t(t.foreColor);
+    }
     QTextOption opt;
     opt.setAlignment(Qt::Alignment(alignmentFlags(t.hAlign, t.vAlign, false)));
     opt.setWrapMode(t.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
@@ -79,14 +93,17 @@ void paintPage(QPainter& p, const Document& doc, int index)
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    TextState state;
     page.forEachItem([&](const Item& item) {
         if (const auto* t = std::get_if<TextItem>(&item)) {
-            drawText(p, doc, *t);
+            drawText(p, doc, *t, state);
         } else if (const auto* l = std::get_if<LineItem>(&item)) {
             QPen pen(colorOf(l->color), qMax(1.0, l->width), penStyle(l->style), Qt::FlatCap);
+            state.pen = -1;
             p.setPen(pen);
             p.drawLine(l->from, l->to);
         } else if (const auto* s = std::get_if<ShapeItem>(&item)) {
+            state.pen = -1;
             p.setPen(s->lineColor < 0 ? QPen(Qt::NoPen)
                                       : QPen(colorOf(std::uint32_t(s->lineColor)), qMax(1.0, s->lineWidth),
                                              penStyle(s->lineStyle)));
@@ -191,14 +208,17 @@ void exportPdf(const Document& doc, const QString& path)
     if (!p.begin(&w))
         throw com::Error(com::Error::Failed, QStringLiteral("Zentrove.Report"), failed);
     const int count = qMax(1, int(doc.pages.size()));
+    const double dpiX = w.logicalDpiX(), dpiY = w.logicalDpiY();
     for (int i = 0; i < count; ++i) {
         if (i > 0) {
-            w.setPageLayout(pageLayoutOf(doc.pages[size_t(i)]));
+            // A page of the previous page's paper keeps the layout already set.
+            if (doc.pages[size_t(i)].size != doc.pages[size_t(i - 1)].size)
+                w.setPageLayout(pageLayoutOf(doc.pages[size_t(i)]));
             w.newPage();
         }
         p.save();
         // QPdfWriter at 1440 dots per inch already paints in twips.
-        scaleToTwips(p, w.logicalDpiX(), w.logicalDpiY());
+        scaleToTwips(p, dpiX, dpiY);
         paintPage(p, doc, i);
         p.restore();
     }

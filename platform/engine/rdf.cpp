@@ -112,6 +112,8 @@ public:
         if (qsizetype(n) > left() / qsizetype(sizeof(T)))
             refuse(kDamaged);
         std::vector<T> v(n);
+        if (n == 0)
+            return v; // an empty vector has no storage to copy into: memcpy must not see it
         std::memcpy(v.data(), p_, size_t(n) * sizeof(T));
         p_ += qsizetype(n) * qsizetype(sizeof(T));
         return v;

@@ -3,6 +3,7 @@
 #include "platform/com/variant.h"
 
 #include <QDate>
+#include <QHash>
 #include <QDateTime>
 #include <QTime>
 
@@ -503,11 +504,8 @@ QString renderNumber(const Section& sec, Decimal value, const QByteArray* maskDi
     return out;
 }
 
-QString formatNumber(const QVariant& v, const QStringList& rawSections)
+QString formatNumber(const QVariant& v, const std::vector<Section>& secs)
 {
-    std::vector<Section> secs;
-    for (const QString& s : rawSections)
-        secs.push_back(tokenize(s));
     if (isNull(v))
         return secs.size() >= 4 ? literalsOf(secs[3]) : QString();
     std::optional<Decimal> d = toDecimal(v);
@@ -544,13 +542,13 @@ QString formatNumber(const QVariant& v, const QStringList& rawSections)
 // ---------------------------------------------------------------------------------------------
 // Text.
 
-QString formatText(const QVariant& v, const QStringList& rawSections)
+QString formatText(const QVariant& v, const std::vector<Section>& secs)
 {
     QString src = generalText(v);
-    Section sec = tokenize(rawSections[0]);
+    const Section& sec = secs[0];
     if ((isNull(v) || isEmpty(v) || src.isEmpty())) {
-        if (rawSections.size() >= 2)
-            return literalsOf(tokenize(rawSections[1]));
+        if (secs.size() >= 2)
+            return literalsOf(secs[1]);
         if (isNull(v) || isEmpty(v))
             return {};
     }
@@ -744,40 +742,68 @@ std::optional<double> numberOfText(const QString& text)
     return d->plain().toDouble();
 }
 
+namespace {
+
+// What formatValue reads from a format text, which depends on the text alone: a report
+// formats the same few texts hundreds of thousands of times, so each is read once per thread.
+struct ParsedFormat {
+    bool generalNumber = false;
+    bool named = false;
+    bool dateLike = false;     // of the format after a named one is resolved
+    QString resolved;          // the format, a named one resolved
+    std::vector<Section> sections;
+    bool textFormat = false;
+};
+
+const ParsedFormat& parsedFormat(const QString& format)
+{
+    thread_local QHash<QString, ParsedFormat> cache;
+    if (const auto it = cache.constFind(format); it != cache.constEnd())
+        return *it;
+    if (cache.size() >= 512) // formats built from data: keep the memo small
+        cache.clear();
+    ParsedFormat p;
+    p.generalNumber = format.trimmed().compare(u"General Number", Qt::CaseInsensitive) == 0;
+    const QString named = namedFormat(format);
+    p.named = !named.isEmpty();
+    p.resolved = p.named ? named : format;
+    p.dateLike = looksLikeDateFormat(p.resolved);
+    for (const QString& section : splitSections(p.resolved))
+        p.sections.push_back(tokenize(section));
+    const Section& first = p.sections[0];
+    p.textFormat = hasKind(first, {Tok::At, Tok::Amp})
+                   || (!hasKind(first, {Tok::Zero, Tok::Hash}) && hasKind(first, {Tok::Lower, Tok::Upper, Tok::Bang}));
+    return *cache.insert(format, std::move(p));
+}
+
+} // namespace
+
 QString formatValue(const QVariant& value, const QString& format)
 {
     if (isMissing(value))
         return {};
     if (format.isEmpty())
         return generalText(value);
-    if (format.trimmed().compare(u"General Number", Qt::CaseInsensitive) == 0) {
+    const ParsedFormat& f = parsedFormat(format);
+    if (f.generalNumber) {
         if (const auto d = toDecimal(value); d && isString(value))
             return d->plain();   // a numeric text by its digits: "1,234" shows as 1234
         return generalText(value);
     }
-    QString f = format;
-    const QString named = namedFormat(format);
-    if (!named.isEmpty())
-        f = named;
 
     if (isDateTime(value)) {
-        if (looksLikeDateFormat(f))
-            return formatDateTime(value, f);
+        if (f.dateLike)
+            return formatDateTime(value, f.resolved);
         return generalText(value);
     }
-    if (named.isEmpty() && looksLikeDateFormat(f))
+    if (!f.named && f.dateLike)
         return generalText(value);   // a date format on a value that is no date
 
-    const QStringList sections = splitSections(f);
-    const Section first = tokenize(sections[0]);
-    const bool textFormat = hasKind(first, {Tok::At, Tok::Amp})
-                            || (!hasKind(first, {Tok::Zero, Tok::Hash})
-                                && hasKind(first, {Tok::Lower, Tok::Upper, Tok::Bang}));
-    if (textFormat)
-        return formatText(value, sections);
+    if (f.textFormat)
+        return formatText(value, f.sections);
     if (isEmpty(value))
         return {};
-    return formatNumber(value, sections);
+    return formatNumber(value, f.sections);
 }
 
 } // namespace zt::com

@@ -315,7 +315,7 @@ TEST_F(DemoWindowTest, TheInputOfANameReachesItsLayout)
     EXPECT_TRUE(box->shown().isEmpty()) << box->shown().value(0).request.prompt.toStdString();
     ASSERT_EQ(countLayout.runs, 1);
     const demo::Period p = w.host().periods()[1];
-    EXPECT_EQ(countLayout.source, demo::sampleSql(QStringLiteral("ShomareshHa"), p.key));
+    EXPECT_EQ(countLayout.source, demo::sampleSql(QStringLiteral("ShomareshHa"), p.key, {}, 1));
     EXPECT_EQ(countLayout.controls.value(QStringLiteral("lblNomber.Caption")).toString(), QStringLiteral("شمارش دوم"));
     EXPECT_EQ(countLayout.controls.value(QStringLiteral("fldDoreh.Text")).toString(), p.code);
     EXPECT_EQ(countLayout.controls.value(QStringLiteral("fldDorehDsc.Text")).toString(), p.name);

@@ -8,6 +8,7 @@
 #include "platform/controls/shell.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/inhouse/system.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/python_reader.h"
 
 #include <QApplication>
@@ -146,6 +147,38 @@ TEST_F(ExportDialog, HtmlKindsWriteTheTableEvenWithoutRowsAndOpenIt)
     EXPECT_EQ(shell->calls()[0].arguments, QStringList{dir.path()}) << "the file manager shows its folder";
     EXPECT_EQ(shell->calls()[1].arguments, QStringList{opened}) << "the registered application opens it";
     EXPECT_TRUE(box->shown().isEmpty());
+}
+
+// A full disk: neither HTML kind reports success, cuts the old file or opens anything; the
+// user reads which file could not be written.
+TEST_F(ExportDialog, HtmlKindsOnAFullDiskKeepTheOldFileSayWhichAndOpenNothing)
+{
+    auto g = makeGrid(300, 4);
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        box->clear();
+        const QString path = dir.filePath(QStringLiteral("kind%1.xls").arg(kind));
+        const QByteArray before("yesterday's table");
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write(before);
+        }
+        files->answer(path);
+        {
+            zt::test::FullDisk full(4096);
+            ASSERT_TRUE(full.active());
+            exportWith(*g, kind);
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        EXPECT_TRUE(shell->calls().isEmpty());
+        ASSERT_EQ(box->shown().size(), 1);
+        EXPECT_EQ(box->shown()[0].request.prompt, QStringLiteral("امكان نوشتن فايل «%1» وجود ندارد.").arg(path));
+        EXPECT_EQ(box->shown()[0].request.flags, controls::vbExclamation | controls::vbMsgBoxRtlReading);
+        EXPECT_FALSE(core::Frm_ExportToExcel::instance().isVisible());
+    }
 }
 
 TEST_F(ExportDialog, WorkbookCellsStartAtB2AndEndAtTheComputedColumn)

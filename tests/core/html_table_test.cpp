@@ -4,8 +4,10 @@
 
 #include "core/html_table.h"
 #include "platform/grid/flex_grid.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/python_reader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -156,6 +158,48 @@ TEST(HtmlTable, SmallGridByteForByte)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), bytes); // replaced, not appended to
     EXPECT_FALSE(FlexGridToHtml(g, dir.filePath("no/such/folder/grid.xls")));
+}
+
+// On a full disk the page cannot be written whole: the writer says so, the file that was
+// there keeps every byte, and no temporary file is left beside it.
+TEST(HtmlTable, AFullDiskLeavesTheOldFileWholeAndReportsFailure)
+{
+    FlexGrid g;
+    g.setCols(3);
+    for (int r = 0; r < 400; ++r)
+        g.AddItem(QStringLiteral("كالاي %1\t%1\tتوضيح").arg(r));
+    ASSERT_GT(FlexGridHtmlBytes(g).size(), 16384);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("grid.xls");
+    const QByteArray before("the page of yesterday");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(before);
+    }
+    {
+        zt::test::FullDisk full(8192);
+        ASSERT_TRUE(full.active());
+        // The disk is full indeed: a plain write past the limit fails.
+        QFile probe(dir.filePath("probe"));
+        ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
+        probe.write(QByteArray(16384, 'p'));
+        EXPECT_FALSE(probe.flush());
+        probe.close();
+        QFile::remove(probe.fileName());
+
+        EXPECT_FALSE(FlexGridToHtml(g, path));
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"grid.xls"});
+    // With room again the same call writes the page.
+    EXPECT_TRUE(FlexGridToHtml(g, path));
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), FlexGridHtmlBytes(g));
 }
 
 TEST(HtmlTable, MergedCellsAreWrittenOnceWithSpans)

@@ -6,12 +6,14 @@
 
 namespace zt::engine {
 
+QString cannotWriteFileText(const QString& path)
+{
+    return QStringLiteral("امكان نوشتن فايل «%1» وجود ندارد.").arg(path);
+}
+
 void writeExportFile(const QString& path, const QByteArray& content, const QString& source)
 {
-    auto fail = [&] {
-        throw com::Error(com::Error::Failed, source,
-                         QStringLiteral("امكان نوشتن فايل «%1» وجود ندارد.").arg(path));
-    };
+    auto fail = [&] { throw com::Error(com::Error::Failed, source, cannotWriteFileText(path)); };
     if (path.isEmpty())
         fail();
     QSaveFile file(path);

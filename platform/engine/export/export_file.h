@@ -7,7 +7,12 @@
 
 namespace zt::engine {
 
-// Raises com::Error with a Persian message naming the path when the file cannot be written.
+// The message of a file that cannot be written: "امكان نوشتن فايل «path» وجود ندارد."
+QString cannotWriteFileText(const QString& path);
+
+// Raises com::Error with that message when the file cannot be written (the folder missing or
+// read-only, the disk full): the content goes to a temporary file beside the target, which
+// replaces the target only once it is complete.
 void writeExportFile(const QString& path, const QByteArray& content, const QString& source);
 
 } // namespace zt::engine

@@ -10,22 +10,26 @@ namespace zt::engine {
 namespace {
 
 // Text for RTF: the RTF specials escaped, ASCII as it is, everything else as \uN? (N the
-// signed 16-bit UTF-16 unit, "?" the stand-in for readers without Unicode), tabs and line breaks
-// as their control words.
+// signed 16-bit UTF-16 unit, "?" the stand-in for readers without Unicode). The characters the
+// text export flattens (exporting::charKind) follow the same rule here: a tab is \tab, a break
+// (CR LF once) \line, any other control character a blank, so words never join.
 QByteArray rtfText(const QString& text)
 {
     QByteArray out;
     for (int i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
+        const exporting::CharKind kind = exporting::charKind(c);
         if (c == u'\\' || c == u'{' || c == u'}') {
             out += '\\';
             out += char(c);
-        } else if (c == u'\t') {
+        } else if (kind == exporting::CharKind::Tab) {
             out += "\\tab ";
-        } else if (c == u'\n' || c == 0x2028) {
+        } else if (kind == exporting::CharKind::Break) {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
             out += "\\line ";
-        } else if (c < 0x20) {
-            // other control characters have no place in a paragraph
+        } else if (kind == exporting::CharKind::Control) {
+            out += ' ';
         } else if (c < 0x80) {
             out += char(c);
         } else {

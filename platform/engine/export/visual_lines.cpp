@@ -64,13 +64,32 @@ double anchorOf(const TextItem& item)
     return item.rightToLeft ? item.rect.right() : item.rect.left();
 }
 
+CharKind charKind(char16_t c)
+{
+    switch (c) {
+    case u'\t': return CharKind::Tab;
+    case u'\n': case u'\r': case u'\v': case u'\f': case 0x0085: case 0x2028: case 0x2029:
+        return CharKind::Break;
+    default:
+        break;
+    }
+    return QChar::category(char32_t(c)) == QChar::Other_Control ? CharKind::Control : CharKind::Plain;
+}
+
 QString flatText(const QString& text)
 {
-    QString out = text;
-    out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    for (QChar& c : out)
-        if (c == u'\n' || c == u'\r' || c == u'\t' || c == u'\f' || c == QChar(0x2028))
-            c = u' ';
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (charKind(c.unicode()) == CharKind::Plain) {
+            out += c;
+            continue;
+        }
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        out += u' ';
+    }
     return out;
 }
 

@@ -24,7 +24,15 @@ std::vector<VisualLine> visualLines(const Page& page, bool rightToLeft);
 // direction starts at.
 double anchorOf(const TextItem& item);
 
-// An item's text on one line: line breaks and tabs become blanks.
+// What a character of an item's text is to the exports. Breaks: LF, CR (CR LF counts once),
+// VT, FF, NEL (U+0085), the line and paragraph separators (U+2028, U+2029). Controls: every
+// other control character (C0, DEL, C1) but the tab. Joiners, direction marks and every other
+// character are plain text.
+enum class CharKind { Plain, Tab, Break, Control };
+CharKind charKind(char16_t c);
+
+// An item's text on one line: every break, tab and control character becomes one blank
+// (CR LF one blank), so the words around it never join and no control reaches the file.
 QString flatText(const QString& text);
 
 } // namespace zt::engine::exporting

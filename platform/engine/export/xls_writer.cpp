@@ -39,6 +39,33 @@ struct Bytes {
     int size() const { return int(d.size()); }
 };
 
+// The text as well-formed UTF-16, at most `limit` units: a lone surrogate (a high one not
+// followed by a low one, a low one not after a high one) becomes U+FFFD, and a cut falls before
+// a surrogate pair rather than between its halves. Readers refuse a whole workbook for one
+// ill-formed string.
+QString wellFormed(const QString& s, qsizetype limit)
+{
+    QString t;
+    const qsizetype n = s.size();
+    t.reserve(std::min(n, limit));
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = s[i].unicode();
+        const bool pair = QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(s[i + 1].unicode());
+        const qsizetype width = pair ? 2 : 1;
+        if (t.size() + width > limit)
+            break;
+        if (pair) {
+            t.append(s[i]);
+            t.append(s[++i]);
+        } else if (QChar::isSurrogate(u)) {
+            t.append(QChar(QChar::ReplacementCharacter));
+        } else {
+            t.append(s[i]);
+        }
+    }
+    return t;
+}
+
 bool fitsLatin1(const QString& s)
 {
     for (QChar c : s)
@@ -59,7 +86,7 @@ void chars(Bytes& b, const QString& s, bool wide)
 // ShortXLUnicodeString: 1-byte length, flags, characters.
 void shortString(Bytes& b, const QString& s)
 {
-    const QString t = s.left(255);
+    const QString t = wellFormed(s, 255);
     const bool wide = !fitsLatin1(t);
     b.u8(t.size());
     b.u8(wide ? 1 : 0);
@@ -67,8 +94,9 @@ void shortString(Bytes& b, const QString& s)
 }
 
 // XLUnicodeString: 2-byte length, flags, characters.
-void longString(Bytes& b, const QString& s)
+void longString(Bytes& b, const QString& text)
 {
+    const QString s = wellFormed(text, 65535);
     const bool wide = !fitsLatin1(s);
     b.u16(s.size());
     b.u8(wide ? 1 : 0);
@@ -243,12 +271,17 @@ void writeSst(Bytes& out, const QStringList& strings, std::uint32_t totalRefs)
         int done = 0;
         while (done < s.size()) {
             int room = (MaxRecordData - records.back().size()) / charSize;
-            if (room <= 0) {
+            // A reader decodes each record's characters on their own: a surrogate pair never
+            // straddles two records.
+            const bool pairAhead = room == 1 && s[done].isHighSurrogate();
+            if (room <= 0 || pairAhead) {
                 newRecord();
                 records.back().append(char(wide ? 1 : 0));   // continued characters' flags
                 room = (MaxRecordData - 1) / charSize;
             }
-            const int n = std::min(room, int(s.size()) - done);
+            int n = std::min(room, int(s.size()) - done);
+            if (done + n < s.size() && s[done + n - 1].isHighSurrogate())
+                --n;
             Bytes c;
             chars(c, s.mid(done, n), wide);
             records.back().append(c.d);
@@ -273,7 +306,7 @@ QString validSheetName(const QString& name)
     for (QChar& c : n)
         if (QStringLiteral("[]:*?/\\").contains(c) || c.unicode() < 0x20)
             c = u'_';
-    n = n.left(31);
+    n = wellFormed(n, 31);
     if (n.trimmed().isEmpty())
         n = QStringLiteral("Sheet");
     return n;
@@ -414,7 +447,7 @@ void Sheet::setNumber(int row, int column, double value, int style)
 
 void Sheet::setText(int row, int column, const QString& text, int style)
 {
-    put(row, column, {text.left(32767), style});
+    put(row, column, {wellFormed(text, 32767), style});
 }
 
 void Sheet::setBlank(int row, int column, int style)
@@ -453,7 +486,7 @@ Sheet& Workbook::addSheet(const QString& name)
     };
     for (int k = 2; taken(n); ++k) {
         const QString suffix = QStringLiteral(" (%1)").arg(k);
-        n = base.left(31 - suffix.size()) + suffix;
+        n = wellFormed(base, 31 - suffix.size()) + suffix;
     }
     sheets_.push_back(std::make_unique<Sheet>(n));
     return *sheets_.back();

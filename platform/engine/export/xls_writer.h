@@ -7,6 +7,9 @@
 // index; style 0 is the default one. Colours are Windows BGR values (0x00BBGGRR), -1 meaning
 // automatic (fonts) or none (fills), as everywhere in the engine.
 //
+// Texts are written as well-formed UTF-16: a lone surrogate becomes U+FFFD, and a text is cut
+// (at a limit, or across CONTINUE records) between characters, never inside a surrogate pair.
+//
 // Limits of the file format: 65536 rows and 256 columns per sheet, 32767 characters per text
 // (longer texts are cut), sheet names of at most 31 characters without []:*?/\ (other
 // characters are replaced by "_", and a repeated name gets " (2)", " (3)", ...), 56 custom

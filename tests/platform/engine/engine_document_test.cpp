@@ -422,6 +422,79 @@ TEST(EngineDocument, ThePainterDrawsTextAndColoursWhereThePageSaysSo)
     EXPECT_GT(dark, 10); // the word is drawn in its box
 }
 
+// The painter sets a font and a text colour only when they change: each text still gets its
+// own, also the same colour again after a line or a shape set another pen, and a font again
+// after a text of another font.
+TEST(EngineDocument, EachTextKeepsItsFontAndColourWhenThePainterSkipsRepeats)
+{
+    Document d;
+    Page p;
+    p.size = QSizeF(2880, 1440);
+    const int big = d.fontIndex(FontSpec{QStringLiteral("Tahoma"), 40, true});
+    const int small = d.fontIndex(FontSpec{QStringLiteral("Tahoma"), 6});
+    auto text = [&](double x, double y, int font, std::uint32_t colour) {
+        TextItem t;
+        t.rect = QRectF(x, y, 1440, 720);
+        t.text = QStringLiteral("\u2588\u2588\u2588");
+        t.font = font;
+        t.foreColor = colour;
+        t.hAlign = HAlign::Left;
+        p.add(t);
+    };
+    text(0, 0, big, 0x0000FF);                                       // red, large
+    p.add(LineItem{QPointF(0, 1400), QPointF(2880, 1400), 15, 0xFF0000, 0}); // a blue pen
+    text(1440, 0, big, 0x0000FF);                                    // red again after it
+    text(0, 720, small, 0x0000FF);                                   // red, small
+    text(1440, 720, big, 0x00FF00);                                  // green, large again
+    d.pages.push_back(p);
+    const QImage img = painted(d, 192, 96, 96);
+    auto count = [&](QRect r, QColor c) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor got = img.pixelColor(x, y);
+                n += std::abs(got.red() - c.red()) < 60 && std::abs(got.green() - c.green()) < 60
+                     && std::abs(got.blue() - c.blue()) < 60;
+            }
+        return n;
+    };
+    const QColor red(255, 0, 0), blue(0, 0, 255), green(0, 255, 0);
+    const QRect leftTop(0, 0, 96, 44), rightTop(96, 0, 96, 44), leftBottom(0, 48, 96, 40), rightBottom(96, 48, 96, 40);
+    EXPECT_GT(count(leftTop, red), 300);
+    EXPECT_GT(count(rightTop, red), 300) << "the text after the line is red, not the line's blue";
+    EXPECT_EQ(count(rightTop, blue), 0);
+    EXPECT_GT(count(leftBottom, red), 5);
+    EXPECT_LT(count(leftBottom, red), count(leftTop, red) / 4) << "the small font, not the large one";
+    EXPECT_GT(count(rightBottom, green), 300) << "the large font again, in green";
+}
+
+// Pages of different papers in one PDF: each page keeps its own size and orientation, also
+// when a run of pages of one paper skips setting the layout again.
+TEST(EngineDocument, PdfPagesKeepTheirOwnPaper)
+{
+    Document d;
+    const QSizeF a4(11906, 16838), a4Landscape(16838, 11906), a3(16838, 23811);
+    for (const QSizeF& size : {a4, a4Landscape, a4Landscape, a3, a4}) {
+        Page p(size);
+        TextItem t;
+        t.rect = QRectF(1000, 1000, 3000, 400);
+        t.text = QStringLiteral("برگ");
+        p.add(t);
+        d.pages.push_back(p);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("papers.pdf");
+    exportPdf(d, path);
+    const QString info = run("pdfinfo", {"-f", "1", "-l", "5", path});
+    QStringList sizes;
+    static const QRegularExpression re(QStringLiteral("Page +\\d+ size: +([0-9.]+) x ([0-9.]+) pts"));
+    for (auto it = re.globalMatch(info); it.hasNext();) {
+        const auto m = it.next();
+        sizes << QStringLiteral("%1x%2").arg(qRound(m.captured(1).toDouble())).arg(qRound(m.captured(2).toDouble()));
+    }
+    EXPECT_EQ(sizes, (QStringList{"595x842", "842x595", "842x595", "842x1191", "595x842"})) << info.toStdString();
+}
+
 TEST(EngineDocument, EmbeddedJpegAndPngPicturesAreDrawn)
 {
     for (const char* format : {"PNG", "JPG"}) {

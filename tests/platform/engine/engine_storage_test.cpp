@@ -312,6 +312,30 @@ TEST(PageStorage, VersionOneDocumentsAreStillRead)
     EXPECT_THROW(decodeDocument(flipped), zt::com::Error);
 }
 
+// Pages with nothing in one of their buffers: no items at all, no texts (an empty text pool),
+// only an empty text. Loading them once copied from a null pointer (undefined behaviour that
+// the sanitizers report); each comes back as it was written.
+TEST(PageStorage, PagesWithNoItemsOrNoTextsComeBack)
+{
+    Document d = documentOf({});
+    d.pages.emplace_back(QSizeF(16838, 11906));
+    d.pages.back().add(LineItem{QPointF(0, 0), QPointF(100, 100), 15, 0, 0});
+    d.pages.back().add(ShapeItem{QRectF(0, 0, 500, 500), 0, 15, 0, -1, 0});
+    d.pages.emplace_back(QSizeF(11906, 16838));
+    d.pages.back().add(text(QRectF(0, 0, 500, 250), QString()));
+    const Document back = decodeDocument(encodeDocument(d));
+    ASSERT_EQ(back.pages.size(), d.pages.size());
+    for (size_t i = 0; i < d.pages.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(back.pages[i].itemCount(), d.pages[i].itemCount());
+        EXPECT_EQ(back.pages[i].size, d.pages[i].size);
+        std::vector<Item> got, want;
+        back.pages[i].forEachItem([&](const Item& it) { got.push_back(it); });
+        d.pages[i].forEachItem([&](const Item& it) { want.push_back(it); });
+        expectSameItems(got, want, "page");
+    }
+}
+
 TEST(PageStorage, PartsThatDoNotFitTogetherAreRefused)
 {
     // One page of one text "ab" in style 0 of font 0. The page ends: pool (count 4, 3 bytes),

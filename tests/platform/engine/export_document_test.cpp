@@ -118,6 +118,20 @@ QString htmlToText(const QString& html)
     return out + body.mid(at);
 }
 
+// unrtf's HTML of an RTF file (its text output is ASCII only; its HTML output keeps every
+// character as an entity); false when unrtf is not installed.
+bool unrtfHtml(const QString& rtf, QString* html)
+{
+    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+    if (unrtf.isEmpty())
+        return false;
+    QProcess p;
+    p.start(unrtf, {QStringLiteral("--html"), rtf});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    *html = QString::fromUtf8(p.readAllStandardOutput());
+    return true;
+}
+
 class DocumentExportTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -317,20 +331,64 @@ TEST_F(DocumentExportTest, RtfIsWellFormedAndReadsBackWithItsPersianText)
     EXPECT_FALSE(l.contains("\\rtldoc"));
     EXPECT_EQ(l.count("\\pard\\plain\\ltrpar\\ql"), 7);
 
-    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
-    if (unrtf.isEmpty())
+    QString html;
+    if (!unrtfHtml(path("list.rtf"), &html))
         GTEST_SKIP() << "unrtf is not installed (scripts/bootstrap installs it)";
-    // unrtf's text output is ASCII only; its HTML output keeps every character as an entity.
-    QProcess p;
-    p.start(unrtf, {QStringLiteral("--html"), path("list.rtf")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QString back = htmlToText(QString::fromUtf8(p.readAllStandardOutput()));
+    const QString back = htmlToText(html);
     for (const char* s : {"شركت نمونه", "كالاي يك", "كالا {ويژه} \\ ب", "1,234", "02/01/15",
                           "-1,234.5", "خط دوم", "صفحه"})
         EXPECT_TRUE(back.contains(QString::fromUtf8(s))) << s << "\n" << back.toStdString();
     // Page one's lines come before page two's, in reading order.
     EXPECT_LT(back.indexOf(QStringLiteral("رديف")), back.indexOf(QStringLiteral("شرح كالا")));
     EXPECT_LT(back.indexOf(QStringLiteral("84/02/15")), back.indexOf(QStringLiteral("020115")));
+}
+
+// Breaks and control characters inside a text: the text export and RTF follow one rule, a
+// blank where a break or control stood (RTF writes a break as \line), so words never join
+// and no control character reaches either file. Joiners stay.
+TEST_F(DocumentExportTest, BreaksAndControlsBecomeBlanksInTextAndRtfAlike)
+{
+    const QString a = QStringLiteral("كالا"), b = QStringLiteral("يك");
+    const QString zwnj(QChar(0x200C));
+    const QList<QString> stood = {QString(QChar(0)), QStringLiteral("\v"), QString(QChar(0x85)),
+                                  QString(QChar(0x2029)), QString(QChar(0x2028)), QStringLiteral("\f"),
+                                  QString(QChar(1)), QString(QChar(0x1B)), QString(QChar(0x7F)),
+                                  QString(QChar(0x9B)), QStringLiteral("\r\n"), QStringLiteral("\r"),
+                                  QStringLiteral("\t")};
+    Document doc;
+    Page page;
+    page.size = QSizeF(11906, 16838);
+    for (int i = 0; i < stood.size(); ++i)
+        page.add(text(6000, 600 + i * 400, 4100, QStringLiteral("%1 %2%3%4").arg(i).arg(a, stood[i], b)));
+    page.add(text(6000, 600 + int(stood.size()) * 400, 4100, u'z' + a + zwnj + b));
+    doc.pages = {page};
+
+    exportText(doc, path("controls.txt"));
+    const QString txt = QString::fromUtf8(readAll(path("controls.txt")).mid(3));
+    QStringList expected;
+    for (int i = 0; i < stood.size(); ++i)
+        expected << QStringLiteral("%1 %2 %3").arg(i).arg(a, b);
+    expected << u'z' + a + zwnj + b;
+    EXPECT_EQ(txt, expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+
+    exportRtf(doc, path("controls.rtf"));
+    const QByteArray rtf = readAll(path("controls.rtf"));
+    for (int i = 0; i < rtf.size(); ++i) {
+        const auto c = static_cast<unsigned char>(rtf[i]);
+        ASSERT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "byte " << int(c) << " at " << i;
+    }
+    QString html;
+    if (!unrtfHtml(path("controls.rtf"), &html))
+        GTEST_SKIP() << "unrtf is not installed (scripts/bootstrap installs it)";
+    html.replace(QRegularExpression(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption),
+                 QStringLiteral(" "));
+    html.replace(QStringLiteral("&zwnj;"), zwnj);
+    const QString back = htmlToText(html).simplified();
+    for (int i = 0; i < stood.size(); ++i) {
+        EXPECT_TRUE(back.contains(QStringLiteral("%1 %2 %3").arg(i).arg(a, b))) << i << "\n" << back.toStdString();
+        EXPECT_FALSE(back.contains(a + b)) << i;
+    }
+    EXPECT_TRUE(back.contains(u'z' + a + zwnj + b)) << back.toStdString();
 }
 
 TEST_F(DocumentExportTest, EmptyDocumentsGiveValidEmptyFiles)

@@ -186,6 +186,55 @@ TEST_F(XlsWriterTest, LargeTablesSpanContinueRecordsAndManySectors)
               QString(20000, QChar(0x0645)));
 }
 
+// A reader refuses the whole workbook for one ill-formed UTF-16 string: lone surrogates are
+// written as U+FFFD, and no cut (the cell limit, a sheet name, a CONTINUE record) splits a pair.
+TEST_F(XlsWriterTest, LoneSurrogatesAndCutPairsNeverReachTheFile)
+{
+    const QChar high(0xD83D), low(0xDE00), fffd(QChar::ReplacementCharacter);
+    const QString pair = QString(high) + low; // U+1F600
+    struct Case {
+        QString text, expected;
+    };
+    const QString full(32767, u'a');
+    const QList<Case> cases = {
+        {u'a' + QString(high) + u'b', u'a' + QString(fffd) + u'b'},
+        {QString(low) + u'x', QString(fffd) + u'x'},
+        {QString(low) + high, QString(fffd) + fffd}, // a pair the wrong way round
+        {QStringLiteral("انبار") + high, QStringLiteral("انبار") + fffd},
+        {QStringLiteral("كالا ") + pair, QStringLiteral("كالا ") + pair},
+        {QString(32766, u'a') + pair + u'z', QString(32766, u'a')}, // the limit falls inside the pair
+        {QString(32765, u'a') + pair + u'z', QString(32765, u'a') + pair},
+        {full + u'z', full},
+        {full.left(32766) + low, full.left(32766) + fffd},
+    };
+    xls::Workbook book;
+    xls::Sheet& s = book.addSheet(QString(30, QChar(0x0634)) + pair); // 32 units
+    for (int i = 0; i < cases.size(); ++i)
+        s.setText(i, 0, cases[i].text);
+    // Long texts of pairs that cross CONTINUE records at every offset.
+    QStringList long_;
+    for (int k = 0; k < 4; ++k) {
+        long_ << QString(k, u'x') + pair.repeated(9000);
+        s.setText(k, 1, long_.back());
+    }
+    book.addSheet(QStringLiteral("بد") + high);
+    book.save(path("surrogates.xls"));
+
+    const QJsonArray sheets = zt_test::readXls(path("surrogates.xls"));
+    ASSERT_EQ(sheets.size(), 2);
+    const QJsonObject s0 = sheets[0].toObject();
+    EXPECT_EQ(s0[QStringLiteral("name")].toString(), QString(30, QChar(0x0634)));
+    EXPECT_EQ(sheets[1].toObject()[QStringLiteral("name")].toString(), QStringLiteral("بد") + fffd);
+    for (int i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QString back = zt_test::cellAt(s0, i, 0)[QStringLiteral("value")].toString();
+        EXPECT_EQ(back.size(), cases[i].expected.size());
+        EXPECT_TRUE(back == cases[i].expected);
+    }
+    for (int k = 0; k < 4; ++k)
+        EXPECT_TRUE(zt_test::cellAt(s0, k, 1)[QStringLiteral("value")].toString() == long_[k]) << k;
+}
+
 TEST_F(XlsWriterTest, EmptyWorkbookIsStillAWorkbook)
 {
     xls::Workbook book;

@@ -233,3 +233,24 @@ TEST(FormatValue, ArbitraryFormatsNeverFail)
         }
     }
 }
+
+// Each format text is read once per thread and remembered: one text gives the same result for
+// every kind of value in any order, and more distinct texts than the memo keeps (formats built
+// from data) still format right, before and after it is emptied.
+TEST(FormatValue, RememberedFormatsGiveTheSameResultsInAnyOrder)
+{
+    const QDateTime when(QDate(2024, 3, 5), QTime(7, 8, 9));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(formatValue(1234.5, QStringLiteral("#,#.##")), "1,234.5");
+        EXPECT_EQ(formatValue(QStringLiteral("كالا"), QStringLiteral("#,#.##")), "كالا");
+        EXPECT_EQ(formatValue(QVariant::fromValue(Currency::fromInt(0)), QStringLiteral("#,#.##")), ".");
+        EXPECT_EQ(formatValue(when, QStringLiteral("yyyy/mm/dd")), "2024/03/05");
+        EXPECT_EQ(formatValue(12.0, QStringLiteral("yyyy/mm/dd")), "12");
+        EXPECT_EQ(formatValue(0.256, QStringLiteral("Percent")), "25.60%");
+        EXPECT_EQ(formatValue(QStringLiteral("ab"), QStringLiteral("@@@@")), "  ab");
+    }
+    for (int i = 0; i < 1500; ++i) {
+        ASSERT_EQ(formatValue(i, QStringLiteral("0\"-%1\"").arg(i)), QStringLiteral("%1-%1").arg(i)) << i;
+        ASSERT_EQ(formatValue(1234.5, QStringLiteral("#,#.##")), "1,234.5") << i;
+    }
+}
