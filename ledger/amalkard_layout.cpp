@@ -1,6 +1,7 @@
 #include "ledger/amalkard_layout.h"
 
 #include "core/report_template.h"
+#include "ledger/kardex_layout.h"
 #include "platform/com/variant.h"
 #include "platform/runtime/vb_runtime.h"
 
@@ -177,13 +178,7 @@ AmalkardLayout::AmalkardLayout(bool a4) : a4_(a4)
 
 void AmalkardLayout::initialize()
 {
-    auto attempt = [](auto&& step) {
-        try {
-            step();
-        } catch (const std::exception&) {
-        }
-    };
-    attempt([this] { core::SetupReport(*this); });
+    InitializeLedgerLayout(*this, !a4_);
     if (a4_) {
         // The user size is cleared: the printer's default paper stands.
         page().paperWidth = 0;
@@ -193,9 +188,6 @@ void AmalkardLayout::initialize()
         page().paperWidth = 20200;
         page().paperHeight = core::PlatformPaperHeight;
     }
-    attempt([this] { options.insert(QStringLiteral("PrintSectionsWhole"), true); });
-    if (!a4_)
-        attempt([this] { core::CenterReportTitle(*this, {QStringLiteral("lblTitle")}); });
 }
 
 void AmalkardLayout::activate() { preview().zoom = 100; }

@@ -187,7 +187,7 @@ void arKardexNew::SetKardexDataFields()
     ctl(u"txtSumSadere").sum(QStringLiteral("Sadere"), QStringLiteral("GroupHeader1"));
 }
 
-void arKardexNew::initialize()
+void InitializeLedgerLayout(engine::Report& rpt, bool centreTitle)
 {
     auto attempt = [](auto&& step) {
         try {
@@ -195,10 +195,19 @@ void arKardexNew::initialize()
         } catch (const std::exception&) {
         }
     };
-    attempt([this] { core::SetupReport(*this); });
-    attempt([this] { options.insert(QStringLiteral("PrintSectionsWhole"), true); });
-    attempt([this] { core::CenterReportTitle(*this, {QStringLiteral("lblTitle")}); });
-    attempt([this] { SetKardexDataFields(); });
+    attempt([&rpt] { core::SetupReport(rpt); });
+    attempt([&rpt] { rpt.options.insert(QStringLiteral("PrintSectionsWhole"), true); });
+    if (centreTitle)
+        attempt([&rpt] { core::CenterReportTitle(rpt, {QStringLiteral("lblTitle")}); });
+}
+
+void arKardexNew::initialize()
+{
+    InitializeLedgerLayout(*this, true);
+    try {
+        SetKardexDataFields();
+    } catch (const std::exception&) {
+    }
     preview().contentsEnabled = true;
     preview().contentsVisible = true;
     blnLoadBefore = true;

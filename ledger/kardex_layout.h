@@ -29,6 +29,9 @@ com::Currency CurrencyOf(const QString& text);
 QString TextOf(const QVariant& value);
 // yymmdd as yy/mm/dd (an empty text gives "//").
 QString SlashDate(const QString& yymmdd);
+// The ledger layouts' initialisation, each step's errors ignored: SetupReport, the engine's
+// PrintSectionsWhole option, and (centreTitle) lblTitle centred on the print width.
+void InitializeLedgerLayout(engine::Report& rpt, bool centreTitle);
 
 class arKardexNew : public engine::Report {
 public:

@@ -22,7 +22,7 @@ const QString Caption = QStringLiteral("گزارش سرجمع آخرين مقد�
 const char Procedure[] = "Spr_Sarjam_Last_Nerkh";
 } // namespace sarjam_text
 
-ListsAndDates BuildListsAndDates(QDialog* dialog, QWidget* extra)
+ListsAndDates BuildListsAndDates(QDialog* dialog, QWidget* extra, bool withLists)
 {
     ListsAndDates w;
     auto* root = new QVBoxLayout(dialog);
@@ -41,11 +41,16 @@ ListsAndDates BuildListsAndDates(QDialog* dialog, QWidget* extra)
         lists->addLayout(column, 1);
         return box;
     };
-    w.lstAnbar = list("lstAnbar", "Label1", QStringLiteral("انتخاب انبار "));
-    w.lstAnbarType = list("lstAnbarType", "Label2", QStringLiteral("نوع انبار "));
-    root->addLayout(lists, 1);
+    if (withLists) {
+        w.lstAnbar = list("lstAnbar", "Label1", QStringLiteral("انتخاب انبار "));
+        w.lstAnbarType = list("lstAnbarType", "Label2", QStringLiteral("نوع انبار "));
+        root->addLayout(lists, 1);
+    } else {
+        delete lists;
+    }
 
-    auto* frame2 = named(new QGroupBox(QStringLiteral(" تاريخ "), dialog), "Frame2");
+    // The turnover summary's frame reads "تاريخ" without blanks.
+    auto* frame2 = named(new QGroupBox(withLists ? QStringLiteral(" تاريخ ") : QStringLiteral("تاريخ"), dialog), "Frame2");
     auto* g = new QGridLayout(frame2);
     w.txtFDate = named(new QLineEdit(frame2), "txtFDate");
     w.txtTDate = named(new QLineEdit(frame2), "txtTDate");

@@ -30,9 +30,9 @@ extern const QString Caption;   // "گزارش سرجمع آخرين مقدار 
 extern const char Procedure[];  // "Spr_Sarjam_Last_Nerkh"
 } // namespace sarjam_text
 
-// The shared layout of the ledger dialogs below the item ledgers: the two lists, the date
-// frame and the buttons (the first extra widget, when given, sits between the dates and the
-// buttons).
+// The shared layout of the valuation and turnover dialogs: the two lists (when lists is
+// true), the date frame and the buttons; extra, when given, sits between the dates and the
+// buttons.
 struct ListsAndDates {
     controls::ListBox* lstAnbar = nullptr;
     controls::ListBox* lstAnbarType = nullptr;
@@ -42,7 +42,7 @@ struct ListsAndDates {
     QPushButton* cmdClose = nullptr;
     QLabel* lblReportVersion = nullptr;
 };
-ListsAndDates BuildListsAndDates(QDialog* dialog, QWidget* extra = nullptr);
+ListsAndDates BuildListsAndDates(QDialog* dialog, QWidget* extra = nullptr, bool lists = true);
 // Selects the entries whose key is one of keys.
 void SelectKeys(controls::ListBox* list, const QList<com::Currency>& listKeys, const QStringList& keys);
 

@@ -110,18 +110,7 @@ arSarjam_Last_Nerkh::arSarjam_Last_Nerkh()
     addReportFooter(0);
 }
 
-void arSarjam_Last_Nerkh::initialize()
-{
-    auto attempt = [](auto&& step) {
-        try {
-            step();
-        } catch (const std::exception&) {
-        }
-    };
-    attempt([this] { core::SetupReport(*this); });
-    attempt([this] { options.insert(QStringLiteral("PrintSectionsWhole"), true); });
-    attempt([this] { core::CenterReportTitle(*this, {QStringLiteral("lblTitle")}); });
-}
+void arSarjam_Last_Nerkh::initialize() { InitializeLedgerLayout(*this, true); }
 
 void arSarjam_Last_Nerkh::toolbarClick(engine::Tool& tool) { core::ReportToolbarClick(*this, tool); }
 

@@ -22,7 +22,8 @@ PrintRecorder::PrintRecorder(engine::Report& layout, const QStringList& detailFi
         };
     };
     hook(QStringLiteral("Detail"), detailFields);
-    hook(QStringLiteral("GroupFooter1"), footerFields);
+    if (!footerFields.isEmpty())
+        hook(QStringLiteral("GroupFooter1"), footerFields);
 }
 
 std::vector<PrintedRow> PrintRecorder::detail() const
