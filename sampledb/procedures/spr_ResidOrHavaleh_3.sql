@@ -18,6 +18,7 @@
 --   iTime                 the time of registration, "HH:MM" between 07:00 and 17:59
 --   DarkhastDsc           a request number on two documents in three of types 1, 2, 106, 109
 --   MojavezNo             an exit permit number on every other issue of types 105, 116
+--                         (dbo.fnc_MojavezNo, sql/50_review.sql)
 --   MarjaShomareh/Date/Tarakoneshid      the reference (or corrected) document MarjaSanadID
 --   JaygozinShomareh/Date/Tarakoneshid   the latest document of the same type that names
 --                                        this one as its reference: it replaces this one
@@ -58,8 +59,7 @@ LANGUAGE sql STABLE AS $$
          a.Dsc, na.Dsc, ea.Dsc, ena.Dsc, p.Dsc, b.BarnamehCode, s.Shomareh1,
          CASE WHEN s.TarakoneshID IN (1, 2, 106, 109) AND floor(s.SanadSN)::bigint % 3 <> 0
               THEN (5000 + floor(s.SanadSN)::bigint)::varchar END,
-         CASE WHEN s.TarakoneshID IN (105, 116) AND floor(s.SanadSN)::bigint % 2 = 0
-              THEN (8000 + floor(s.SanadSN)::bigint)::varchar END,
+         dbo.fnc_MojavezNo(s.SanadSN, s.TarakoneshID),
          m.Shomareh, m.MoaserDate, mt.Dsc,
          j.Shomareh, j.MoaserDate, jt.Dsc,
          s.tozih,

@@ -1,0 +1,360 @@
+#include "review/review_dialog.h"
+
+#include "core/conventions.h"
+#include "core/dialog_services.h"
+#include "core/form_services.h"
+#include "platform/com/variant.h"
+#include "platform/controls/data_combo.h"
+#include "platform/controls/list_box.h"
+#include "platform/controls/message_box.h"
+#include "platform/engine/report.h"
+#include "platform/runtime/vb_runtime.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zt::review {
+
+namespace review_dialog_text {
+const QString BadNumber = QStringLiteral("در «%1» بايد عدد وارد شود.");
+} // namespace review_dialog_text
+
+namespace {
+
+using Source = core::FrameVariant::Source;
+
+constexpr int kInformation = controls::vbInformation;
+
+// Calls a function when its widget gains the keyboard focus.
+class FocusIn : public QObject {
+public:
+    FocusIn(QWidget* widget, std::function<void(Qt::FocusReason)> onFocus) : QObject(widget), onFocus_(std::move(onFocus))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            onFocus_(static_cast<QFocusEvent*>(event)->reason());
+        return false;
+    }
+
+private:
+    std::function<void(Qt::FocusReason)> onFocus_;
+};
+
+void selectWhole(QLineEdit* box) { box->setSelection(0, int(box->text().size())); }
+
+} // namespace
+
+std::optional<double> leadingNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
+    const QRegularExpressionMatch m = number.match(com::latinDigits(text));
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(0).trimmed().toDouble();
+}
+
+QString trimBlanks(const QString& text)
+{
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from] == QLatin1Char(' '))
+        ++from;
+    while (to > from && text[to - 1] == QLatin1Char(' '))
+        --to;
+    return text.mid(from, to - from);
+}
+
+// ---- ReviewDialog ------------------------------------------------------------------------------
+
+void ReviewDialog::guarded(const std::function<void()>& work)
+{
+    core::runGuarded(this, [&] {
+        core::Hourglass hourglass(this);
+        work();
+    });
+}
+
+void ReviewDialog::checkDates() const
+{
+    // A box holding no valid date reads as an empty value: the period would silently lose a
+    // bound, or every row.
+    checkedFromDate(core::Blank::Allowed);
+    checkedToDate(core::Blank::Allowed);
+}
+
+void ReviewDialog::checkLeadingNumber(QLineEdit* box, const QString& caption) const
+{
+    if (!trimBlanks(box->text()).isEmpty() && !leadingNumber(box->text()))
+        throw core::InputRefused(review_dialog_text::BadNumber.arg(caption.trimmed()), box);
+}
+
+bool ReviewDialog::haveKeys(std::initializer_list<QString> keyLists)
+{
+    for (const QString& keys : keyLists) {
+        if (!hasKeys(keys)) {
+            // An empty list would reach the database as "every warehouse".
+            core::SysMsgBox(core::frame_text::NoReport, kInformation, windowTitle());
+            return false;
+        }
+    }
+    return true;
+}
+
+void ReviewDialog::showOwned(engine::Report& layout) { layout.show(this); }
+
+QGroupBox* ReviewDialog::framed(const QString& caption, QWidget* control)
+{
+    auto* frame = new QGroupBox(caption, this);
+    auto* l = new QHBoxLayout(frame);
+    control->setParent(frame);
+    l->addWidget(control);
+    return frame;
+}
+
+QGroupBox* ReviewDialog::rangeFrame(const QString& caption, QWidget* from, QWidget* to)
+{
+    auto* frame = new QGroupBox(caption, this);
+    auto* g = new QGridLayout(frame);
+    g->addWidget(new QLabel(QStringLiteral("از :"), frame), 0, 0);
+    g->addWidget(from, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("تا :"), frame), 1, 0);
+    g->addWidget(to, 1, 1);
+    g->setColumnStretch(1, 1);
+    from->setParent(frame);
+    to->setParent(frame);
+    return frame;
+}
+
+controls::ListBox* ReviewDialog::addList(QBoxLayout* row, const char* name, const QString& caption)
+{
+    auto* column = new QVBoxLayout;
+    auto* label = new QLabel(caption, this);
+    auto* box = new controls::ListBox(QString::fromLatin1(name), this);
+    box->setMinimumHeight(140);
+    label->setBuddy(box);
+    column->addWidget(label);
+    column->addWidget(box, 1);
+    row->addLayout(column, 1);
+    return box;
+}
+
+QPushButton* ReviewDialog::addButton(QBoxLayout* row, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setMinimumWidth(90);
+    row->addWidget(b);
+    return b;
+}
+
+void ReviewDialog::addOkCloseRow(QBoxLayout* root, QPushButton*& ok, QPushButton*& close, QLabel*& version)
+{
+    auto* buttons = new QHBoxLayout;
+    ok = addButton(buttons, "cmdTaeed", core::frame_text::OkCaption);
+    close = addButton(buttons, "cmdClose", core::frame_text::CloseCaption);
+    buttons->addStretch(1);
+    version = new QLabel(core::frame_text::VersionCaption, this);
+    version->setObjectName(QStringLiteral("lblReportVersion"));
+    buttons->addWidget(version);
+    root->addLayout(buttons);
+}
+
+QLineEdit* ReviewDialog::lineEdit(const char* name)
+{
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMinimumWidth(80);
+    return e;
+}
+
+// ---- ReviewFilterDialog ---------------------------------------------------------------------------
+
+ReviewFilterDialog::ReviewFilterDialog(const core::FrameVariant& variant, Options options)
+    : ReviewDialog(variant), options_(options)
+{
+    auto* root = new QVBoxLayout(this);
+    root->setSpacing(6);
+
+    auto* lists = new QHBoxLayout;
+    lstAnbar = addList(lists, "lstAnbar", QStringLiteral("انتخاب انبار "));
+    lstAnbarType = addList(lists, "lstAnbarType", QStringLiteral("نوع انبار "));
+    lstTarakonesh1 = addList(lists, "lstTarakonesh1", QStringLiteral("تراكنش"));
+    root->addLayout(lists, 1);
+
+    auto combo = [this](const char* name) {
+        auto* c = new controls::DataCombo(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setMinimumWidth(200);
+        return c;
+    };
+    txtFDate = lineEdit("txtFDate");
+    txtTDate = lineEdit("txtTDate");
+    txtFSanad = lineEdit("txtFSanad");
+    txtTSanad = lineEdit("txtTSanad");
+    dcmbFGKala = combo("dcmbFGKala");
+    dcmbTGKala = combo("dcmbTGKala");
+    dcmbFKala = combo("dcmbFKala");
+    dcmbTKala = combo("dcmbTKala");
+    dbcTarafeSanad = combo("dbcTarafeSanad");
+    dbcAnbarED = combo("dbcAnbarED");
+
+    auto* dates = new QGroupBox(options_.riali ? QStringLiteral("تاريخ") : QStringLiteral(" تاريخ "), this);
+    {
+        auto* g = new QGridLayout(dates);
+        g->addWidget(new QLabel(QStringLiteral("از تاريخ:"), dates), 0, 0);
+        g->addWidget(txtFDate, 0, 1);
+        g->addWidget(new QLabel(QStringLiteral("تا تاريخ:"), dates), 1, 0);
+        g->addWidget(txtTDate, 1, 1);
+        txtFDate->setParent(dates);
+        txtTDate->setParent(dates);
+    }
+    auto* ranges = new QHBoxLayout;
+    ranges->addWidget(dates);
+    ranges->addWidget(rangeFrame(QStringLiteral(" شماره سند "), txtFSanad, txtTSanad));
+    ranges->addWidget(rangeFrame(QStringLiteral(" گروه كالا "), dcmbFGKala, dcmbTGKala), 1);
+    ranges->addWidget(rangeFrame(QStringLiteral(" كالا "), dcmbFKala, dcmbTKala), 1);
+    root->addLayout(ranges);
+
+    auto* parties = new QHBoxLayout;
+    parties->addWidget(framed(QStringLiteral(" طرف حساب "), dbcTarafeSanad), 1);
+    parties->addWidget(framed(QStringLiteral(" انبار گيرنده "), dbcAnbarED), 1);
+    root->addLayout(parties);
+
+    ownRow = new QHBoxLayout;
+    root->addLayout(ownRow);
+
+    checkRow = new QHBoxLayout;
+    auto* corrections = new QGroupBox(this);
+    {
+        auto* l = new QHBoxLayout(corrections);
+        l->addWidget(new QLabel(QStringLiteral("بدون اسناداصلاحي"), corrections));
+        optYes = new QRadioButton(QStringLiteral("بله"), corrections);
+        optYes->setObjectName(QStringLiteral("optYes"));
+        optNo = new QRadioButton(QStringLiteral("خير"), corrections);
+        optNo->setObjectName(QStringLiteral("optNo"));
+        optYes->setChecked(true);
+        l->addWidget(optYes);
+        l->addWidget(optNo);
+    }
+    checkRow->addWidget(corrections);
+    chkSum = new QCheckBox(QStringLiteral("محاسبه مجموع "), this);
+    chkSum->setObjectName(QStringLiteral("chkSum"));
+    checkRow->addWidget(chkSum);
+    root->addLayout(checkRow);
+
+    auto* buttons = new QHBoxLayout;
+    cmdTaeed = addButton(buttons, "cmdTaeed", core::frame_text::OkCaption);
+    cmdExcel = addButton(buttons, "cmdExcel", QStringLiteral("ارسال به Excel "));
+    cmdClose = addButton(buttons, "cmdClose", core::frame_text::CloseCaption);
+    buttons->addStretch(1);
+    lblReportVersion = new QLabel(core::frame_text::VersionCaption, this);
+    lblReportVersion->setObjectName(QStringLiteral("lblReportVersion"));
+    buttons->addWidget(lblReportVersion);
+    root->addLayout(buttons);
+
+    // The host of the hidden grid, below the visible area.
+    picGridRpt = new QWidget(this);
+    picGridRpt->setObjectName(QStringLiteral("picGridRpt"));
+    picGridRpt->setGeometry(0, 5000, 10, 10);
+    picGridRpt->hide();
+
+    core::LinkRangeCombos(dcmbFGKala, dcmbTGKala);
+    core::LinkRangeCombos(dcmbFKala, dcmbTKala);
+    connect(dcmbTKala, &controls::DataCombo::lostFocus, this, &ReviewFilterDialog::dcmbTKala_LostFocus);
+    connect(dcmbFKala, &controls::DataCombo::gotFocus, this, &ReviewFilterDialog::dcmbFKala_GotFocus);
+    connect(dcmbTKala, &controls::DataCombo::gotFocus, this, &ReviewFilterDialog::dcmbTKala_GotFocus);
+    for (QLineEdit* box : {txtFSanad, txtTSanad}) {
+        new FocusIn(box, [box](Qt::FocusReason reason) {
+            selectWhole(box);
+            // After a click, once the click has placed the caret.
+            if (reason == Qt::MouseFocusReason)
+                QTimer::singleShot(0, box, [box] { selectWhole(box); });
+        });
+    }
+}
+
+void ReviewFilterDialog::loadOwnLists()
+{
+    const QString itemSql = options_.riali
+        ? QStringLiteral("SELECT KalaSN, KalaCode, Convert(varchar, KalaCode) + ' - ' + Dsc AS Dsc From aKala ORDER BY Convert(bigint,  aKala.KalaCode)")
+        : QStringLiteral("SELECT KalaSN, KalaCode, Convert(varchar(10), KalaCode) + ' - ' + Dsc AS Dsc From aKala ORDER BY Convert(bigint,  aKala.KalaCode)");
+    const QString groupSql = QStringLiteral("SELECT GorooheKalaSN,GorooheKalaCode, Dsc From aGorooheKala ORDER BY aGorooheKala.GorooheKalaCode");
+    // Every warehouse, not only the user's.
+    bindCombo(dbcAnbarED, Source::Report, QStringLiteral("SELECT AnbarSN, AnbarCode,Dsc From dbo.aAnbar ORDER BY AnbarCode"),
+              QStringLiteral("AnbarCode"), QStringLiteral("Dsc"));
+    bindCombo(dbcTarafeSanad, Source::Report,
+              QStringLiteral("SELECT TarafeSanadSN, Dsc, TarafeSanadCode From dbo.aTarafeSanad ORDER BY TarafeSanadCode"),
+              QStringLiteral("TarafeSanadCode"), QStringLiteral("Dsc"));
+    bindCombo(dcmbFGKala, Source::Report, groupSql, QStringLiteral("GorooheKalaCode"), QStringLiteral("Dsc"));
+    bindCombo(dcmbTGKala, Source::Report, groupSql, QStringLiteral("GorooheKalaCode"), QStringLiteral("Dsc"));
+    const QVariantList search{com::missing(), 3, 3};
+    bindCombo(dcmbFKala, Source::Report, itemSql, QStringLiteral("KalaCode"), QStringLiteral("Dsc"), search);
+    bindCombo(dcmbTKala, Source::Report, itemSql, QStringLiteral("KalaCode"), QStringLiteral("Dsc"), search);
+}
+
+std::optional<QString> ReviewFilterDialog::chosenCode(const controls::DataCombo* combo)
+{
+    if (!combo || !combo->MatchedWithList())
+        return std::nullopt;
+    const QString bound = trimBlanks(combo->BoundText());
+    if (bound.isEmpty())
+        return std::nullopt;
+    return bound;
+}
+
+void ReviewFilterDialog::dcmbTKala_LostFocus()
+{
+    // A to-item that names no item falls back to the from-item (or empties).
+    if (!dcmbTKala->Text().isEmpty() && !dcmbTKala->MatchedWithList())
+        dcmbTKala->setBoundText(chosenCode(dcmbFKala).value_or(QString()));
+}
+
+QString ReviewFilterDialog::itemSelect(bool toCombo) const
+{
+    if (toCombo && !options_.riali)
+        return QStringLiteral(" SELECT akala.KalaSN, akala.KalaCode, Convert(varchar,  aKala.KalaCode) + ' - ' + akala.Dsc AS Dsc From aKala ");
+    return QStringLiteral(" SELECT akala.KalaSN, akala.KalaCode, Convert(varchar(10),  aKala.KalaCode) + ' - ' + akala.Dsc AS Dsc From aKala ");
+}
+
+QString ReviewFilterDialog::itemListSql(bool toCombo) const
+{
+    // Only a listed group counts; its code is written as a number.
+    auto code = [](const controls::DataCombo* c) { return com::Val(chosenCode(c).value_or(QString())); };
+    const double g = code(dcmbTGKala);
+    const double f = code(dcmbFGKala);
+    QString sql = itemSelect(toCombo);
+    if (g == f && g != 0)
+        sql += QStringLiteral("  inner join agoroohekala on akala.goroohekalaid =  agoroohekala.goroohekalasn ")
+               + QStringLiteral(" where GorooheKalacode =  ") + QString::number(g, 'f', 0);
+    return sql + QStringLiteral(" ORDER BY Convert(bigint,  aKala.KalaCode)");
+}
+
+void ReviewFilterDialog::refillItems(controls::DataCombo* combo, bool toCombo)
+{
+    guarded([&] {
+        bindCombo(combo, Source::Lookup, itemListSql(toCombo), QStringLiteral("KalaCode"), QStringLiteral("Dsc"),
+                  {com::missing(), 3, 3});
+    });
+}
+
+void ReviewFilterDialog::dcmbFKala_GotFocus() { refillItems(dcmbFKala, false); }
+void ReviewFilterDialog::dcmbTKala_GotFocus() { refillItems(dcmbTKala, true); }
+void ReviewFilterDialog::txtFSanad_GotFocus() { selectWhole(txtFSanad); }
+void ReviewFilterDialog::txtTSanad_GotFocus() { selectWhole(txtTSanad); }
+
+} // namespace zt::review

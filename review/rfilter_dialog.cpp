@@ -1,0 +1,196 @@
+#include "review/rfilter_dialog.h"
+
+#include "core/report_registry.h"
+#include "core/shared_state.h"
+#include "platform/com/variant.h"
+#include "platform/controls/data_combo.h"
+#include "platform/controls/list_box.h"
+#include "platform/controls/settings_store.h"
+#include "platform/db/connection.h"
+#include "platform/runtime/vb_runtime.h"
+#include "review/review_layouts.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace zt::review {
+
+namespace {
+
+const QString kNoEslahiOrder = QStringLiteral("_spr_MorooreTafsiliAsnadNoEslahiOrder_13");
+const QString kNoEslahi = QStringLiteral("_spr_MorooreTafsiliAsnadNoEslahi_3");
+const QString kOrder = QStringLiteral("_spr_MorooreTafsiliAsnadOrder_13");
+const QString kAll = QStringLiteral("_spr_MorooreTafsiliAsnad_13");
+
+} // namespace
+
+core::FrameVariant fRFilter::frameVariant()
+{
+    using V = core::FrameVariant;
+    V v;
+    v.grid = V::Grid::Hidden;
+    v.dates = V::Dates::YearStartToToday;
+    v.warehouses = V::Source::Report;
+    v.noAccessCheck = false;
+    v.warehouseTypes = V::Source::Report;
+    v.typeList = V::TypeList::TransactionsA;
+    v.typeListSource = V::Source::Report;
+    v.themeFix = true;
+    return v;
+}
+
+fRFilter::fRFilter() : ReviewFilterDialog(frameVariant(), {false})
+{
+    setObjectName(QStringLiteral("fRFilter"));
+    setWindowTitle(QStringLiteral("مرور تفصيلي اسناد "));
+
+    auto* status = new QGroupBox(QStringLiteral(" وضعيت "), this);
+    {
+        auto* l = new QHBoxLayout(status);
+        const QString captions[] = {QStringLiteral("موقت "), QStringLiteral("نهايي"), QStringLiteral("هر دو")};
+        for (int i = 0; i < 3; ++i) {
+            optVaziat[i] = new QRadioButton(captions[i], status);
+            optVaziat[i]->setObjectName(QStringLiteral("optVaziat%1").arg(i));
+            l->addWidget(optVaziat[i]);
+        }
+        optVaziat[2]->setChecked(true);
+    }
+    TxtmojavezNo = lineEdit("TxtmojavezNo");
+    txtShomareh1 = lineEdit("txtShomareh1");
+    txtTozih = lineEdit("txtTozih");
+    ownRow->addWidget(status);
+    ownRow->addWidget(framed(QStringLiteral(" شماره مجوز "), TxtmojavezNo));
+    ownRow->addWidget(framed(QStringLiteral(" شماره ارجاع "), txtShomareh1));
+    ownRow->addWidget(framed(QStringLiteral("توضيح:"), txtTozih), 1);
+
+    chkTarafeSanad = new QCheckBox(QStringLiteral("به تفكيك طرف حساب"), this);
+    chkTarafeSanad->setObjectName(QStringLiteral("chkTarafeSanad"));
+    ChkMojavez = new QCheckBox(QStringLiteral("چاپ شماره مجوز"), this);
+    ChkMojavez->setObjectName(QStringLiteral("ChkMojavez"));
+    checkRow->insertWidget(1, chkTarafeSanad);
+    checkRow->insertWidget(2, ChkMojavez);
+    checkRow->addStretch(1);
+
+    connect(cmdTaeed, &QPushButton::clicked, this, &fRFilter::cmdTaeed_Click);
+    connect(cmdExcel, &QPushButton::clicked, this, &fRFilter::cmdExcel_Click);
+    connect(ChkMojavez, &QCheckBox::clicked, this, &fRFilter::ChkMojavez_Click);
+}
+
+QString fRFilter::procedureName() const
+{
+    const bool byParty = chkTarafeSanad->isChecked();
+    if (optYes->isChecked())
+        return byParty ? kNoEslahiOrder : kNoEslahi;
+    return byParty ? kOrder : kAll;
+}
+
+QVariantList fRFilter::procedureValues() const
+{
+    auto code = [](const controls::DataCombo* c) -> QVariant {
+        const std::optional<QString> chosen = chosenCode(c);
+        return chosen ? QVariant(com::Val(*chosen)) : com::missing();
+    };
+    auto number = [](const QLineEdit* box) -> QVariant {
+        if (trimBlanks(box->text()).isEmpty())
+            return com::missing();
+        return QVariant(leadingNumber(box->text()).value_or(0.0));
+    };
+    auto text = [](const QLineEdit* box) -> QVariant {
+        const QString t = trimBlanks(box->text());
+        return t.isEmpty() ? com::null() : QVariant(t);
+    };
+    QVariant status = com::missing();
+    if (optVaziat[0]->isChecked())
+        status = com::int16(1);
+    else if (optVaziat[1]->isChecked())
+        status = com::int16(4);
+    QVariant permit = number(TxtmojavezNo);
+    if (procedureName() == kNoEslahi)
+        permit = com::isMissing(permit) ? QString() : QString::number(permit.toDouble(), 'g', 15);
+    return {QStringLiteral(" "),
+            fromDateValue(),
+            toDateValue(),
+            code(dcmbFKala),
+            code(dcmbTKala),
+            code(dcmbFGKala),
+            code(dcmbTGKala),
+            warehouseKeyList(),
+            warehouseTypeKeyList(),
+            lstTarakonesh1->SelCount() > 0 ? QVariant(transactionKeyList(false)) : com::missing(),
+            status,
+            number(txtFSanad),
+            number(txtTSanad),
+            code(dbcTarafeSanad),
+            code(dbcAnbarED),
+            text(txtShomareh1),
+            text(txtTozih),
+            permit};
+}
+
+void fRFilter::checkInput() const
+{
+    checkDates();
+    checkLeadingNumber(txtFSanad, QStringLiteral("شماره سند - از"));
+    checkLeadingNumber(txtTSanad, QStringLiteral("شماره سند - تا"));
+    checkLeadingNumber(TxtmojavezNo, QStringLiteral("شماره مجوز"));
+}
+
+db::Recordset fRFilter::callChosen()
+{
+    auto database = core::databaseOf(core::shared().gReportConn, QStringLiteral("gReportConn"));
+    return database->callProcedure(procedureName(), procedureValues());
+}
+
+void fRFilter::cmdTaeed_Click()
+{
+    guarded([this] {
+        checkInput();
+        if (!haveKeys({warehouseKeyList(), warehouseTypeKeyList()}))
+            return;
+        core::shared().blnGroupByTarafeSanad = chkTarafeSanad->isChecked();
+        db::Recordset rs = callChosen();
+        engine::Report& layout = ChkMojavez->isChecked() ? static_cast<engine::Report&>(engine::Report::shared<actrep2_Mojavez>())
+                                                         : static_cast<engine::Report&>(engine::Report::shared<actrep2>());
+        layout.dataControl().setRecordset(rs);
+        setPeriodCaptions(layout, fromDateText(), toDateText());
+        layout.sectionNamed(u"GroupsumF").visible = chkSum->isChecked();
+        // Showing runs the layout on the rows.
+        showOwned(layout);
+    });
+}
+
+void fRFilter::cmdExcel_Click()
+{
+    guarded([this] {
+        checkInput();
+        core::shared().blnGroupByTarafeSanad = chkTarafeSanad->isChecked();
+        ExcelFlow flow;
+        flow.query = [this]() -> std::optional<db::Recordset> {
+            if (!hasKeys(warehouseKeyList()) || !hasKeys(warehouseTypeKeyList()))
+                return std::nullopt;
+            return callChosen();
+        };
+        runExcel(flow); // guarded on its own
+    });
+}
+
+void fRFilter::ChkMojavez_Click()
+{
+    controls::saveSetting(QStringLiteral("Zentrove"), QStringLiteral("Setting"), QStringLiteral("SelectMojavez"),
+                          ChkMojavez->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+namespace {
+
+const bool registered = [] {
+    core::registerDialog(QStringLiteral("fRFilter"), core::sharedDialogEntry<fRFilter>());
+    return true;
+}();
+
+} // namespace
+
+} // namespace zt::review
