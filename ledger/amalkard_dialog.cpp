@@ -42,23 +42,7 @@ QVariant itemBound(const controls::DataCombo* combo)
 
 } // namespace
 
-core::FrameVariant frmAmalkardRiali::frameVariant()
-{
-    using V = core::FrameVariant;
-    V v;
-    v.grid = V::Grid::None;
-    v.dates = V::Dates::YearStartToToday;
-    v.warehouses = V::Source::Report;
-    v.noAccessCheck = false;
-    v.warehouseTypes = V::Source::Report;
-    v.typeList = V::TypeList::None;
-    v.themeFix = true;
-    v.enter = V::Enter::KeyPreview;
-    v.order = {V::Step::Fonts, V::Step::Version, V::Step::DateBoxes, V::Step::Warehouses, V::Step::WarehouseTypes,
-               V::Step::OwnLists, V::Step::ThemeFix};
-    v.unloadOrder = {V::UnloadStep::Recordsets, V::UnloadStep::Combos, V::UnloadStep::DateBoxes};
-    return v;
-}
+core::FrameVariant frmAmalkardRiali::frameVariant() { return ListsAndDatesVariant(true, true); }
 
 frmAmalkardRiali::frmAmalkardRiali() : core::ReportDialogFrame(frameVariant())
 {

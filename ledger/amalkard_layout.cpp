@@ -78,14 +78,7 @@ AmalkardLayout::AmalkardLayout(bool a4) : a4_(a4)
 
     addReportHeader(0);
     Section& ph = addPageHeader(900);
-    ph.label(QStringLiteral("lblTitle"), (W - 6000) / 2, 60, 6000, 360).fontOf(kFont, 12, true).align(HAlign::Center);
-    ph.field(QStringLiteral("txtTarakonesh"), (W - 4800) / 2, 450, 4800, 330).fontOf(kFont, 11, true).align(HAlign::Center)
-        .textOf(QStringLiteral("وضعيت عملكرد   مقداري/ريالي"));
-    ph.label(QStringLiteral("Label6"), 0, 60, 2100, 270, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kFont, 8).align(HAlign::Center);
-    ph.label(QStringLiteral("lblDate"), 1080, 330, 1020, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
-    ph.label(QStringLiteral("lblTime"), 0, 330, 1020, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
-    ph.label(QStringLiteral("lblPage"), 1200, 600, 900, 270, QStringLiteral(": صفحه ")).fontOf(kFont, 8);
-    ph.field(QStringLiteral("txtPageNo"), 0, 600, 1140, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
+    AddLedgerHeading(ph, W, QStringLiteral("txtTarakonesh"), QStringLiteral("وضعيت عملكرد   مقداري/ريالي"), 4800, true);
     ph.onFormat = [this] { core::FillHeaderFurniture(*this); };
 
     auto [gh1, gf1] = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("SanadSN"), 1500, QStringLiteral("GroupFooter1"), 0);

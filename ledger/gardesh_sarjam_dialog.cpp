@@ -18,22 +18,7 @@ const QString Caption = QStringLiteral("گزارش گردش اقلام انبا�
 const char Procedure[] = "spr_GardeshRiali_Sarjam";
 } // namespace gardesh_sarjam_text
 
-core::FrameVariant frmGardeshAghlamSar::frameVariant()
-{
-    using V = core::FrameVariant;
-    V v;
-    v.grid = V::Grid::None;
-    v.dates = V::Dates::YearStartToToday;
-    v.warehouses = V::Source::None;
-    v.noAccessCheck = false;
-    v.warehouseTypes = V::Source::None;
-    v.typeList = V::TypeList::None;
-    v.themeFix = true;
-    v.enter = V::Enter::KeyPreview;
-    v.order = {V::Step::Fonts, V::Step::Version, V::Step::DateBoxes, V::Step::ThemeFix};
-    v.unloadOrder = {V::UnloadStep::DateBoxes};
-    return v;
-}
+core::FrameVariant frmGardeshAghlamSar::frameVariant() { return ListsAndDatesVariant(false, false); }
 
 frmGardeshAghlamSar::frmGardeshAghlamSar() : core::ReportDialogFrame(frameVariant())
 {

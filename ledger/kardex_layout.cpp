@@ -64,14 +64,7 @@ arKardexNew::arKardexNew()
     rh.onFormat = [this] { ReportHeader_Format(); };
 
     Section& ph = addPageHeader(1500);
-    ph.label(QStringLiteral("lblTitle"), 2760, 60, 6000, 360).fontOf(kFont, 12, true).align(HAlign::Center);
-    ph.field(QStringLiteral("txtname"), 3960, 450, 3600, 330).fontOf(kFont, 11, true).align(HAlign::Center)
-        .textOf(QStringLiteral("كاردكس كالا"));
-    ph.label(QStringLiteral("Label6"), 0, 60, 2100, 270, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kFont, 8).align(HAlign::Center);
-    ph.label(QStringLiteral("lblDate"), 1080, 360, 1020, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
-    ph.label(QStringLiteral("lblTime"), 0, 360, 1020, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
-    ph.label(QStringLiteral("lblPage"), 1200, 660, 900, 270, QStringLiteral(": صفحه ")).fontOf(kFont, 8);
-    ph.field(QStringLiteral("txtPageNo"), 0, 660, 1140, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
+    AddLedgerHeading(ph, kWidth, QStringLiteral("txtname"), QStringLiteral("كاردكس كالا"), 3600);
     ph.label(QStringLiteral("Label22"), kWidth - 1000, 900, 1000, 270, QStringLiteral("از تاريـخ")).fontOf(kFont, 8, true);
     ph.field(QStringLiteral("txtFromDate"), kWidth - 2100, 900, 1080, 270).fontOf(kFont, 8).format(QStringLiteral("##/##/##")).ltr();
     ph.label(QStringLiteral("lblBarnamehID"), kWidth - 2900, 900, 760, 270, QStringLiteral("لغايت")).fontOf(kFont, 8, true);
@@ -185,6 +178,20 @@ void arKardexNew::SetKardexDataFields()
         ctl(control).bind(QString::fromLatin1(column));
     ctl(u"txtSumVarede").sum(QStringLiteral("Varede"), QStringLiteral("GroupHeader1"));
     ctl(u"txtSumSadere").sum(QStringLiteral("Sadere"), QStringLiteral("GroupHeader1"));
+}
+
+void AddLedgerHeading(Section& ph, double width, const QString& nameField, const QString& nameText, double nameWidth,
+                      bool compact)
+{
+    const double second = compact ? 330 : 360, third = compact ? 600 : 660;
+    ph.label(QStringLiteral("lblTitle"), (width - 6000) / 2, 60, 6000, 360).fontOf(kFont, 12, true).align(HAlign::Center);
+    ph.field(nameField, (width - nameWidth) / 2, 450, nameWidth, 330).fontOf(kFont, 11, true).align(HAlign::Center)
+        .textOf(nameText);
+    ph.label(QStringLiteral("Label6"), 0, 60, 2100, 270, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kFont, 8).align(HAlign::Center);
+    ph.label(QStringLiteral("lblDate"), 1080, second, 1020, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
+    ph.label(QStringLiteral("lblTime"), 0, second, 1020, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
+    ph.label(QStringLiteral("lblPage"), 1200, third, 900, 270, QStringLiteral(": صفحه ")).fontOf(kFont, 8);
+    ph.field(QStringLiteral("txtPageNo"), 0, third, 1140, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
 }
 
 void InitializeLedgerLayout(engine::Report& rpt, bool centreTitle)

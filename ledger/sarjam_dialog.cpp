@@ -85,23 +85,32 @@ void SelectKeys(controls::ListBox* list, const QList<com::Currency>& listKeys, c
             list->setSelected(i, true);
 }
 
-core::FrameVariant frmSarjam_Last_Nerkh::frameVariant()
+core::FrameVariant ListsAndDatesVariant(bool lists, bool combos)
 {
     using V = core::FrameVariant;
     V v;
     v.grid = V::Grid::None;
     v.dates = V::Dates::YearStartToToday;
-    v.warehouses = V::Source::Report;
+    v.warehouses = lists ? V::Source::Report : V::Source::None;
     v.noAccessCheck = false;
-    v.warehouseTypes = V::Source::Report;
+    v.warehouseTypes = lists ? V::Source::Report : V::Source::None;
     v.typeList = V::TypeList::None;
     v.themeFix = true;
     v.enter = V::Enter::KeyPreview;
-    v.order = {V::Step::Fonts, V::Step::Version, V::Step::DateBoxes, V::Step::Warehouses, V::Step::WarehouseTypes,
-               V::Step::OwnLists, V::Step::ThemeFix};
-    v.unloadOrder = {V::UnloadStep::Recordsets, V::UnloadStep::DateBoxes};
+    v.order = {V::Step::Fonts, V::Step::Version, V::Step::DateBoxes};
+    if (lists)
+        v.order.insert(v.order.end(), {V::Step::Warehouses, V::Step::WarehouseTypes, V::Step::OwnLists});
+    v.order.push_back(V::Step::ThemeFix);
+    v.unloadOrder.clear();
+    if (lists)
+        v.unloadOrder.push_back(V::UnloadStep::Recordsets);
+    if (combos)
+        v.unloadOrder.push_back(V::UnloadStep::Combos);
+    v.unloadOrder.push_back(V::UnloadStep::DateBoxes);
     return v;
 }
+
+core::FrameVariant frmSarjam_Last_Nerkh::frameVariant() { return ListsAndDatesVariant(true, false); }
 
 frmSarjam_Last_Nerkh::frmSarjam_Last_Nerkh() : core::ReportDialogFrame(frameVariant())
 {

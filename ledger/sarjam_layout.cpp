@@ -43,14 +43,7 @@ arSarjam_Last_Nerkh::arSarjam_Last_Nerkh()
     };
 
     Section& ph = addPageHeader(1560);
-    ph.label(QStringLiteral("lblTitle"), 2760, 60, 6000, 360).fontOf(kFont, 12, true).align(HAlign::Center);
-    ph.field(QStringLiteral("txtTarakonesh"), 3360, 450, 4800, 330).fontOf(kFont, 11, true).align(HAlign::Center)
-        .textOf(QStringLiteral(" گزارش آخرين مقدار و آخرين نرخ"));
-    ph.label(QStringLiteral("Label6"), 0, 60, 2100, 270, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kFont, 8).align(HAlign::Center);
-    ph.label(QStringLiteral("lblDate"), 1080, 360, 1020, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
-    ph.label(QStringLiteral("lblTime"), 0, 360, 1020, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
-    ph.label(QStringLiteral("lblPage"), 1200, 660, 900, 270, QStringLiteral(": صفحه ")).fontOf(kFont, 8);
-    ph.field(QStringLiteral("txtPageNo"), 0, 660, 1140, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
+    AddLedgerHeading(ph, kWidth, QStringLiteral("txtTarakonesh"), QStringLiteral(" گزارش آخرين مقدار و آخرين نرخ"), 4800);
     ph.label(QStringLiteral("lblBarnamehID"), kWidth - 700, 900, 700, 270, QStringLiteral("تاريخ")).fontOf(kFont, 8, true);
     ph.label(QStringLiteral("lblTDate"), kWidth - 1900, 900, 1150, 270).fontOf(kFont, 8).ltr().align(HAlign::Right);
     ph.label(QStringLiteral("Label24"), kWidth - 700, 1200, 700, 270, QStringLiteral("انبار")).fontOf(kFont, 8, true);

@@ -127,15 +127,7 @@ protected:
             d->unload();
         flushDeletes();
     }
-    static frmAmalkardRiali& open()
-    {
-        Host::instance().reportManager->call(QStringLiteral("GetReport"),
-                                             {com::currency(com::Currency()), QStringLiteral("spr_AmalkardRiali"), QString()});
-        auto* d = core::SharedDialog<frmAmalkardRiali>::loaded();
-        if (!d)
-            throw std::runtime_error("the performance dialog did not open");
-        return *d;
-    }
+    static frmAmalkardRiali& open() { return OpenByKey<frmAmalkardRiali>(QStringLiteral("spr_AmalkardRiali")); }
     static void anchorPeriod(frmAmalkardRiali& d)
     {
         const QString a = anchorDate();

@@ -102,15 +102,7 @@ protected:
             l->unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    static frmGardeshAghlamSar& open()
-    {
-        Host::instance().reportManager->call(QStringLiteral("GetReport"),
-                                             {com::currency(com::Currency()), QStringLiteral("GardeshAghlam_SarJam"), QString()});
-        auto* d = core::SharedDialog<frmGardeshAghlamSar>::loaded();
-        if (!d)
-            throw std::runtime_error("the turnover summary did not open");
-        return *d;
-    }
+    static frmGardeshAghlamSar& open() { return OpenByKey<frmGardeshAghlamSar>(QStringLiteral("GardeshAghlam_SarJam")); }
     controls::ScopedSeam<controls::ScriptedMessageBox> box;
 };
 

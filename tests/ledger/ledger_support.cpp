@@ -1,6 +1,7 @@
 #include "tests/ledger/ledger_support.h"
 
 #include "platform/com/variant.h"
+#include "tests/documents/support.h"
 
 namespace zt::test {
 
@@ -42,6 +43,17 @@ std::vector<PrintedRow> PrintRecorder::footers() const
         if (r.section != QLatin1String("Detail"))
             out.push_back(r);
     return out;
+}
+
+void SetReportUser(qint32 user)
+{
+    Host::instance().reportManager->call(QStringLiteral("SetUserID"),
+                                         {user, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()});
+}
+
+void OpenReportKey(const QString& key)
+{
+    Host::instance().reportManager->call(QStringLiteral("GetReport"), {com::currency(com::Currency()), key, QString()});
 }
 
 const QStringList kKardexColumns = {

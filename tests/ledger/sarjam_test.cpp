@@ -119,20 +119,8 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setUser(1);
     }
-    static void setUser(qint32 user)
-    {
-        Host::instance().reportManager->call(QStringLiteral("SetUserID"),
-                                             {user, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()});
-    }
-    static frmSarjam_Last_Nerkh& open()
-    {
-        Host::instance().reportManager->call(QStringLiteral("GetReport"),
-                                             {com::currency(com::Currency()), QStringLiteral("Spr_Sarjam_Last_Nerkh"), QString()});
-        auto* d = core::SharedDialog<frmSarjam_Last_Nerkh>::loaded();
-        if (!d)
-            throw std::runtime_error("the valuation dialog did not open");
-        return *d;
-    }
+    static void setUser(qint32 user) { SetReportUser(user); }
+    static frmSarjam_Last_Nerkh& open() { return OpenByKey<frmSarjam_Last_Nerkh>(QStringLiteral("Spr_Sarjam_Last_Nerkh")); }
     controls::ScopedSeam<controls::ScriptedMessageBox> box;
 };
 
@@ -229,4 +217,21 @@ TEST_F(SarjamDialog, AnInvalidToDateOrAFailingCallRunsNothing)
     EXPECT_TRUE(box->shown()[0].request.prompt.startsWith(QStringLiteral("گزارش گيري انجام نشد.")));
     EXPECT_FALSE(QApplication::overrideCursor());
     EXPECT_TRUE(d.isVisible());
+}
+
+TEST(SarjamLayout, PastTheLastRowNumberTheRunStopsWithAPersianError)
+{
+    Host::instance();
+    arSarjam_Last_Nerkh layout;
+    layout.load();
+    std::vector<QVariantList> rows(32768, item(QStringLiteral("10001"), 1, 1));
+    layout.dataControl().setDataSource(std::make_shared<engine::RowTable>(kColumns, std::move(rows)));
+    try {
+        layout.run();
+        ADD_FAILURE() << "the 32768th line ran";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromStdString(e.what()).contains(QStringLiteral("32767"))) << e.what();
+    }
+    layout.unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -12,6 +12,7 @@
 #include "platform/grid/flex_grid.h"
 #include "platform/runtime/vb_runtime.h"
 #include "tests/documents/support.h"
+#include "tests/ledger/ledger_support.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,20 +47,8 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setUser(1);
     }
-    static void setUser(qint32 user)
-    {
-        Host::instance().reportManager->call(QStringLiteral("SetUserID"),
-                                             {user, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()});
-    }
-    static FrmTaf_Gardesh& open()
-    {
-        Host::instance().reportManager->call(QStringLiteral("GetReport"),
-                                             {com::currency(com::Currency()), QStringLiteral("spr_GardeshAghlam_Tafsili"), QString()});
-        auto* d = core::SharedDialog<FrmTaf_Gardesh>::loaded();
-        if (!d)
-            throw std::runtime_error("the detailed turnover did not open");
-        return *d;
-    }
+    static void setUser(qint32 user) { SetReportUser(user); }
+    static FrmTaf_Gardesh& open() { return OpenByKey<FrmTaf_Gardesh>(QStringLiteral("spr_GardeshAghlam_Tafsili")); }
     static void select(controls::ListBox* list, int count)
     {
         for (int i = 0; i < list->ListCount(); ++i)
@@ -225,4 +214,22 @@ TEST_F(TafGardeshDialog, AUserWithoutWarehousesGetsTheSecondText)
     ASSERT_EQ(box->shown().size(), 1);
     EXPECT_EQ(box->shown()[0].request.prompt, QStringLiteral(" .دسترسي به انبار براي شما تعريف نشده است. امكان گرفتن گزارش را نداريد"));
     EXPECT_FALSE(d.cmdTaeed->isEnabled());
+}
+
+TEST(TafGardeshProcedure, PersianColumnsBothModesAndRefusedLists)
+{
+    Host& h = Host::instance();
+    auto call = [&](const QString& anbars, const QString& mode) {
+        return h.reportSession().executeNative(QStringLiteral("select * from dbo.spr_GardeshAghlam_Tafsili('%1', '%2', ' 1.101', ' 1 , 2 , 3 , 4 , 5', '%3', 0)")
+                                                   .arg(anchorDate(), anbars, mode));
+    };
+    db::Recordset q = call(QStringLiteral(" 1.101"), QStringLiteral("MEGHDAR"));
+    QStringList names;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        names << q.field(i).name;
+    EXPECT_EQ(names, (QStringList{"كد كالا", "شرح كالا", "نوع كالا", "انبار", "موجودي اول دوره", "وارده", "صادره", "موجودي"}));
+    EXPECT_FALSE(q.isEOF());
+    EXPECT_FALSE(call(QStringLiteral(" 1.101"), QStringLiteral("RIAL")).isEOF());
+    EXPECT_THROW(call(QStringLiteral(" 1.101 ) or (1=1"), QStringLiteral("RIAL")), std::exception);
+    EXPECT_THROW(call(QStringLiteral(" 1.101"), QStringLiteral("other")), std::exception);
 }
