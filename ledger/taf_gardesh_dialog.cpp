@@ -26,9 +26,6 @@ namespace zt::ledger {
 namespace taf_gardesh_text {
 const QString Caption = QStringLiteral("گردش اقلام انبار   تفصيلي");
 const char Procedure[] = "spr_GardeshAghlam_Tafsili";
-const QString NoWarehouse = QStringLiteral("انبار مشخص نشده است");
-const QString NoType = QStringLiteral("نوع انبار مشخص نشده است");
-const QString NoDate = QStringLiteral("تا تاريخ مشخص نشده است");
 const QString TooManyWarehouses = QStringLiteral("امكان انتخاب بيش از پنج انبار وجود ندارد.");
 } // namespace taf_gardesh_text
 
@@ -170,16 +167,9 @@ void FrmTaf_Gardesh::loadOwnLists()
 
 std::optional<QVariantList> FrmTaf_Gardesh::procedureValues()
 {
-    QString missing;
-    const QString crlf = QStringLiteral("\r\n");
-    if (lstAnbar->SelCount() == 0)
-        missing += taf_gardesh_text::NoWarehouse + crlf;
-    if (lstAnbarType->SelCount() == 0)
-        missing += taf_gardesh_text::NoType + crlf;
     // A date that does not exist is refused on its own; a blank one is among the missing.
-    const QString date = checkedToDate(core::Blank::Allowed, QStringLiteral("تا تاريخ")).trimmed();
-    if (date.isEmpty())
-        missing += taf_gardesh_text::NoDate + crlf;
+    QString date;
+    const QString missing = missingFilters(lstAnbar, lstAnbarType, date);
     if (!missing.isEmpty()) {
         core::SysMsgBox(missing, kMissingButtons);
         return std::nullopt;

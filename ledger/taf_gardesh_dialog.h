@@ -32,9 +32,6 @@ namespace zt::ledger {
 namespace taf_gardesh_text {
 extern const QString Caption;        // "گردش اقلام انبار   تفصيلي"
 extern const char Procedure[];       // "spr_GardeshAghlam_Tafsili"
-extern const QString NoWarehouse;    // "انبار مشخص نشده است"
-extern const QString NoType;         // "نوع انبار مشخص نشده است"
-extern const QString NoDate;         // "تا تاريخ مشخص نشده است"
 extern const QString TooManyWarehouses; // "امكان انتخاب بيش از پنج انبار وجود ندارد."
 } // namespace taf_gardesh_text
 
