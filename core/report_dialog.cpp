@@ -199,6 +199,10 @@ void ReportDialogFrame::stepGridView()
         visibleGrid_ = NewViewer(shared().gReportConn);
         visibleGrid_->Init(this, host("picGrid"));
         return;
+    case G::ViewerInPicGrid:
+        visibleGrid_ = NewViewer(shared().gReportConn);
+        visibleGrid_->Init(host("picGrid"), host("picGrid"));
+        return;
     }
 }
 

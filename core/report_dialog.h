@@ -90,7 +90,9 @@ struct FrameVariant {
     //                     the dialog's result view (dataView())
     //   HiddenAndVisible  Vi_Report hidden in picGridRpt, made first, then the visible CXViewer
     //                     of picGrid (visibleGrid()), whose query and Refresh are the dialog's own
-    enum class Grid { None, Hidden, Visible, Editable, HiddenAndVisible };
+    //   ViewerInPicGrid   only the visible CXViewer of picGrid (visibleGrid()), Init with the
+    //                     host and an empty reference; the dialog's result view
+    enum class Grid { None, Hidden, Visible, Editable, HiddenAndVisible, ViewerInPicGrid };
     enum class Dates {
         None,
         YearStartToToday,   // the first day of the current solar year to today

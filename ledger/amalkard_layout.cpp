@@ -1,7 +1,7 @@
 #include "ledger/amalkard_layout.h"
 
 #include "core/report_template.h"
-#include "ledger/kardex_layout.h"
+#include "ledger/layout_parts.h"
 #include "platform/com/variant.h"
 #include "platform/runtime/vb_runtime.h"
 
@@ -77,8 +77,11 @@ AmalkardLayout::AmalkardLayout(bool a4) : a4_(a4)
     const double W = g.width;
 
     addReportHeader(0);
-    Section& ph = addPageHeader(900);
-    AddLedgerHeading(ph, W, QStringLiteral("txtTarakonesh"), QStringLiteral("وضعيت عملكرد   مقداري/ريالي"), 4800, true);
+    Section& ph = addPageHeader(960);
+    ph.label(QStringLiteral("lblTitle"), (W - 6000) / 2, 60, 6000, 360).fontOf(kFont, 12, true).align(HAlign::Center);
+    ph.field(QStringLiteral("txtTarakonesh"), (W - 4800) / 2, 450, 4800, 330).fontOf(kFont, 11, true).align(HAlign::Center)
+        .textOf(QStringLiteral("وضعيت عملكرد   مقداري/ريالي"));
+    AddDateTimeBlock(ph);
     ph.onFormat = [this] { core::FillHeaderFurniture(*this); };
 
     auto [gh1, gf1] = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("SanadSN"), 1500, QStringLiteral("GroupFooter1"), 0);
@@ -143,10 +146,7 @@ AmalkardLayout::AmalkardLayout(bool a4) : a4_(a4)
     }
     gf1->onAfterPrint = [this] { intRadif.reset(); };
 
-    Section& pf = addPageFooter(360);
-    pf.label(QStringLiteral("Label11"), W - 1500, 45, 1500, 270, QStringLiteral(" : گزارش گيرنده ")).fontOf(kFont, 8);
-    pf.label(QStringLiteral("lblReporter"), W - 5100, 45, 3600, 270).fontOf(kFont, 8);
-    pf.onFormat = [this] { core::SetPageNumberField(*this); };
+    AddReporterFooter(*this, W);
 
     Section& rf = addReportFooter(660);
     {
@@ -171,7 +171,7 @@ AmalkardLayout::AmalkardLayout(bool a4) : a4_(a4)
 
 void AmalkardLayout::initialize()
 {
-    InitializeLedgerLayout(*this, !a4_);
+    InitializeLayout(*this, true, a4_ ? QStringList() : QStringList{QStringLiteral("lblTitle")});
     if (a4_) {
         // The user size is cleared: the printer's default paper stands.
         page().paperWidth = 0;

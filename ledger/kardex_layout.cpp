@@ -3,6 +3,7 @@
 #include "core/conventions.h"
 #include "core/report_dialog.h"
 #include "core/report_template.h"
+#include "ledger/layout_parts.h"
 #include "platform/com/variant.h"
 #include "platform/controls/message_box.h"
 
@@ -64,19 +65,14 @@ arKardexNew::arKardexNew()
     rh.onFormat = [this] { ReportHeader_Format(); };
 
     Section& ph = addPageHeader(1500);
-    AddLedgerHeading(ph, kWidth, QStringLiteral("txtname"), QStringLiteral("كاردكس كالا"), 3600);
-    ph.label(QStringLiteral("Label22"), kWidth - 1000, 900, 1000, 270, QStringLiteral("از تاريـخ")).fontOf(kFont, 8, true);
-    ph.field(QStringLiteral("txtFromDate"), kWidth - 2100, 900, 1080, 270).fontOf(kFont, 8).format(QStringLiteral("##/##/##")).ltr();
-    ph.label(QStringLiteral("lblBarnamehID"), kWidth - 2900, 900, 760, 270, QStringLiteral("لغايت")).fontOf(kFont, 8, true);
-    ph.field(QStringLiteral("txtToDate"), kWidth - 4000, 900, 1080, 270).fontOf(kFont, 8).format(QStringLiteral("##/##/##")).ltr();
-    ph.label(QStringLiteral("lblVaziyat"), kWidth - 6600, 900, 2500, 270, QStringLiteral(" اسناد نهايي شده")).fontOf(kFont, 8, true);
+    ph.label(QStringLiteral("lblTitle"), 2760, 60, 6000, 360).fontOf(kFont, 12, true).align(HAlign::Center);
+    ph.field(QStringLiteral("txtname"), 3960, 450, 3600, 330).fontOf(kFont, 11, true).align(HAlign::Center)
+        .textOf(QStringLiteral("كاردكس كالا"));
+    AddDateTimeBlock(ph);
+    AddLedgerPeriodLine(ph, kWidth, 900, QStringLiteral(" اسناد نهايي شده"));
     ph.line(QStringLiteral("Line1"), 0, 1440, kWidth, 1440);
 
-    auto [gh2, gf2] = addGroup(QStringLiteral("GroupHeader2"), QString(), 360, QStringLiteral("GroupFooter2"), 0);
-    gh2->label(QStringLiteral("Label24"), kWidth - 720, 45, 720, 270, QStringLiteral("انبار")).fontOf(kFont, 9, true);
-    gh2->field(QStringLiteral("txtAnbar"), kWidth - 4320, 45, 3540, 270).fontOf(kFont, 9, true);
-    gh2->label(QStringLiteral("Label32"), kWidth - 5400, 45, 1000, 270, QStringLiteral("نوع انبار")).fontOf(kFont, 9, true);
-    gh2->field(QStringLiteral("txtNoeAnbar"), kWidth - 8900, 45, 3440, 270).fontOf(kFont, 9, true);
+    AddWarehouseTypeGroup(*this, kWidth);
 
     auto [gh1, gf1] = addGroup(QStringLiteral("GroupHeader1"), QString(), 900, QStringLiteral("GroupFooter1"), 330);
     {
@@ -156,61 +152,20 @@ arKardexNew::arKardexNew()
         s.onAfterPrint = [this] { intRadif.reset(); };
     }
 
-    Section& pf = addPageFooter(360);
-    pf.label(QStringLiteral("Label11"), kWidth - 1500, 45, 1500, 270, QStringLiteral(" : گزارش گيرنده ")).fontOf(kFont, 8);
-    pf.label(QStringLiteral("lblReporter"), kWidth - 5100, 45, 3600, 270).fontOf(kFont, 8);
-    pf.onFormat = [this] { core::SetPageNumberField(*this); };
+    AddReporterFooter(*this, kWidth);
     addReportFooter(0);
     ph.onFormat = [this] { core::FillHeaderFurniture(*this); };
 }
 
 void arKardexNew::SetKardexDataFields()
 {
-    sectionNamed(u"GroupHeader2").grouping(QStringLiteral("anbarnoeanbar"));
-    sectionNamed(u"GroupHeader1").grouping(QStringLiteral("KalaCode"));
-    const std::pair<const char16_t*, const char*> fields[] = {
-        {u"txtAnbar", "Anbar"},       {u"txtNoeAnbar", "NoeAnbar"},     {u"txtKalaCode", "KalaCode"},
-        {u"txtKala", "Kala"},         {u"txtVahed", "Vahed"},           {u"txtBefore", "MojoodiBefore"},
-        {u"txtDate", "MoaserDate"},   {u"txtShomare", "Shomareh"},      {u"Field109", "Shomareh1"},
-        {u"txtTarakonesh", "Tarakonesh"}, {u"txtVaziyat", "Vaziyat"},   {u"txtVarede", "Varede"},
-        {u"txtSadere", "Sadere"},     {u"txtTarafesanad", "taraf"}};
-    for (const auto& [control, column] : fields)
-        ctl(control).bind(QString::fromLatin1(column));
-    ctl(u"txtSumVarede").sum(QStringLiteral("Varede"), QStringLiteral("GroupHeader1"));
-    ctl(u"txtSumSadere").sum(QStringLiteral("Sadere"), QStringLiteral("GroupHeader1"));
-}
-
-void AddLedgerHeading(Section& ph, double width, const QString& nameField, const QString& nameText, double nameWidth,
-                      bool compact)
-{
-    const double second = compact ? 330 : 360, third = compact ? 600 : 660;
-    ph.label(QStringLiteral("lblTitle"), (width - 6000) / 2, 60, 6000, 360).fontOf(kFont, 12, true).align(HAlign::Center);
-    ph.field(nameField, (width - nameWidth) / 2, 450, nameWidth, 330).fontOf(kFont, 11, true).align(HAlign::Center)
-        .textOf(nameText);
-    ph.label(QStringLiteral("Label6"), 0, 60, 2100, 270, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kFont, 8).align(HAlign::Center);
-    ph.label(QStringLiteral("lblDate"), 1080, second, 1020, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
-    ph.label(QStringLiteral("lblTime"), 0, second, 1020, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
-    ph.label(QStringLiteral("lblPage"), 1200, third, 900, 270, QStringLiteral(": صفحه ")).fontOf(kFont, 8);
-    ph.field(QStringLiteral("txtPageNo"), 0, third, 1140, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
-}
-
-void InitializeLedgerLayout(engine::Report& rpt, bool centreTitle)
-{
-    auto attempt = [](auto&& step) {
-        try {
-            step();
-        } catch (const std::exception&) {
-        }
-    };
-    attempt([&rpt] { core::SetupReport(rpt); });
-    attempt([&rpt] { rpt.options.insert(QStringLiteral("PrintSectionsWhole"), true); });
-    if (centreTitle)
-        attempt([&rpt] { core::CenterReportTitle(rpt, {QStringLiteral("lblTitle")}); });
+    SetLedgerDataFields(*this);
+    ctl(u"Field109").bind(QStringLiteral("Shomareh1"));
 }
 
 void arKardexNew::initialize()
 {
-    InitializeLedgerLayout(*this, true);
+    InitializeLayout(*this, true);
     try {
         SetKardexDataFields();
     } catch (const std::exception&) {

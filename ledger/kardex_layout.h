@@ -29,15 +29,6 @@ com::Currency CurrencyOf(const QString& text);
 QString TextOf(const QVariant& value);
 // yymmdd as yy/mm/dd (an empty text gives "//").
 QString SlashDate(const QString& yymmdd);
-// The ledger layouts' initialisation, each step's errors ignored: SetupReport, the engine's
-// PrintSectionsWhole option, and (centreTitle) lblTitle centred on the print width.
-void InitializeLedgerLayout(engine::Report& rpt, bool centreTitle);
-// The ledger layouts' page heading: lblTitle and the report's name field (nameField, bold,
-// showing nameText) centred on the width, the date and time of printing (Label6, lblDate,
-// lblTime) and the page number (lblPage, txtPageNo) at the left; compact puts the second and
-// third rows 30 and 60 twips higher.
-void AddLedgerHeading(engine::Section& ph, double width, const QString& nameField, const QString& nameText,
-                      double nameWidth, bool compact = false);
 
 class arKardexNew : public engine::Report {
 public:

@@ -2,6 +2,7 @@
 
 #include "core/report_template.h"
 #include "ledger/kardex_layout.h"
+#include "ledger/layout_parts.h"
 #include "platform/com/variant.h"
 #include "platform/runtime/vb_runtime.h"
 
@@ -43,7 +44,10 @@ arSarjam_Last_Nerkh::arSarjam_Last_Nerkh()
     };
 
     Section& ph = addPageHeader(1560);
-    AddLedgerHeading(ph, kWidth, QStringLiteral("txtTarakonesh"), QStringLiteral(" گزارش آخرين مقدار و آخرين نرخ"), 4800);
+    ph.label(QStringLiteral("lblTitle"), (kWidth - 6000) / 2, 60, 6000, 360).fontOf(kFont, 12, true).align(HAlign::Center);
+    ph.field(QStringLiteral("txtTarakonesh"), (kWidth - 4800) / 2, 450, 4800, 330).fontOf(kFont, 11, true)
+        .align(HAlign::Center).textOf(QStringLiteral(" گزارش آخرين مقدار و آخرين نرخ"));
+    AddDateTimeBlock(ph);
     ph.label(QStringLiteral("lblBarnamehID"), kWidth - 700, 900, 700, 270, QStringLiteral("تاريخ")).fontOf(kFont, 8, true);
     ph.label(QStringLiteral("lblTDate"), kWidth - 1900, 900, 1150, 270).fontOf(kFont, 8).ltr().align(HAlign::Right);
     ph.label(QStringLiteral("Label24"), kWidth - 700, 1200, 700, 270, QStringLiteral("انبار")).fontOf(kFont, 8, true);
@@ -94,16 +98,13 @@ arSarjam_Last_Nerkh::arSarjam_Last_Nerkh()
         s.onAfterPrint = [this] { intRadif.reset(); };
     }
 
-    Section& pf = addPageFooter(360);
-    pf.label(QStringLiteral("Label11"), kWidth - 1500, 45, 1500, 270, QStringLiteral(" : گزارش گيرنده ")).fontOf(kFont, 8);
-    pf.label(QStringLiteral("lblReporter"), kWidth - 5100, 45, 3600, 270).fontOf(kFont, 8);
-    pf.onFormat = [this] { core::SetPageNumberField(*this); };
+    AddReporterFooter(*this, kWidth);
     ph.onFormat = [this] { core::FillHeaderFurniture(*this); };
 
     addReportFooter(0);
 }
 
-void arSarjam_Last_Nerkh::initialize() { InitializeLedgerLayout(*this, true); }
+void arSarjam_Last_Nerkh::initialize() { InitializeLayout(*this, true); }
 
 void arSarjam_Last_Nerkh::toolbarClick(engine::Tool& tool) { core::ReportToolbarClick(*this, tool); }
 

@@ -49,8 +49,20 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setUser(1);
     }
-    static void setUser(qint32 user) { SetReportUser(user); }
-    static frmKardexNew& open() { return OpenByKey<frmKardexNew>(QStringLiteral("ViewKardexKalaNew")); }
+    static void setUser(qint32 user)
+    {
+        Host::instance().reportManager->call(QStringLiteral("SetUserID"),
+                                             {user, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()});
+    }
+    frmKardexNew& open()
+    {
+        Host::instance().reportManager->call(QStringLiteral("GetReport"),
+                                             {com::currency(com::Currency()), QStringLiteral("ViewKardexKalaNew"), QString()});
+        frmKardexNew* d = core::SharedDialog<frmKardexNew>::loaded();
+        if (!d)
+            throw std::runtime_error("the ledger dialog did not open");
+        return *d;
+    }
     // The year of the pinned anchor, as the dialog's default period would be in that year.
     static void anchorYear(frmKardexNew& d)
     {

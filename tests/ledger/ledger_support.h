@@ -7,8 +7,12 @@
 #include "platform/engine/report.h"
 
 #include <QStringList>
+#include <QVariantList>
+
+#include <QCoreApplication>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace zt::test {
@@ -36,18 +40,33 @@ extern const QStringList kKardexColumns;
 QVariantList kardexRow(const QString& anbarnoeanbar, const QString& kalaCode, double before, const QVariant& date,
                        const QVariant& varede, const QVariant& sadere, const QVariant& vaziyat);
 
-// The report manager's user (SetUserID with the sample company).
-void SetReportUser(qint32 user);
-// GetReport(key) as the host calls it, late-bound; the dialog it opened (shared instance).
-void OpenReportKey(const QString& key);
-template <class T>
-T& OpenByKey(const QString& key)
+// The host's SetUserID for user (the report manager's shared state follows).
+void SetLedgerUser(qint32 user);
+// GetReport(key) as the host calls it.
+void GetReportByKey(const QString& key);
+// The dialog a key opened (its shared instance); throws when it did not open.
+template <class Dialog>
+Dialog& OpenByKey(const QString& key)
 {
-    OpenReportKey(key);
-    T* d = core::SharedDialog<T>::loaded();
+    GetReportByKey(key);
+    Dialog* d = core::SharedDialog<Dialog>::loaded();
     if (!d)
-        throw std::runtime_error("GetReport opened no dialog for " + key.toStdString());
+        throw std::runtime_error("the dialog did not open");
     return *d;
+}
+// The period from the first day of the pinned anchor's year to the anchor.
+void SetAnchorYear(QLineEdit* from, QLineEdit* to);
+// Clicks button and returns the argument lists of the calls of procedure it made.
+std::vector<QVariantList> ClickAndRecord(QAbstractButton* button, const QString& procedure);
+// Unloads the shared dialog and layout when they are loaded.
+template <class Dialog, class Layout>
+void UnloadShared()
+{
+    if (Dialog* d = core::SharedDialog<Dialog>::loaded())
+        d->unload();
+    if (auto* l = engine::Report::sharedIfLoaded<Layout>())
+        l->unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace zt::test

@@ -51,8 +51,8 @@ TEST(SarjamLayout, ValuesLinesAndTotalsEachRunAfresh)
         {2.5, 100, "2.5", "100", "250"},
         {0.5, 3, "0.5", "3", "1.5"},
         {-4, 250, "-4", "250", "-1,000"},
-        {7, 0, "7", "", "0"}, // a zero from the data prints blank, as FormatNumberField does
-        {com::null(), 90, "", "90", "0"},
+        {7, 0, "7", "0", "0"},
+        {com::null(), 90, "0", "90", "0"},
     };
     std::vector<QVariantList> rows;
     for (const auto& c : cases)
@@ -119,7 +119,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setUser(1);
     }
-    static void setUser(qint32 user) { SetReportUser(user); }
+    static void setUser(qint32 user) { SetLedgerUser(user); }
     static frmSarjam_Last_Nerkh& open() { return OpenByKey<frmSarjam_Last_Nerkh>(QStringLiteral("Spr_Sarjam_Last_Nerkh")); }
     controls::ScopedSeam<controls::ScriptedMessageBox> box;
 };

@@ -47,7 +47,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setUser(1);
     }
-    static void setUser(qint32 user) { SetReportUser(user); }
+    static void setUser(qint32 user) { SetLedgerUser(user); }
     static FrmTaf_Gardesh& open() { return OpenByKey<FrmTaf_Gardesh>(QStringLiteral("spr_GardeshAghlam_Tafsili")); }
     static void select(controls::ListBox* list, int count)
     {
