@@ -5,6 +5,7 @@
 #include "core/shared_state.h"
 #include "ledger/amalkard_layout.h"
 #include "ledger/kardex_dialog.h"
+#include "ledger/ledger_controls.h"
 #include "ledger/sarjam_dialog.h"
 #include "platform/com/variant.h"
 #include "platform/controls/data_combo.h"
@@ -42,7 +43,7 @@ QVariant itemBound(const controls::DataCombo* combo)
 
 } // namespace
 
-core::FrameVariant frmAmalkardRiali::frameVariant() { return ListsAndDatesVariant(true, true); }
+core::FrameVariant frmAmalkardRiali::frameVariant() { return LedgerFrameVariant(core::FrameVariant::Source::Report, false); }
 
 frmAmalkardRiali::frmAmalkardRiali() : core::ReportDialogFrame(frameVariant())
 {
@@ -52,25 +53,9 @@ frmAmalkardRiali::frmAmalkardRiali() : core::ReportDialogFrame(frameVariant())
     {
         auto* row = new QHBoxLayout(extra);
         row->setContentsMargins(0, 0, 0, 0);
-        auto* frame4 = new QGroupBox(QStringLiteral("كالا "), extra);
-        frame4->setObjectName(QStringLiteral("Frame4"));
-        auto* g = new QGridLayout(frame4);
-        dcmbFKala = new controls::DataCombo(frame4);
-        dcmbTKala = new controls::DataCombo(frame4);
-        dcmbFKala->setObjectName(QStringLiteral("dcmbFKala"));
-        dcmbTKala->setObjectName(QStringLiteral("dcmbTKala"));
-        auto* l7 = new QLabel(QStringLiteral("از :"), frame4);
-        auto* l8 = new QLabel(QStringLiteral("تا :"), frame4);
-        l7->setObjectName(QStringLiteral("Label7"));
-        l8->setObjectName(QStringLiteral("Label8"));
-        for (auto* c : {dcmbFKala, dcmbTKala})
-            c->setMinimumWidth(260);
-        g->addWidget(l7, 0, 0);
-        g->addWidget(dcmbFKala, 0, 1);
-        g->addWidget(l8, 1, 0);
-        g->addWidget(dcmbTKala, 1, 1);
-        g->setColumnStretch(1, 1);
-        row->addWidget(frame4, 2);
+        std::tie(dcmbFKala, dcmbTKala) = AddRangeFrame(extra, row, "Frame4", QStringLiteral("كالا "), "Label7",
+                                                       QStringLiteral("از :"), "dcmbFKala", "Label8", QStringLiteral("تا :"),
+                                                       "dcmbTKala");
         auto* frame1 = new QGroupBox(QStringLiteral("انتخاب اندازه كاغذ "), extra);
         frame1->setObjectName(QStringLiteral("Frame1"));
         auto* v = new QVBoxLayout(frame1);
@@ -91,9 +76,7 @@ frmAmalkardRiali::frmAmalkardRiali() : core::ReportDialogFrame(frameVariant())
     cmdTaeed = w.cmdTaeed;
     cmdClose = w.cmdClose;
     lblReportVersion = w.lblReportVersion;
-    QWidget* order[] = {lstAnbar, lstAnbarType, txtFDate, txtTDate, dcmbFKala, dcmbTKala, OptPaper0, OptPaper1, cmdTaeed, cmdClose};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    SetTabChain({lstAnbar, lstAnbarType, txtFDate, txtTDate, dcmbFKala, dcmbTKala, OptPaper0, OptPaper1, cmdTaeed, cmdClose});
     core::LinkRangeCombos(dcmbFKala, dcmbTKala);
     onClick(cmdTaeed, [this] { print(); }, kardex_text::Failed);
 }

@@ -4,6 +4,8 @@
 #include "core/shared_state.h"
 #include "ledger/gardesh_sarjam_layout.h"
 #include "ledger/kardex_dialog.h"
+#include "ledger/ledger_controls.h"
+#include "ledger/procedure_report.h"
 #include "ledger/sarjam_dialog.h"
 #include "platform/db/connection.h"
 
@@ -18,7 +20,14 @@ const QString Caption = QStringLiteral("گزارش گردش اقلام انبا�
 const char Procedure[] = "spr_GardeshRiali_Sarjam";
 } // namespace gardesh_sarjam_text
 
-core::FrameVariant frmGardeshAghlamSar::frameVariant() { return ListsAndDatesVariant(false, false); }
+core::FrameVariant frmGardeshAghlamSar::frameVariant()
+{
+    using V = core::FrameVariant;
+    V v = LedgerFrameVariant(V::Source::None, false);
+    v.order = {V::Step::Fonts, V::Step::Version, V::Step::DateBoxes, V::Step::ThemeFix};
+    v.unloadOrder = {V::UnloadStep::DateBoxes};
+    return v;
+}
 
 frmGardeshAghlamSar::frmGardeshAghlamSar() : core::ReportDialogFrame(frameVariant())
 {
@@ -41,15 +50,11 @@ void frmGardeshAghlamSar::print()
     checkedFromDate(core::Blank::Allowed);
     checkedToDate(core::Blank::Allowed);
     core::Hourglass hourglass(this);
-    auto database = core::databaseOf(core::shared().gReportConn, QStringLiteral("gReportConn"));
-    db::Recordset rs = database->callProcedure(QString::fromLatin1(gardesh_sarjam_text::Procedure), procedureValues());
-    arGardesh_SarJam& layout = engine::Report::shared<arGardesh_SarJam>();
-    layout.ctl(u"lblFDate").setCaption(txtFDate->text());
-    layout.ctl(u"lblTDate").setCaption(txtTDate->text());
-    layout.dataControl().setRecordset(rs);
-    layout.run();
-    if (layout.isLoaded())
-        layout.show();
+    PrintProcedureReport<arGardesh_SarJam>(QString::fromLatin1(gardesh_sarjam_text::Procedure), procedureValues(),
+                                           [this](arGardesh_SarJam& layout) {
+                                               layout.ctl(u"lblFDate").setCaption(txtFDate->text());
+                                               layout.ctl(u"lblTDate").setCaption(txtTDate->text());
+                                           });
 }
 
 namespace {

@@ -43,10 +43,6 @@ struct ListsAndDates {
     QLabel* lblReportVersion = nullptr;
 };
 ListsAndDates BuildListsAndDates(QDialog* dialog, QWidget* extra = nullptr, bool lists = true);
-// The frame variant of those dialogs: no grid, dates from the year's first day to today, Enter
-// as Tab, the theme fix; with lists, the warehouse and type lists through the report
-// connection (no access check) and the dialog's own step; with combos, their unbinding.
-core::FrameVariant ListsAndDatesVariant(bool lists, bool combos);
 // Selects the entries whose key is one of keys.
 void SelectKeys(controls::ListBox* list, const QList<com::Currency>& listKeys, const QStringList& keys);
 

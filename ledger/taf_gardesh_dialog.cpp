@@ -5,6 +5,7 @@
 #include "core/report_registry.h"
 #include "core/shared_state.h"
 #include "ledger/kardex_dialog.h"
+#include "ledger/ledger_controls.h"
 #include "ledger/sarjam_dialog.h"
 #include "platform/com/variant.h"
 #include "platform/controls/list_box.h"
@@ -73,19 +74,9 @@ FrmTaf_Gardesh::FrmTaf_Gardesh() : core::ReportDialogFrame(frameVariant())
     auto* picture = named(new QWidget(this), "Picture1");
     auto* top = new QHBoxLayout(picture);
     top->setContentsMargins(0, 0, 0, 0);
-    auto list = [&](const char* name, const char* labelName, const QString& caption) {
-        auto* column = new QVBoxLayout;
-        column->addWidget(named(new QLabel(caption, picture), labelName));
-        auto* box = new controls::ListBox(QString::fromLatin1(name), picture);
-        box->setMinimumHeight(110);
-        box->setMinimumWidth(190);
-        column->addWidget(box, 1);
-        top->addLayout(column, 1);
-        return box;
-    };
-    lstAnbar = list("lstAnbar", "Label1", QStringLiteral("انتخاب انبار "));
-    lstAnbarType = list("lstAnbarType", "Label2", QStringLiteral("نوع انبار "));
-    lstNoeKala = list("lstNoeKala", "Label11", QStringLiteral("نوع كالا :"));
+    lstAnbar = AddListColumn(picture, top, "lstAnbar", "Label1", QStringLiteral("انتخاب انبار "));
+    lstAnbarType = AddListColumn(picture, top, "lstAnbarType", "Label2", QStringLiteral("نوع انبار "));
+    lstNoeKala = AddListColumn(picture, top, "lstNoeKala", "Label11", QStringLiteral("نوع كالا :"));
     auto* side = new QVBoxLayout;
     side->addWidget(named(new QLabel(QStringLiteral("تا تاريخ :"), picture), "Label10"));
     txtTDate = named(new QLineEdit(picture), "txtTDate");
@@ -108,28 +99,18 @@ FrmTaf_Gardesh::FrmTaf_Gardesh() : core::ReportDialogFrame(frameVariant())
     top->addLayout(side);
     root->addWidget(picture);
 
-    auto* buttons = new QHBoxLayout;
-    cmdTaeed = named(new QPushButton(core::frame_text::OkCaption, this), "cmdTaeed");
-    cmdExcel = named(new QPushButton(QStringLiteral("To Excel"), this), "cmdExcel");
-    cmdClose = named(new QPushButton(core::frame_text::CloseCaption, this), "cmdClose");
-    lblReportVersion = named(new QLabel(core::frame_text::VersionCaption, this), "lblReportVersion");
-    for (QPushButton* b : {cmdTaeed, cmdExcel, cmdClose}) {
-        b->setMinimumWidth(90);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    buttons->addWidget(lblReportVersion);
-    root->addLayout(buttons);
+    const ButtonRow buttons = AddButtonRow(this, root, QStringLiteral("To Excel"));
+    cmdTaeed = buttons.ok;
+    cmdExcel = buttons.excel;
+    cmdClose = buttons.close;
+    lblReportVersion = buttons.version;
 
     // The grid's host, below the filters; shown while the dialog is tall.
     picGrid = named(new QWidget(this), "picGridRpt");
     picGrid->setAccessibleName(QStringLiteral("Pic_sp_ShowAsnadMasraf"));
     root->addWidget(picGrid, 1);
 
-    QWidget* order[] = {lstAnbar, lstAnbarType, lstNoeKala, txtTDate, optMeghdar, optRial, cmdTaeed, cmdExcel, cmdClose};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    SetTabChain({lstAnbar, lstAnbarType, lstNoeKala, txtTDate, optMeghdar, optRial, cmdTaeed, cmdExcel, cmdClose});
 
     onClick(cmdTaeed, [this] { run(); }, kardex_text::Failed);
     connect(cmdExcel, &QPushButton::clicked, this, [this] {
