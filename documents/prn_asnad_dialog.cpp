@@ -1,5 +1,6 @@
 #include "documents/prn_asnad_dialog.h"
 
+#include "core/dialog_controls.h"
 #include "core/form_services.h"
 #include "core/report_registry.h"
 #include "core/shared_state.h"
@@ -13,8 +14,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zt::documents {
@@ -40,47 +38,6 @@ namespace {
 using Source = core::FrameVariant::Source;
 
 constexpr int kInformation = controls::vbInformation; // 64
-
-// The text without leading and trailing blanks (spaces only, as the blanks of a text box).
-QString trimBlanks(const QString& text)
-{
-    qsizetype from = 0, to = text.size();
-    while (from < to && text[from] == QLatin1Char(' '))
-        ++from;
-    while (to > from && text[to - 1] == QLatin1Char(' '))
-        --to;
-    return text.mid(from, to - from);
-}
-
-// Calls a function when its widget gains the keyboard focus.
-class FocusHook : public QObject {
-public:
-    FocusHook(QWidget* widget, std::function<void(Qt::FocusReason)> onFocus)
-        : QObject(widget), onFocus_(std::move(onFocus))
-    {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            onFocus_(static_cast<QFocusEvent*>(event)->reason());
-        return false;
-    }
-
-private:
-    std::function<void(Qt::FocusReason)> onFocus_;
-};
-
-// The whole text of a box selected; after a click also once the click has placed the caret.
-void selectWhole(QLineEdit* box, Qt::FocusReason reason)
-{
-    box->setSelection(0, int(box->text().size()));
-    if (reason == Qt::MouseFocusReason)
-        QTimer::singleShot(0, box, [box] { box->setSelection(0, int(box->text().size())); });
-}
-
 
 } // namespace
 
@@ -112,8 +69,8 @@ frmPrnAsnad::frmPrnAsnad() : core::ReportDialogFrame(frameVariant())
     setWindowTitle(prn_asnad_text::Caption);
     buildControls();
     onClick(cmdTaeed, [this] { printDocuments(); }, prn_asnad_text::CallFailed);
-    new FocusHook(txtFSanad, [this](Qt::FocusReason r) { txtFSanad_GotFocus(); selectWhole(txtFSanad, r); });
-    new FocusHook(txtTSanad, [this](Qt::FocusReason r) { txtTSanad_GotFocus(); selectWhole(txtTSanad, r); });
+    core::selectWholeOnFocus(txtFSanad);
+    core::selectWholeOnFocus(txtTSanad);
 }
 
 void frmPrnAsnad::buildControls()
@@ -129,15 +86,7 @@ void frmPrnAsnad::buildControls()
     // The three lists, right to left: warehouses, warehouse types, transaction types.
     auto* lists = new QHBoxLayout;
     auto list = [&](const char* name, const QString& caption, int stretch) {
-        auto* column = new QVBoxLayout;
-        auto* label = new QLabel(caption, this);
-        auto* box = new controls::ListBox(QString::fromLatin1(name), this);
-        box->setMinimumHeight(150);
-        label->setBuddy(box);
-        column->addWidget(label);
-        column->addWidget(box, 1);
-        lists->addLayout(column, stretch);
-        return box;
+        return core::addListColumn(lists, this, {.name = name, .caption = caption, .minimumHeight = 150, .buddy = true, .stretch = stretch});
     };
     lstAnbar = list("lstAnbar", QStringLiteral("انتخاب انبار "), 3);
     lstAnbarType = list("lstAnbarType", QStringLiteral("نوع انبار "), 3);
@@ -179,14 +128,6 @@ void frmPrnAsnad::buildControls()
     ranges->addWidget(range(QStringLiteral(" شماره سند "), txtFSanad, txtTSanad), 1);
     root->addLayout(ranges);
 
-    // One control in a frame of its own.
-    auto single = [&](const QString& caption, QWidget* control) {
-        auto* frame = new QGroupBox(caption, this);
-        auto* l = new QHBoxLayout(frame);
-        control->setParent(frame);
-        l->addWidget(control);
-        return frame;
-    };
     dbcTarafeSanad = new controls::DataCombo(this);
     named(dbcTarafeSanad, "dbcTarafeSanad");
     dbcAnbarED = new controls::DataCombo(this);
@@ -194,38 +135,26 @@ void frmPrnAsnad::buildControls()
     for (controls::DataCombo* c : {dbcTarafeSanad, dbcAnbarED})
         c->setMinimumWidth(220);
     auto* parties = new QHBoxLayout;
-    parties->addWidget(single(QStringLiteral(" طرف حساب "), dbcTarafeSanad), 1);
-    parties->addWidget(single(QStringLiteral(" انبار گيرنده "), dbcAnbarED), 1);
+    parties->addWidget(core::framedControl(this, QStringLiteral(" طرف حساب "), dbcTarafeSanad), 1);
+    parties->addWidget(core::framedControl(this, QStringLiteral(" انبار گيرنده "), dbcAnbarED), 1);
     root->addLayout(parties);
 
     txtShomareh1 = lineEdit("txtShomareh1");
     txtTozih = lineEdit("txtTozih");
     auto* texts = new QHBoxLayout;
-    texts->addWidget(single(QStringLiteral(" شماره ارجاع "), txtShomareh1), 1);
-    texts->addWidget(single(QStringLiteral(" توضيح "), txtTozih), 2);
+    texts->addWidget(core::framedControl(this, QStringLiteral(" شماره ارجاع "), txtShomareh1), 1);
+    texts->addWidget(core::framedControl(this, QStringLiteral(" توضيح "), txtTozih), 2);
     root->addLayout(texts);
 
     // OK and close at the right, the version at the left.
-    auto* buttons = new QHBoxLayout;
-    cmdTaeed = new QPushButton(core::frame_text::OkCaption, this);
-    named(cmdTaeed, "cmdTaeed");
-    cmdClose = new QPushButton(core::frame_text::CloseCaption, this);
-    named(cmdClose, "cmdClose");
-    for (QPushButton* b : {cmdTaeed, cmdClose})
-        b->setMinimumWidth(90);
-    lblReportVersion = new QLabel(core::frame_text::VersionCaption, this);
-    named(lblReportVersion, "lblReportVersion");
-    buttons->addWidget(cmdTaeed);
-    buttons->addWidget(cmdClose);
-    buttons->addStretch(1);
-    buttons->addWidget(lblReportVersion);
-    root->addLayout(buttons);
+    const core::ButtonRow row = core::addButtonRow(this, root);
+    cmdTaeed = row.ok;
+    cmdClose = row.close;
+    lblReportVersion = row.version;
 
     // Tab order: the lists, the ranges, the party and receiving warehouse, the texts, OK, close.
-    QWidget* order[] = {lstAnbar, lstAnbarType, lstTarakonesh, txtFDate, txtTDate, txtFTime, txtTTime,
-                        txtFSanad, txtTSanad, dbcTarafeSanad, dbcAnbarED, txtShomareh1, txtTozih, cmdTaeed, cmdClose};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    core::setTabChain({lstAnbar, lstAnbarType, lstTarakonesh, txtFDate, txtTDate, txtFTime, txtTTime,
+                      txtFSanad, txtTSanad, dbcTarafeSanad, dbcAnbarED, txtShomareh1, txtTozih, cmdTaeed, cmdClose});
 }
 
 void frmPrnAsnad::loadOwnLists()
@@ -240,9 +169,9 @@ void frmPrnAsnad::loadOwnLists()
               QStringLiteral("TarafeSanadCode"), QStringLiteral("Dsc"));
 }
 
-void frmPrnAsnad::txtFSanad_GotFocus() { txtFSanad->setSelection(0, int(txtFSanad->text().size())); }
+void frmPrnAsnad::txtFSanad_GotFocus() { core::selectWholeText(txtFSanad); }
 
-void frmPrnAsnad::txtTSanad_GotFocus() { txtTSanad->setSelection(0, int(txtTSanad->text().size())); }
+void frmPrnAsnad::txtTSanad_GotFocus() { core::selectWholeText(txtTSanad); }
 
 double frmPrnAsnad::numericValue(const QString& text) { return com::Val(text); }
 
@@ -264,11 +193,11 @@ QVariantList frmPrnAsnad::procedureValues() const
         return v == 0 ? com::null() : QVariant(v);
     };
     auto code = [](const controls::DataCombo* combo) -> QVariant {
-        const QString held = trimBlanks(combo->BoundText());
+        const QString held = core::trimBlanks(combo->BoundText());
         return held.isEmpty() ? com::missing() : QVariant(numericValue(held));
     };
     auto text = [](const QLineEdit* box) -> QVariant {
-        const QString t = trimBlanks(box->text());
+        const QString t = core::trimBlanks(box->text());
         return t.isEmpty() ? com::null() : QVariant(t);
     };
     return {QString(),

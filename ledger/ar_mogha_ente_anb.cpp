@@ -194,10 +194,10 @@ arMoghaEnteAnbKol::arMoghaEnteAnbKol()
     Section& d = addDetail(330);
     placeColumns(*gh1, 430, 400, d, 15, 300,
                  {{"Label14", QStringLiteral("كد كالا"), "fldKalaCode", QStringLiteral("KalaCode"), 1200, true},
-                  {"Label15", QStringLiteral("شرح كالا"), "fldKalaDsc", QStringLiteral("KalaDsc"), 3066},
-                  {"Label19", QStringLiteral("سرجمع ارسال شده"), "fldHAVALEH", QStringLiteral("HAVALEH"), 1500, true},
+                  {"Label15", QStringLiteral("شرح كالا"), "fldKalaDsc", QStringLiteral("KalaDsc"), 2666},
+                  {"Label19", QStringLiteral("سرجمع ارسال شده"), "fldHAVALEH", QStringLiteral("HAVALEH"), 1700, true},
                   {"Label28", QStringLiteral("انبار گيرنده"), "fldEDAnbarDsc", QStringLiteral("EDAnbarDsc"), 2200},
-                  {"Label29", QStringLiteral("سرجمع دريافت شده"), "fldRESID", QStringLiteral("RESID"), 1500, true},
+                  {"Label29", QStringLiteral("سرجمع دريافت شده"), "fldRESID", QStringLiteral("RESID"), 1700, true},
                   {"Label20", QStringLiteral("مغايرت"), "txtMeghdareVaredeh", QString(), 1000, true}});
     d.onFormat = [this] { Detail_Format(); };
     d.onBeforePrint = [this] { persianDecimals({QStringLiteral("fldHAVALEH"), QStringLiteral("fldRESID")}); };

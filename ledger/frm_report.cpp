@@ -1,5 +1,6 @@
 #include "ledger/frm_report.h"
 
+#include "core/dialog_controls.h"
 #include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "core/report_registry.h"
@@ -249,11 +250,9 @@ void frmReport::buildControls()
     picGrid->setGeometry(0, design_.gridTopTwips / kTwipsPerPixel, width, 3735 / kTwipsPerPixel);
     setFixedWidth(width);
 
-    QWidget* order[] = {txtFromDate, txtToDate, dcbAnbarID, dcbNoeAnbarID, dcbEDAnbarID, dcbEDNoeAnbarID,
-                        optVaziat2, optVaziat1, optNoeRep1, optNoeRep2, dcbAzKalaID, dcbTaKalaID, dcbTarafeSanadID,
-                        optYes, optNo, chkReportOutpot, cmdReport, cmdPrint, cmdExit};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    core::setTabChain({txtFromDate, txtToDate, dcbAnbarID, dcbNoeAnbarID, dcbEDAnbarID, dcbEDNoeAnbarID,
+                      optVaziat2, optVaziat1, optNoeRep1, optNoeRep2, dcbAzKalaID, dcbTaKalaID, dcbTarafeSanadID,
+                      optYes, optNo, chkReportOutpot, cmdReport, cmdPrint, cmdExit});
 }
 
 // The designed state of every control that a key changes.

@@ -1,5 +1,6 @@
 #include "ledger/kardex_dialog.h"
 
+#include "core/dialog_controls.h"
 #include "core/form_services.h"
 #include "core/report_registry.h"
 #include "core/shared_state.h"
@@ -98,34 +99,17 @@ void frmKardexNew::buildControls()
     };
     auto* lists = new QHBoxLayout;
     auto list = [&](const char* name, const char* labelName, const QString& caption) {
-        auto* column = new QVBoxLayout;
-        auto* label = new QLabel(caption, this);
-        named(label, labelName);
-        auto* box = new controls::ListBox(QString::fromLatin1(name), this);
-        box->setMinimumHeight(140);
-        box->setMinimumWidth(200);
-        column->addWidget(label);
-        column->addWidget(box, 1);
-        lists->addLayout(column, 1);
-        return box;
+        return core::addListColumn(lists, this, LedgerListColumn(name, labelName, caption));
     };
     lstAnbar = list("lstAnbar", "Label1", QStringLiteral("انتخاب انبار "));
     lstAnbarType = list("lstAnbarType", "Label2", QStringLiteral("نوع انبار "));
     root->addLayout(lists, 1);
 
     auto* middle = new QHBoxLayout;
-    auto* frame2 = new QGroupBox(QStringLiteral(" تاريخ "), this);
-    named(frame2, "Frame2");
-    {
-        auto* g = new QGridLayout(frame2);
-        txtFDate = static_cast<QLineEdit*>(named(new QLineEdit(frame2), "txtFDate"));
-        txtTDate = static_cast<QLineEdit*>(named(new QLineEdit(frame2), "txtTDate"));
-        g->addWidget(named(new QLabel(QStringLiteral("از :"), frame2), "Label3"), 0, 0);
-        g->addWidget(txtFDate, 0, 1);
-        g->addWidget(named(new QLabel(QStringLiteral("تا :"), frame2), "Label4"), 0, 2);
-        g->addWidget(txtTDate, 0, 3);
-    }
-    middle->addWidget(frame2, 1);
+    const DateBoxes dates = AddDateFrame(this);
+    txtFDate = dates.from;
+    txtTDate = dates.to;
+    middle->addWidget(dates.frame, 1);
     auto* frame1 = new QGroupBox(QStringLiteral(" وضعيت اسناد "), this);
     named(frame1, "Frame1");
     {
@@ -139,46 +123,20 @@ void frmKardexNew::buildControls()
     middle->addWidget(frame1, 1);
     root->addLayout(middle);
 
-    auto range = [&](const char* frameName, const QString& caption, const char* fromLabel, const QString& fromCaption,
-                     const char* from, const char* toLabel, const QString& toCaption, const char* to) {
-        auto* frame = new QGroupBox(caption, this);
-        named(frame, frameName);
-        auto* g = new QGridLayout(frame);
-        auto* f = new controls::DataCombo(frame);
-        auto* t = new controls::DataCombo(frame);
-        named(f, from);
-        named(t, to);
-        f->setMinimumWidth(240);
-        t->setMinimumWidth(240);
-        g->addWidget(named(new QLabel(fromCaption, frame), fromLabel), 0, 0);
-        g->addWidget(f, 0, 1);
-        g->addWidget(named(new QLabel(toCaption, frame), toLabel), 1, 0);
-        g->addWidget(t, 1, 1);
-        g->setColumnStretch(1, 1);
-        root->addWidget(frame);
-        return std::pair(f, t);
-    };
-    std::tie(dcmbFGKala, dcmbTGKala) = range("Frame3", QStringLiteral(" گروه كالا"), "Label5", QStringLiteral(" از گروه كالاي:"),
-                                             "dcmbFGKala", "Label6", QStringLiteral("تا گروه كالاي:"), "dcmbTGKala");
-    std::tie(dcmbFKala, dcmbTKala) = range("Frame4", QStringLiteral(" كالا"), "Label7", QStringLiteral(" از كالاي :"), "dcmbFKala",
-                                           "Label8", QStringLiteral(" تا كالاي :"), "dcmbTKala");
+    std::tie(dcmbFGKala, dcmbTGKala) =
+        AddRangeFrame(this, root, "Frame3", QStringLiteral(" گروه كالا"), "Label5", QStringLiteral(" از گروه كالاي:"), "dcmbFGKala",
+                      "Label6", QStringLiteral("تا گروه كالاي:"), "dcmbTGKala");
+    std::tie(dcmbFKala, dcmbTKala) =
+        AddRangeFrame(this, root, "Frame4", QStringLiteral(" كالا"), "Label7", QStringLiteral(" از كالاي :"), "dcmbFKala", "Label8",
+                      QStringLiteral(" تا كالاي :"), "dcmbTKala");
 
-    auto* buttons = new QHBoxLayout;
-    cmdTaeed = static_cast<QPushButton*>(named(new QPushButton(core::frame_text::OkCaption, this), "cmdTaeed"));
-    cmdClose = static_cast<QPushButton*>(named(new QPushButton(core::frame_text::CloseCaption, this), "cmdClose"));
-    lblReportVersion = static_cast<QLabel*>(named(new QLabel(core::frame_text::VersionCaption, this), "lblReportVersion"));
-    for (QPushButton* b : {cmdTaeed, cmdClose})
-        b->setMinimumWidth(90);
-    buttons->addWidget(cmdTaeed);
-    buttons->addWidget(cmdClose);
-    buttons->addStretch(1);
-    buttons->addWidget(lblReportVersion);
-    root->addLayout(buttons);
+    const core::ButtonRow row = core::addButtonRow(this, root);
+    cmdTaeed = row.ok;
+    cmdClose = row.close;
+    lblReportVersion = row.version;
 
-    QWidget* order[] = {lstAnbar, lstAnbarType, txtFDate, txtTDate, optVaziat1, optVaziat2,
-                        dcmbFGKala, dcmbTGKala, dcmbFKala, dcmbTKala, cmdTaeed, cmdClose};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    core::setTabChain({lstAnbar, lstAnbarType, txtFDate, txtTDate, optVaziat1, optVaziat2,
+                      dcmbFGKala, dcmbTGKala, dcmbFKala, dcmbTKala, cmdTaeed, cmdClose});
 }
 
 void frmKardexNew::loadOwnLists()

@@ -51,8 +51,8 @@ frmKardexRiali::frmKardexRiali() : core::ReportDialogFrame(frameVariant())
     setWindowTitle(kardex_riali_text::Caption);
     auto* root = new QVBoxLayout(this);
     auto* lists = new QHBoxLayout;
-    lstAnbar = AddListColumn(this, lists, "lstAnbar", "Label1", QStringLiteral("انتخاب انبار "));
-    lstAnbarType = AddListColumn(this, lists, "lstAnbarType", "Label2", QStringLiteral("نوع انبار "));
+    lstAnbar = core::addListColumn(lists, this, LedgerListColumn("lstAnbar", "Label1", QStringLiteral("انتخاب انبار ")));
+    lstAnbarType = core::addListColumn(lists, this, LedgerListColumn("lstAnbarType", "Label2", QStringLiteral("نوع انبار ")));
     root->addLayout(lists, 1);
     const DateBoxes dates = AddDateFrame(this);
     txtFDate = dates.from;
@@ -64,9 +64,9 @@ frmKardexRiali::frmKardexRiali() : core::ReportDialogFrame(frameVariant())
     std::tie(dcmbFKala, dcmbTKala) = AddRangeFrame(this, root, "Frame4", QStringLiteral(" كالا"), "Label7",
                                                    QStringLiteral(" از كالاي :"), "dcmbFKala", "Label8",
                                                    QStringLiteral(" تا كالاي :"), "dcmbTKala");
-    const ButtonRow buttons = AddButtonRow(this, root, QStringLiteral("ارسال به Excel "));
+    const core::ButtonRow buttons = core::addButtonRow(this, root, {}, {{"cmdExcel", QStringLiteral("ارسال به Excel ")}});
     cmdTaeed = buttons.ok;
-    cmdExcel = buttons.excel;
+    cmdExcel = buttons.between.front();
     cmdClose = buttons.close;
     lblReportVersion = buttons.version;
     SetTabChain({lstAnbar, lstAnbarType, txtFDate, txtTDate, dcmbFGKala, dcmbTGKala, dcmbFKala, dcmbTKala,

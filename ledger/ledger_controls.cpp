@@ -50,30 +50,6 @@ core::FrameVariant LedgerFrameVariant(core::FrameVariant::Source lists, bool noA
     return v;
 }
 
-void SetTabChain(std::initializer_list<QWidget*> controls)
-{
-    QWidget* previous = nullptr;
-    for (QWidget* w : controls) {
-        if (previous && w)
-            QWidget::setTabOrder(previous, w);
-        if (w)
-            previous = w;
-    }
-}
-
-controls::ListBox* AddListColumn(QWidget* dialog, QHBoxLayout* row, const char* name, const char* labelName,
-                                 const QString& caption)
-{
-    auto* column = new QVBoxLayout;
-    column->addWidget(named(new QLabel(caption, dialog), labelName));
-    auto* box = new controls::ListBox(QString::fromLatin1(name), dialog);
-    box->setMinimumHeight(140);
-    box->setMinimumWidth(200);
-    column->addWidget(box, 1);
-    row->addLayout(column, 1);
-    return box;
-}
-
 DateBoxes AddDateFrame(QWidget* dialog)
 {
     DateBoxes d;
@@ -108,26 +84,6 @@ std::pair<controls::DataCombo*, controls::DataCombo*> AddRangeFrame(QWidget* dia
     g->setColumnStretch(1, 1);
     into->addWidget(frame);
     return {f, t};
-}
-
-ButtonRow AddButtonRow(QWidget* dialog, QBoxLayout* into, const QString& excelCaption)
-{
-    ButtonRow b;
-    auto* row = new QHBoxLayout;
-    b.ok = named(new QPushButton(core::frame_text::OkCaption, dialog), "cmdTaeed");
-    if (!excelCaption.isEmpty())
-        b.excel = named(new QPushButton(excelCaption, dialog), "cmdExcel");
-    b.close = named(new QPushButton(core::frame_text::CloseCaption, dialog), "cmdClose");
-    b.version = named(new QLabel(core::frame_text::VersionCaption, dialog), "lblReportVersion");
-    for (QPushButton* p : {b.ok, b.excel, b.close})
-        if (p) {
-            p->setMinimumWidth(90);
-            row->addWidget(p);
-        }
-    row->addStretch(1);
-    row->addWidget(b.version);
-    into->addLayout(row);
-    return b;
 }
 
 } // namespace zt::ledger

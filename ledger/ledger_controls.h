@@ -1,9 +1,10 @@
 #pragma once
-// The controls the rate-type, rial-ledger and freight dialogs lay out alike: a row of
-// multi-selection lists with their labels, the period frame, a from/to range frame of data
-// combos, and the button row with the version label. Each creates its widgets under the
-// names the report dialog frame knows.
+// The controls the rate-type, rial-ledger and freight dialogs lay out alike: the period
+// frame and a from/to range frame of data combos (their list columns and button row are
+// core/dialog_controls.h's). Each creates its widgets under the names the report dialog
+// frame knows.
 
+#include "core/dialog_controls.h"
 #include "core/report_dialog.h"
 
 #include <QString>
@@ -32,12 +33,15 @@ core::FrameVariant LedgerFrameVariant(core::FrameVariant::Source lists, bool noA
                                       core::FrameVariant::Grid grid = core::FrameVariant::Grid::None,
                                       core::FrameVariant::TypeList typeList = core::FrameVariant::TypeList::None);
 
-// The tab order of the controls, in the order given.
-void SetTabChain(std::initializer_list<QWidget*> controls);
+// The tab order of the controls, in the order given (core::setTabChain).
+inline void SetTabChain(std::initializer_list<QWidget*> controls) { core::setTabChain(controls); }
 
-// A list box named name under a label named labelName, as one column of row.
-controls::ListBox* AddListColumn(QWidget* dialog, QHBoxLayout* row, const char* name, const char* labelName,
-                                 const QString& caption);
+// The ledger dialogs' list column (core::addListColumn): the label named labelName, the
+// list box at least 140 high and 200 wide.
+inline core::ListColumn LedgerListColumn(const char* name, const char* labelName, const QString& caption)
+{
+    return {.name = name, .caption = caption, .labelName = labelName, .minimumHeight = 140, .minimumWidth = 200};
+}
 
 struct DateBoxes {
     QWidget* frame = nullptr;
@@ -53,14 +57,5 @@ std::pair<controls::DataCombo*, controls::DataCombo*> AddRangeFrame(QWidget* dia
                                                                     const QString& fromCaption, const char* from,
                                                                     const char* toLabel, const QString& toCaption,
                                                                     const char* to);
-
-struct ButtonRow {
-    QPushButton* ok = nullptr;
-    QPushButton* excel = nullptr; // only when asked for
-    QPushButton* close = nullptr;
-    QLabel* version = nullptr;
-};
-// cmdTaeed, cmdExcel (with excelCaption when not empty), cmdClose and lblReportVersion.
-ButtonRow AddButtonRow(QWidget* dialog, QBoxLayout* into, const QString& excelCaption = {});
 
 } // namespace zt::ledger

@@ -59,9 +59,9 @@ frmTypeOfNerkh::frmTypeOfNerkh() : core::ReportDialogFrame(frameVariant())
     setWindowTitle(rate_types_text::Caption);
     auto* root = new QVBoxLayout(this);
     auto* lists = new QHBoxLayout;
-    lstAnbar = AddListColumn(this, lists, "lstAnbar", "Label1", QStringLiteral("انتخاب انبار "));
-    lstAnbarType = AddListColumn(this, lists, "lstAnbarType", "Label2", QStringLiteral("نوع انبار "));
-    lstTarakonesh1 = AddListColumn(this, lists, "lstTarakonesh1", "Label9", QStringLiteral("تراكنش"));
+    lstAnbar = core::addListColumn(lists, this, LedgerListColumn("lstAnbar", "Label1", QStringLiteral("انتخاب انبار ")));
+    lstAnbarType = core::addListColumn(lists, this, LedgerListColumn("lstAnbarType", "Label2", QStringLiteral("نوع انبار ")));
+    lstTarakonesh1 = core::addListColumn(lists, this, LedgerListColumn("lstTarakonesh1", "Label9", QStringLiteral("تراكنش")));
     root->addLayout(lists, 1);
     const DateBoxes dates = AddDateFrame(this);
     txtFDate = dates.from;
@@ -69,7 +69,7 @@ frmTypeOfNerkh::frmTypeOfNerkh() : core::ReportDialogFrame(frameVariant())
     root->addWidget(dates.frame);
     std::tie(dcmbFKala, dcmbTKala) = AddRangeFrame(this, root, "Frame4", QStringLiteral(" كالا "), "Label7", QStringLiteral("از :"),
                                                    "dcmbFKala", "Label8", QStringLiteral("تا :"), "dcmbTKala");
-    const ButtonRow buttons = AddButtonRow(this, root);
+    const core::ButtonRow buttons = core::addButtonRow(this, root);
     cmdTaeed = buttons.ok;
     cmdClose = buttons.close;
     lblReportVersion = buttons.version;

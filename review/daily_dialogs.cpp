@@ -80,7 +80,10 @@ frmResidRoz::frmResidRoz() : ReviewDialog(frameVariant())
     row->addWidget(dateFrame(this, txtFDate, txtTDate, QStringLiteral("از :"), QStringLiteral("تا :")), 1);
     root->addLayout(row);
 
-    addOkCloseRow(root, cmdTaeed, cmdClose, lblReportVersion);
+    const core::ButtonRow buttons = core::addButtonRow(this, root);
+    cmdTaeed = buttons.ok;
+    cmdClose = buttons.close;
+    lblReportVersion = buttons.version;
     connect(cmdTaeed, &QPushButton::clicked, this, &frmResidRoz::cmdTaeed_Click);
 }
 
@@ -150,7 +153,10 @@ fFilterRCount::fFilterRCount() : ReviewDialog(frameVariant())
     txtFDate = lineEdit("txtFDate");
     txtTDate = lineEdit("txtTDate");
     root->addWidget(dateFrame(this, txtFDate, txtTDate, QStringLiteral("از:"), QStringLiteral("تا:")));
-    addOkCloseRow(root, cmdTaeed, cmdClose, lblReportVersion);
+    const core::ButtonRow buttons = core::addButtonRow(this, root);
+    cmdTaeed = buttons.ok;
+    cmdClose = buttons.close;
+    lblReportVersion = buttons.version;
     connect(cmdTaeed, &QPushButton::clicked, this, &fFilterRCount::cmdTaeed_Click);
 }
 

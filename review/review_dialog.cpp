@@ -1,6 +1,7 @@
 #include "review/review_dialog.h"
 
 #include "core/conventions.h"
+#include "core/dialog_controls.h"
 #include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "platform/com/variant.h"
@@ -11,8 +12,6 @@
 #include "platform/runtime/vb_runtime.h"
 
 #include <QCheckBox>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zt::review {
@@ -36,28 +34,6 @@ using Source = core::FrameVariant::Source;
 
 constexpr int kInformation = controls::vbInformation;
 
-// Calls a function when its widget gains the keyboard focus.
-class FocusIn : public QObject {
-public:
-    FocusIn(QWidget* widget, std::function<void(Qt::FocusReason)> onFocus) : QObject(widget), onFocus_(std::move(onFocus))
-    {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            onFocus_(static_cast<QFocusEvent*>(event)->reason());
-        return false;
-    }
-
-private:
-    std::function<void(Qt::FocusReason)> onFocus_;
-};
-
-void selectWhole(QLineEdit* box) { box->setSelection(0, int(box->text().size())); }
-
 } // namespace
 
 std::optional<double> leadingNumber(const QString& text)
@@ -67,16 +43,6 @@ std::optional<double> leadingNumber(const QString& text)
     if (!m.hasMatch())
         return std::nullopt;
     return m.captured(0).trimmed().toDouble();
-}
-
-QString trimBlanks(const QString& text)
-{
-    qsizetype from = 0, to = text.size();
-    while (from < to && text[from] == QLatin1Char(' '))
-        ++from;
-    while (to > from && text[to - 1] == QLatin1Char(' '))
-        --to;
-    return text.mid(from, to - from);
 }
 
 // ---- ReviewDialog ------------------------------------------------------------------------------
@@ -117,15 +83,6 @@ bool ReviewDialog::haveKeys(std::initializer_list<QString> keyLists)
 
 void ReviewDialog::showOwned(engine::Report& layout) { layout.show(this); }
 
-QGroupBox* ReviewDialog::framed(const QString& caption, QWidget* control)
-{
-    auto* frame = new QGroupBox(caption, this);
-    auto* l = new QHBoxLayout(frame);
-    control->setParent(frame);
-    l->addWidget(control);
-    return frame;
-}
-
 QGroupBox* ReviewDialog::rangeFrame(const QString& caption, QWidget* from, QWidget* to)
 {
     auto* frame = new QGroupBox(caption, this);
@@ -142,36 +99,7 @@ QGroupBox* ReviewDialog::rangeFrame(const QString& caption, QWidget* from, QWidg
 
 controls::ListBox* ReviewDialog::addList(QBoxLayout* row, const char* name, const QString& caption)
 {
-    auto* column = new QVBoxLayout;
-    auto* label = new QLabel(caption, this);
-    auto* box = new controls::ListBox(QString::fromLatin1(name), this);
-    box->setMinimumHeight(140);
-    label->setBuddy(box);
-    column->addWidget(label);
-    column->addWidget(box, 1);
-    row->addLayout(column, 1);
-    return box;
-}
-
-QPushButton* ReviewDialog::addButton(QBoxLayout* row, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setMinimumWidth(90);
-    row->addWidget(b);
-    return b;
-}
-
-void ReviewDialog::addOkCloseRow(QBoxLayout* root, QPushButton*& ok, QPushButton*& close, QLabel*& version)
-{
-    auto* buttons = new QHBoxLayout;
-    ok = addButton(buttons, "cmdTaeed", core::frame_text::OkCaption);
-    close = addButton(buttons, "cmdClose", core::frame_text::CloseCaption);
-    buttons->addStretch(1);
-    version = new QLabel(core::frame_text::VersionCaption, this);
-    version->setObjectName(QStringLiteral("lblReportVersion"));
-    buttons->addWidget(version);
-    root->addLayout(buttons);
+    return core::addListColumn(row, this, {.name = name, .caption = caption, .buddy = true});
 }
 
 QLineEdit* ReviewDialog::lineEdit(const char* name)
@@ -231,8 +159,8 @@ ReviewFilterDialog::ReviewFilterDialog(const core::FrameVariant& variant, Option
     root->addLayout(ranges);
 
     auto* parties = new QHBoxLayout;
-    parties->addWidget(framed(QStringLiteral(" طرف حساب "), dbcTarafeSanad), 1);
-    parties->addWidget(framed(QStringLiteral(" انبار گيرنده "), dbcAnbarED), 1);
+    parties->addWidget(core::framedControl(this, QStringLiteral(" طرف حساب "), dbcTarafeSanad), 1);
+    parties->addWidget(core::framedControl(this, QStringLiteral(" انبار گيرنده "), dbcAnbarED), 1);
     root->addLayout(parties);
 
     ownRow = new QHBoxLayout;
@@ -257,15 +185,11 @@ ReviewFilterDialog::ReviewFilterDialog(const core::FrameVariant& variant, Option
     checkRow->addWidget(chkSum);
     root->addLayout(checkRow);
 
-    auto* buttons = new QHBoxLayout;
-    cmdTaeed = addButton(buttons, "cmdTaeed", core::frame_text::OkCaption);
-    cmdExcel = addButton(buttons, "cmdExcel", QStringLiteral("ارسال به Excel "));
-    cmdClose = addButton(buttons, "cmdClose", core::frame_text::CloseCaption);
-    buttons->addStretch(1);
-    lblReportVersion = new QLabel(core::frame_text::VersionCaption, this);
-    lblReportVersion->setObjectName(QStringLiteral("lblReportVersion"));
-    buttons->addWidget(lblReportVersion);
-    root->addLayout(buttons);
+    const core::ButtonRow row = core::addButtonRow(this, root, QString(), {{"cmdExcel", QStringLiteral("ارسال به Excel ")}});
+    cmdTaeed = row.ok;
+    cmdExcel = row.between.front();
+    cmdClose = row.close;
+    lblReportVersion = row.version;
 
     // The host of the hidden grid, below the visible area.
     picGridRpt = new QWidget(this);
@@ -278,14 +202,8 @@ ReviewFilterDialog::ReviewFilterDialog(const core::FrameVariant& variant, Option
     connect(dcmbTKala, &controls::DataCombo::lostFocus, this, &ReviewFilterDialog::dcmbTKala_LostFocus);
     connect(dcmbFKala, &controls::DataCombo::gotFocus, this, &ReviewFilterDialog::dcmbFKala_GotFocus);
     connect(dcmbTKala, &controls::DataCombo::gotFocus, this, &ReviewFilterDialog::dcmbTKala_GotFocus);
-    for (QLineEdit* box : {txtFSanad, txtTSanad}) {
-        new FocusIn(box, [box](Qt::FocusReason reason) {
-            selectWhole(box);
-            // After a click, once the click has placed the caret.
-            if (reason == Qt::MouseFocusReason)
-                QTimer::singleShot(0, box, [box] { selectWhole(box); });
-        });
-    }
+    core::selectWholeOnFocus(txtFSanad);
+    core::selectWholeOnFocus(txtTSanad);
 }
 
 void ReviewFilterDialog::loadOwnLists()
@@ -354,7 +272,7 @@ void ReviewFilterDialog::refillItems(controls::DataCombo* combo, bool toCombo)
 
 void ReviewFilterDialog::dcmbFKala_GotFocus() { refillItems(dcmbFKala, false); }
 void ReviewFilterDialog::dcmbTKala_GotFocus() { refillItems(dcmbTKala, true); }
-void ReviewFilterDialog::txtFSanad_GotFocus() { selectWhole(txtFSanad); }
-void ReviewFilterDialog::txtTSanad_GotFocus() { selectWhole(txtTSanad); }
+void ReviewFilterDialog::txtFSanad_GotFocus() { core::selectWholeText(txtFSanad); }
+void ReviewFilterDialog::txtTSanad_GotFocus() { core::selectWholeText(txtTSanad); }
 
 } // namespace zt::review

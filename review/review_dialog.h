@@ -13,6 +13,7 @@
 //                       and the hidden grid; the from→to copies on leaving a from-combo and the
 //                       item lists refilled on entering an item combo.
 
+#include "core/dialog_controls.h"
 #include "core/report_dialog.h"
 
 #include <QString>
@@ -49,7 +50,7 @@ extern const QString BadNumber;   // "در «%1» بايد عدد وارد شو�
 // they show.
 std::optional<double> leadingNumber(const QString& text);
 // The text without leading and trailing blanks.
-QString trimBlanks(const QString& text);
+using core::trimBlanks;
 
 class ReviewDialog : public core::ReportDialogFrame {
     Q_OBJECT
@@ -69,14 +70,9 @@ protected:
     bool haveKeys(std::initializer_list<QString> keyLists);
     // The layout's preview, owned by the dialog (a window above it that outlives it).
     void showOwned(engine::Report& layout);
-    // A box in a frame of its own.
-    QGroupBox* framed(const QString& caption, QWidget* control);
     // A frame with a from-control and a to-control ("از :", "تا :").
     QGroupBox* rangeFrame(const QString& caption, QWidget* from, QWidget* to);
     controls::ListBox* addList(QBoxLayout* row, const char* name, const QString& caption);
-    QPushButton* addButton(QBoxLayout* row, const char* name, const QString& caption);
-    // The row of OK ("تائيد") and close ("بازگشت") with the version label at its end.
-    void addOkCloseRow(QBoxLayout* root, QPushButton*& ok, QPushButton*& close, QLabel*& version);
     QLineEdit* lineEdit(const char* name);
 };
 

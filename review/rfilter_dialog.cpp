@@ -1,5 +1,6 @@
 #include "review/rfilter_dialog.h"
 
+#include "core/dialog_controls.h"
 #include "core/report_registry.h"
 #include "core/shared_state.h"
 #include "platform/com/variant.h"
@@ -63,9 +64,9 @@ fRFilter::fRFilter() : ReviewFilterDialog(frameVariant(), {false})
     txtShomareh1 = lineEdit("txtShomareh1");
     txtTozih = lineEdit("txtTozih");
     ownRow->addWidget(status);
-    ownRow->addWidget(framed(QStringLiteral(" شماره مجوز "), TxtmojavezNo));
-    ownRow->addWidget(framed(QStringLiteral(" شماره ارجاع "), txtShomareh1));
-    ownRow->addWidget(framed(QStringLiteral("توضيح:"), txtTozih), 1);
+    ownRow->addWidget(core::framedControl(this, QStringLiteral(" شماره مجوز "), TxtmojavezNo));
+    ownRow->addWidget(core::framedControl(this, QStringLiteral(" شماره ارجاع "), txtShomareh1));
+    ownRow->addWidget(core::framedControl(this, QStringLiteral("توضيح:"), txtTozih), 1);
 
     chkTarafeSanad = new QCheckBox(QStringLiteral("به تفكيك طرف حساب"), this);
     chkTarafeSanad->setObjectName(QStringLiteral("chkTarafeSanad"));

@@ -1,6 +1,7 @@
 #include "stocktaking/card_dialog.h"
 
 #include "core/conventions.h"
+#include "core/dialog_controls.h"
 #include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "core/shared_state.h"
@@ -82,15 +83,7 @@ frmRptKartShenasaee::frmRptKartShenasaee() : core::ReportDialogFrame(frameVarian
 
     auto* lists = new QHBoxLayout;
     auto list = [&](const char* name, const char* labelName, const QString& caption) {
-        auto* column = new QVBoxLayout;
-        auto* label = new QLabel(caption, this);
-        label->setObjectName(QString::fromLatin1(labelName));
-        auto* box = new controls::ListBox(QString::fromLatin1(name), this);
-        box->setMinimumHeight(120);
-        column->addWidget(label);
-        column->addWidget(box, 1);
-        lists->addLayout(column, 1);
-        return box;
+        return core::addListColumn(lists, this, {.name = name, .caption = caption, .labelName = labelName, .minimumHeight = 120});
     };
     lstAnbar = list("lstAnbar", "Label3(6)", QStringLiteral("انبار :"));
     lstAnbarType = list("lstAnbarType", "Label3(7)", QStringLiteral("نوع انبار:"));
@@ -146,7 +139,7 @@ frmRptKartShenasaee::frmRptKartShenasaee() : core::ReportDialogFrame(frameVarian
     ChkTafkikKala->setObjectName(QStringLiteral("ChkTafkikKala"));
     root->addWidget(ChkTafkikKala);
 
-    const ButtonRow row = addButtonRow(this, root);
+    const core::ButtonRow row = core::addButtonRow(this, root, QStringLiteral("Picture2"));
     cmdTaeed = row.ok;
     cmdClose = row.close;
     lblReportVersion = row.version;
@@ -164,7 +157,7 @@ void frmRptKartShenasaee::loadOwnLists()
 {
     bindCombo(dcmbFKala, Source::Lookup, kItemRowSource, QStringLiteral("KalaCode"), QStringLiteral("Dsc"));
     bindCombo(dcmbTKala, Source::Lookup, kItemRowSource, QStringLiteral("KalaCode"), QStringLiteral("Dsc"));
-    preselectDefaultTypes(lstAnbarType, warehouseTypeKeys());
+    core::preselectDefaultTypes(lstAnbarType, warehouseTypeKeys());
 }
 
 void frmRptKartShenasaee::enableFilters(bool quantities, bool days)

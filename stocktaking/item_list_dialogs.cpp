@@ -1,6 +1,7 @@
 #include "stocktaking/item_list_dialogs.h"
 
 #include "core/conventions.h"
+#include "core/dialog_controls.h"
 #include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "core/shared_state.h"
@@ -58,14 +59,7 @@ ItemListDialog::ItemListDialog(const QString& name, const QString& caption)
     setWindowTitle(caption);
     auto* root = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    auto* typeColumn = new QVBoxLayout;
-    auto* label = new QLabel(QStringLiteral("نوع كالا"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    lstKalaType = new controls::ListBox(QStringLiteral("lstKalaType"), this);
-    lstKalaType->setMinimumHeight(140);
-    typeColumn->addWidget(label);
-    typeColumn->addWidget(lstKalaType, 1);
-    top->addLayout(typeColumn, 1);
+    lstKalaType = core::addListColumn(top, this, {.name = "lstKalaType", .caption = QStringLiteral("نوع كالا"), .labelName = "Label1"});
 
     auto* ranges = new QVBoxLayout;
     auto range = [&](const char* frame, const QString& caption, const char* from, const char* to) {
@@ -92,7 +86,7 @@ ItemListDialog::ItemListDialog(const QString& name, const QString& caption)
     top->addLayout(ranges, 2);
     root->addLayout(top, 1);
 
-    const ButtonRow row = addButtonRow(this, root);
+    const core::ButtonRow row = core::addButtonRow(this, root, QStringLiteral("Picture2"));
     cmdTaeed = row.ok;
     cmdClose = row.close;
     lblReportVersion = row.version;

@@ -1,5 +1,6 @@
 #include "stocktaking/period_dialogs.h"
 
+#include "core/dialog_controls.h"
 #include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "core/grid_view.h"
@@ -80,7 +81,7 @@ PeriodDialog::PeriodDialog(core::FrameVariant variant, const QString& name, cons
     picGrid->setMinimumSize(640, 260);
     root->addWidget(picGrid, 1);
 
-    buttonRow_ = addButtonRow(this, root);
+    buttonRow_ = core::addButtonRow(this, root, QStringLiteral("Picture2"));
     cmdTaeed = buttonRow_.ok;
     cmdClose = buttonRow_.close;
     lblReportVersion = buttonRow_.version;

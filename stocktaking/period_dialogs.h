@@ -13,6 +13,7 @@
 
 #include "core/report_dialog.h"
 #include "platform/engine/report.h"
+#include "core/dialog_controls.h"
 #include "stocktaking/stocktaking_common.h"
 
 #include <QStringList>
@@ -53,7 +54,7 @@ protected:
     void loadOwnLists() override;
     void unloadOwn() override;
     bool event(QEvent* e) override;
-    const ButtonRow& buttonRow() const { return buttonRow_; }
+    const core::ButtonRow& buttonRow() const { return buttonRow_; }
     // The procedure, its second argument and the layout of a print.
     virtual QString procedure() const = 0;
     virtual QString itemFilter() const = 0;
@@ -64,7 +65,7 @@ protected:
 private:
     void Form_Activate();
     std::shared_ptr<core::CXViewer> viPeriods_;
-    ButtonRow buttonRow_;
+    core::ButtonRow buttonRow_;
 };
 
 class FrmAnbarGardaniRep : public PeriodDialog {

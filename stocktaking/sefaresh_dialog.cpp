@@ -1,5 +1,6 @@
 #include "stocktaking/sefaresh_dialog.h"
 
+#include "core/dialog_controls.h"
 #include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "core/grid_view.h"
@@ -67,15 +68,7 @@ FrmSefaParam::FrmSefaParam() : core::ReportDialogFrame(frameVariant())
     picture->setObjectName(QStringLiteral("Picture1"));
     auto* top = new QHBoxLayout(picture);
     auto list = [&](const char* name, const char* labelName, const QString& caption) {
-        auto* column = new QVBoxLayout;
-        auto* label = new QLabel(caption, picture);
-        label->setObjectName(QString::fromLatin1(labelName));
-        auto* box = new controls::ListBox(QString::fromLatin1(name), picture);
-        box->setMinimumHeight(120);
-        column->addWidget(label);
-        column->addWidget(box, 1);
-        top->addLayout(column, 1);
-        return box;
+        return core::addListColumn(top, picture, {.name = name, .caption = caption, .labelName = labelName, .minimumHeight = 120});
     };
     lstAnbar = list("lstAnbar", "Label1", QStringLiteral("انتخاب انبار "));
     lstAnbarType = list("lstAnbarType", "Label2", QStringLiteral("نوع انبار "));
@@ -130,7 +123,7 @@ FrmSefaParam::FrmSefaParam() : core::ReportDialogFrame(frameVariant())
     host->setMinimumHeight(200);
     root->addWidget(host, 1);
 
-    const ButtonRow row = addButtonRow(this, root);
+    const core::ButtonRow row = core::addButtonRow(this, root, QStringLiteral("Picture2"));
     cmdTaeed = row.ok;
     cmdClose = row.close;
     lblReportVersion = row.version;
@@ -142,7 +135,7 @@ FrmSefaParam::FrmSefaParam() : core::ReportDialogFrame(frameVariant())
 
 void FrmSefaParam::loadOwnLists()
 {
-    preselectDefaultTypes(lstAnbarType, warehouseTypeKeys());
+    core::preselectDefaultTypes(lstAnbarType, warehouseTypeKeys());
     if (viReport())
     {
         viReport()->FlexGrid()->setFontName(QStringLiteral("Tahoma"));
@@ -161,16 +154,9 @@ std::optional<qint16> FrmSefaParam::percentage(const QString& text)
 FrmSefaParam::Choice FrmSefaParam::choice() const
 {
     Choice c;
-    QString missing;
-    const QString crlf = QStringLiteral("\r\n");
-    if (lstAnbar->SelCount() == 0)
-        missing += sefaresh_text::NoWarehouse + crlf;
-    if (lstAnbarType->SelCount() == 0)
-        missing += sefaresh_text::NoType + crlf;
     // A date that does not exist is refused on its own; a blank one is among the missing.
-    const QString date = core::checkedDate(toDateBox(), QStringLiteral("تا تاريخ"), core::Blank::Allowed).trimmed();
-    if (date.isEmpty())
-        missing += sefaresh_text::NoDate + crlf;
+    QString date;
+    const QString missing = missingFilters(lstAnbar, lstAnbarType, date);
     if (!missing.isEmpty()) {
         c.refusal = missing;
         c.refusalButtons = kMissingButtons;

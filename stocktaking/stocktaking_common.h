@@ -69,38 +69,6 @@ void addSignatures(engine::Section& pf, double width, double top, const std::vec
 // The status text of a stock-taking period's code (1 to 5), or an empty text for any other.
 QString periodStatusText(qint64 code);
 
-} // namespace zt::stocktaking
-
-class QBoxLayout;
-class QHBoxLayout;
-class QLabel;
-class QPushButton;
-
-namespace zt::controls {
-class ListBox;
-}
-namespace zt::com {
-class Currency;
-}
-
-namespace zt::stocktaking {
-
-// Selects the entries of a warehouse-type list whose key is 1.101, 2.101 or 5.101.
-void preselectDefaultTypes(controls::ListBox* list, const QList<com::Currency>& keys);
-
-// The button row of a dialog: OK ("تائيد", cmdTaeed) and close ("بازگشت", cmdClose) at the
-// right, the version label (lblReportVersion) at the left, in a container named hostName
-// added to `into`. Further buttons go in with insertButton.
-struct ButtonRow {
-    QWidget* host = nullptr;
-    QHBoxLayout* layout = nullptr;
-    QPushButton* ok = nullptr;
-    QPushButton* close = nullptr;
-    QLabel* version = nullptr;
-    QPushButton* insertButton(int index, const QString& name, const QString& text) const;
-};
-ButtonRow addButtonRow(QWidget* dialog, QBoxLayout* into, const QString& hostName = QStringLiteral("Picture2"));
-
 // The message-box buttons of a refusal: right-to-left reading, right-aligned.
 constexpr qint32 kRefusalButtons = 0x180000;
 

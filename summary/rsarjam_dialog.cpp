@@ -1,5 +1,6 @@
 #include "summary/rsarjam_dialog.h"
 
+#include "core/dialog_controls.h"
 #include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "core/report_registry.h"
@@ -116,14 +117,7 @@ void ffRsarjam::buildControls()
     // Lists and the transaction frame.
     auto* lists = new QHBoxLayout;
     auto list = [&](const char* name, const QString& caption, QWidget* parent, QBoxLayout* into) {
-        auto* column = new QVBoxLayout;
-        auto* label = new QLabel(caption, parent);
-        auto* box = new controls::ListBox(QString::fromLatin1(name), parent);
-        box->setMinimumHeight(130);
-        column->addWidget(label);
-        column->addWidget(box, 1);
-        into->addLayout(column, 1);
-        return box;
+        return core::addListColumn(into, parent, {.name = name, .caption = caption, .minimumHeight = 130});
     };
     lstAnbar = list("lstAnbar", QStringLiteral("انتخاب انبار "), this, lists);
     lstAnbarType = list("lstAnbarType", QStringLiteral("نوع انبار "), this, lists);
@@ -258,11 +252,9 @@ void ffRsarjam::buildControls()
     picGridRpt->setGeometry(0, 5000, 10, 10);
     picGridRpt->hide();
 
-    QWidget* order[] = {optReportType[0], lstAnbar, lstAnbarType, lstTarakonesh, dcmbFTarafeSanad, dbcAnbarED, optMonfared,
-                        txtFDate, txtTDate, txtFDateInv, txtToDateInv, dcbSupplier, optVaziat1, optYes, optManbaeTahiyeh1,
-                        dcmbFGKala, dcmbTGKala, dcmbFKala, dcmbTKala, ChkSep, chkEslash, chkSum, cmdTaeed, cmdExcel, cmdClose};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    core::setTabChain({optReportType[0], lstAnbar, lstAnbarType, lstTarakonesh, dcmbFTarafeSanad, dbcAnbarED, optMonfared,
+                      txtFDate, txtTDate, txtFDateInv, txtToDateInv, dcbSupplier, optVaziat1, optYes, optManbaeTahiyeh1,
+                      dcmbFGKala, dcmbTGKala, dcmbFKala, dcmbTKala, ChkSep, chkEslash, chkSum, cmdTaeed, cmdExcel, cmdClose});
 }
 
 void ffRsarjam::loadOwnLists()

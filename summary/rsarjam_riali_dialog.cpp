@@ -1,5 +1,6 @@
 #include "summary/rsarjam_riali_dialog.h"
 
+#include "core/dialog_controls.h"
 #include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "core/report_registry.h"
@@ -90,13 +91,7 @@ void ffRsarjamRiali::buildControls()
 
     auto* lists = new QHBoxLayout;
     auto list = [&](const char* name, const QString& caption, QWidget* parent, QBoxLayout* into) {
-        auto* column = new QVBoxLayout;
-        column->addWidget(new QLabel(caption, parent));
-        auto* box = new controls::ListBox(QString::fromLatin1(name), parent);
-        box->setMinimumHeight(130);
-        column->addWidget(box, 1);
-        into->addLayout(column, 1);
-        return box;
+        return core::addListColumn(into, parent, {.name = name, .caption = caption, .minimumHeight = 130});
     };
     lstAnbar = list("lstAnbar", QStringLiteral("انتخاب انبار "), this, lists);
     lstAnbarType = list("lstAnbarType", QStringLiteral("نوع انبار "), this, lists);
@@ -190,10 +185,8 @@ void ffRsarjamRiali::buildControls()
     picGridRpt->hide();
 
     // The focus order.
-    QWidget* order[] = {lstAnbar, lstAnbarType, lstTarakonesh, dcmbFTarafeSanad, txtFDate, txtTDate, optYes, dcmbFGKala, dcmbTGKala,
-                        dcmbFKala, dcmbTKala, chkSum, chkEslash, optReportType[0], cmdTaeed, cmdExcel, cmdClose, ChkSep};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    core::setTabChain({lstAnbar, lstAnbarType, lstTarakonesh, dcmbFTarafeSanad, txtFDate, txtTDate, optYes, dcmbFGKala, dcmbTGKala,
+                      dcmbFKala, dcmbTKala, chkSum, chkEslash, optReportType[0], cmdTaeed, cmdExcel, cmdClose, ChkSep});
 }
 
 void ffRsarjamRiali::loadOwnLists()

@@ -1,5 +1,6 @@
 #include "summary/summary_dialog.h"
 
+#include "core/dialog_controls.h"
 #include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "platform/controls/list_box.h"
@@ -32,13 +33,7 @@ core::FrameVariant SummaryDialog::summaryVariant(core::FrameVariant::Source sour
 
 void SummaryDialog::preselectDefaultTypes()
 {
-    auto* list = control<controls::ListBox>(QStringLiteral("lstAnbarType"));
-    const auto& keys = warehouseTypeKeys();
-    for (int i = 0; list && i < keys.size() && i < list->ListCount(); ++i) {
-        const QString k = keys[i].toString();
-        if (k == QStringLiteral("1.101") || k == QStringLiteral("2.101") || k == QStringLiteral("5.101"))
-            list->setSelected(i, true);
-    }
+    core::preselectDefaultTypes(control<controls::ListBox>(QStringLiteral("lstAnbarType")), warehouseTypeKeys());
 }
 
 bool SummaryDialog::readPeriod(QString& from, QString& to)

@@ -25,8 +25,10 @@
 //   ratio_run_pdf_over_direct_text   (run + PDF export) / direct drawing of texts and lines
 
 #include "bench/support/bench_connection.h"
+#include "bench/support/bench_host.h"
 #include "bench/support/direct_drawing.h"
 #include "bench/support/process_memory.h"
+#include "bench/support/timing.h"
 #include "core/report_dialog.h"
 #include "core/solar_date.h"
 #include "documents/resid_layout.h"
@@ -83,59 +85,6 @@ bool prepareDocuments(const QString& fdate, const QString& tdate)
     return kept;
 }
 
-// The warehouse application as it starts the library: its in-house system and connection
-// objects (the engine named by its settings file), the report manager bound late, the user,
-// the company and the current warehouse.
-class Host {
-public:
-    explicit Host(const QString& year)
-    {
-        if (!dir_.isValid())
-            throw std::runtime_error("no temporary folder for the host's settings");
-        const db::ConnectionParams p = bench::connectionParams();
-        const QString ini = dir_.filePath(QStringLiteral("anbar.ini"));
-        QFile f(ini);
-        if (!f.open(QIODevice::WriteOnly))
-            throw std::runtime_error("cannot write the host's settings file");
-        f.write(QStringLiteral("[Database]\nEngine=PostgreSQL\nPort=%1\n").arg(p.port).toUtf8());
-        f.close();
-
-        inhouse::registerClasses();
-        system_ = com::Registry::create(QStringLiteral("Kestrum.CSystem"));
-        system_->put(QStringLiteral("LogFileName"), dir_.filePath(QStringLiteral("anbar.log")));
-        system_->put(QStringLiteral("SetFileName"), ini);
-        system_->put(QStringLiteral("DateFormat"), 2);
-        conn_ = com::toObject(system_->call(QStringLiteral("NewConnection"), {p.server, p.database, p.user, p.password}));
-        conn_->put(QStringLiteral("IniFileName"), ini);
-        conn_->put(QStringLiteral("IniFileSectionHasDBName"), false);
-        conn_->call(QStringLiteral("OpenConnection"));
-
-        manager_ = com::Registry::create(QStringLiteral("Zentrove.CReportMan"));
-        manager_->putRef(QStringLiteral("Template"), com::toVariant(system_));
-        manager_->call(QStringLiteral("DefineConnection"), {com::toVariant(conn_)});
-        manager_->call(QStringLiteral("SetUserID"), {kUserId, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()});
-        manager_->call(QStringLiteral("InitBaseData"),
-                       {com::int16(qint16(1400 + year.toInt())), com::currency(com::Currency::fromInt(1))});
-        manager_->put(QStringLiteral("rpUserName"), QStringLiteral("مدير انبار"));
-    }
-
-private:
-    QTemporaryDir dir_;
-    com::ObjectPtr system_, conn_, manager_;
-};
-
-// A key list as the dialog frame builds it from a list with nothing selected: every listed
-// key, each after " , ", the first two characters dropped.
-QString keyList(db::Recordset rs, const char16_t* column)
-{
-    QString text;
-    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
-        const QVariant v = rs.value(column);
-        text += QStringLiteral(" , ") + (com::isCurrency(v) ? v.value<com::Currency>().toString() : com::toText(v));
-    }
-    return text.mid(2);
-}
-
 // The dialog's OK: positions 1 to 14 of spr_ResidOrHavaleh_New.
 struct DialogFilters {
     QString fdate, tdate;                 // the year's first day, today
@@ -175,11 +124,6 @@ int documentsOf(db::Recordset rs)
     }
     return n;
 }
-
-struct Best {
-    qint64 ms = -1;
-    void keep(qint64 v) { ms = ms < 0 ? v : qMin(ms, v); }
-};
 
 } // namespace
 
@@ -224,7 +168,7 @@ int main(int argc, char** argv)
         std::printf("prepare_ms %lld (documents_2000.sql, dated %s to %s: %s)\n", t.elapsed(), qPrintable(filters.fdate),
                     qPrintable(filters.tdate), kept ? "there already" : "made");
 
-        Host host(filters.tdate.left(2));
+        bench::HostSession host({.year = qint16(1400 + filters.tdate.left(2).toInt()), .warehouse = com::Currency::fromInt(1), .userId = kUserId});
         // The print log off for this session: 'PrintNUm' 0 in a session table in front of the
         // shared preferences (the other preferences as they are).
         auto& session = dynamic_cast<db::pg::PgConnection&>(documents::reportDatabase());
@@ -236,12 +180,12 @@ int main(int argc, char** argv)
         // The dialog's lists, as its load fills them: the user's warehouses, the warehouse types
         // of the current warehouse, the enabled transaction types.
         db::Connection& db = documents::reportDatabase();
-        filters.anbars = keyList(db.execute(core::WarehouseRightsSql(kUserId)), u"anbarsn");
+        filters.anbars = bench::recordKeyList(db.execute(core::WarehouseRightsSql(kUserId)), u"anbarsn");
         filters.noeAnbars =
-            keyList(db.execute(core::WarehouseTypeRightsSql(kUserId, com::Currency::fromInt(1))), u"NoeAnbarSN");
-        filters.tarakoneshs = keyList(db.execute(QStringLiteral(" SELECT tarakoneshid,Dsc ") + QStringLiteral(" From atarakonesh")
+            bench::recordKeyList(db.execute(core::WarehouseTypeRightsSql(kUserId, com::Currency::fromInt(1))), u"NoeAnbarSN");
+        filters.tarakoneshs = bench::recordKeyList(db.execute(QStringLiteral(" SELECT tarakoneshid,Dsc ") + QStringLiteral(" From atarakonesh")
                                                  + QStringLiteral(" WHERE  (Disabled = 0) ") + QStringLiteral(" ORDER BY tartib;")),
-                                      u"tarakoneshid");
+                                                    u"tarakoneshid");
 
         documents::arResid& r = engine::Report::shared<documents::arResid>();
         if (r.printLog().blnPrintNum()) {
@@ -262,7 +206,7 @@ int main(int argc, char** argv)
             bench::drawDirect(r.pages(), textPdf, int(r.pages().pages.size()), {.shapesAndPictures = false});
         }
 
-        Best query, run, pdf, direct, directText, clipped;
+        bench::Best query, run, pdf, direct, directText, clipped;
         long queryHwm = -1, runHwm = -1, pdfHwm = -1, retained = -1;
         int rows = 0, documents = 0;
         const bool peakReset = bench::resetPeak();

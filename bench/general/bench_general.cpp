@@ -15,6 +15,7 @@
 #include "bench/support/bench_host.h"
 #include "bench/support/direct_drawing.h"
 #include "bench/support/process_memory.h"
+#include "bench/support/timing.h"
 #include "core/grid_view.h"
 #include "core/shared_state.h"
 #include "ledger/ar_kardex.h"
@@ -28,11 +29,14 @@
 #include "platform/grid/flex_grid.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 using namespace zt;
@@ -66,7 +70,9 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        bench::Host host(1403, com::Currency::fromInt(1));
+        // The host as it starts the library; the system object's date format and the reporting
+        // user left as they are.
+        bench::HostSession host({.year = 1403, .warehouse = com::Currency::fromInt(1), .dateFormat = std::nullopt, .reportingUser = {}});
         auto& pg = dynamic_cast<db::pg::PgConnection&>(*core::databaseOf(core::shared().gReportConn, QStringLiteral("gReportConn")));
         // The previous solar year of the data: its first two digits from the newest document.
         const QString last = com::toText(pg.executeNative(QStringLiteral("select max(MoaserDate) from dbo.aSanad")).value(0));

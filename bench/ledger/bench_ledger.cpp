@@ -18,6 +18,7 @@
 
 #include "bench/support/bench_connection.h"
 #include "bench/support/bench_host.h"
+#include "bench/support/timing.h"
 #include "bench/support/direct_drawing.h"
 #include "bench/support/process_memory.h"
 #include "core/report_dialog.h"
@@ -126,7 +127,8 @@ int main(int argc, char** argv)
             last = com::toText(probe.execute(QStringLiteral("select max(MoaserDate) from dbo.aSanad")).value(0));
         }
         const QString year = QStringLiteral("%1").arg(last.left(2).toInt() - 1, 2, 10, QLatin1Char('0'));
-        bench::Host host(qint16(1300 + year.toInt()), com::Currency::fromInt(1));
+        bench::HostSession host({.year = qint16(1300 + year.toInt()), .warehouse = com::Currency::fromInt(1),
+                                 .dateFormat = std::nullopt, .reportingUser = {}});
         auto database = core::databaseOf(core::shared().gReportConn, QStringLiteral("gReportConn"));
 
         // Every warehouse of user 1 and every type the user has in any of them.

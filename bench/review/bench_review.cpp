@@ -18,8 +18,10 @@
 //   ZT_PGHOST=DIR/socket ZT_PGPORT=PORT ZT_PGDATABASE=zentrove_bench_review build/bench/review/bench_review
 
 #include "bench/support/bench_connection.h"
+#include "bench/support/bench_host.h"
 #include "bench/support/direct_drawing.h"
 #include "bench/support/process_memory.h"
+#include "bench/support/timing.h"
 #include "core/form_services.h"
 #include "core/report_dialog.h"
 #include "core/shared_state.h"
@@ -56,53 +58,6 @@ namespace {
 // The quarter: the first three months of the year before the anchor's (1402 for 14031229).
 const QString kFrom = QStringLiteral("020101");
 const QString kTo = QStringLiteral("020331");
-
-QString keyList(db::Recordset rs, const char16_t* column)
-{
-    QString text;
-    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
-        text += QStringLiteral(" , ") + com::toText(rs.value(column));
-    return text.mid(2);
-}
-
-// The warehouse application as it starts the library: its in-house system and connection
-// objects, the report manager bound late, user 1 on warehouse 1.101, the year of the quarter.
-class Host {
-public:
-    Host()
-    {
-        const db::ConnectionParams p = bench::connectionParams();
-        const QString ini = dir_.filePath(QStringLiteral("anbar.ini"));
-        QFile f(ini);
-        if (!f.open(QIODevice::WriteOnly))
-            throw std::runtime_error("cannot write the host's settings file");
-        f.write(QStringLiteral("[Database]\nEngine=PostgreSQL\nPort=%1\n").arg(p.port).toUtf8());
-        f.close();
-        system_ = com::Registry::create(QStringLiteral("Kestrum.CSystem"));
-        system_->put(QStringLiteral("SetFileName"), ini);
-        system_->put(QStringLiteral("LogFileName"), dir_.filePath(QStringLiteral("anbar.log")));
-        system_->put(QStringLiteral("DateFormat"), 2);
-        conn_ = com::toObject(system_->call(QStringLiteral("NewConnection"), {p.server, p.database, p.user, p.password}));
-        conn_->put(QStringLiteral("IniFileName"), ini);
-        conn_->put(QStringLiteral("IniFileSectionHasDBName"), false);
-        conn_->call(QStringLiteral("OpenConnection"));
-        manager_ = com::Registry::create(QStringLiteral("Zentrove.CReportMan"));
-        manager_->putRef(QStringLiteral("Template"), com::toVariant(system_));
-        manager_->call(QStringLiteral("DefineConnection"), {com::toVariant(conn_)});
-        manager_->call(QStringLiteral("SetUserID"), {1, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()});
-        manager_->call(QStringLiteral("InitBaseData"), {com::int16(1402), com::currency(com::Currency::fromRaw(11010))});
-        manager_->put(QStringLiteral("rpUserName"), QStringLiteral("مدير انبار"));
-    }
-
-private:
-    QTemporaryDir dir_;
-    com::ObjectPtr system_, conn_, manager_;
-};
-
-struct Best {
-    qint64 ms = -1;
-    void keep(qint64 v) { ms = ms < 0 ? v : qMin(ms, v); }
-};
 
 // psql's own time for the statement (the best of `repeat`), its rows thrown away.
 double psqlMs(const QString& sql, int repeat)
@@ -153,8 +108,8 @@ int main(int argc, char** argv)
         core::shared().gReportTitle = QStringLiteral("شركت نمونه");
 
         // fRFilter's values with its defaults but the quarter.
-        const QString anbars = keyList(c.execute(core::WarehouseRightsSql(1)), u"anbarsn");
-        const QString types = keyList(c.execute(core::WarehouseTypeRightsSql(1, com::Currency::fromRaw(11010))), u"NoeAnbarSN");
+        const QString anbars = bench::recordKeyList(c.execute(core::WarehouseRightsSql(1)), u"anbarsn");
+        const QString types = bench::recordKeyList(c.execute(core::WarehouseTypeRightsSql(1, com::Currency::fromRaw(11010))), u"NoeAnbarSN");
         QVariantList values = {QStringLiteral(" "), kFrom, kTo};
         for (int i = 0; i < 4; ++i)
             values << com::missing();
@@ -172,7 +127,7 @@ int main(int argc, char** argv)
         const QString directPdf = dir.filePath(QStringLiteral("direct.pdf"));
         review::actrep2& r = engine::Report::shared<review::actrep2>();
 
-        Best call, run, pdf, direct;
+        bench::Best call, run, pdf, direct;
         long runPeak = -1;
         int rows = 0, pages = 0;
         for (int k = 0; k < repeat; ++k) {
@@ -217,7 +172,7 @@ int main(int argc, char** argv)
 
         // The rial review and the counts over the same quarter, through their dialogs: the
         // statement each builds, its run, and the Excel button of the detailed review.
-        Host host;
+        bench::HostSession host({.year = 1402, .warehouse = com::Currency::fromRaw(11010)});
         controls::ScopedSeam<controls::ScriptedMessageBox> messages;
         controls::ScopedSeam<controls::ScriptedFileDialog> files;
         const QString fromText = kFrom.left(2) + QLatin1Char('/') + kFrom.mid(2, 2) + QLatin1Char('/') + kFrom.right(2);

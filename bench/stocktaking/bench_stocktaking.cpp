@@ -12,6 +12,7 @@
 
 #include "bench/support/bench_connection.h"
 #include "bench/support/direct_drawing.h"
+#include "bench/support/timing.h"
 #include "core/form_services.h"
 #include "platform/inhouse/system.h"
 #include "platform/com/variant.h"
@@ -45,26 +46,13 @@ QString keyList(db::Connection& c, const QString& sql)
     return QLatin1Char(' ') + keys.join(QStringLiteral(" , "));
 }
 
-struct Best {
-    qint64 ms = -1;
-    void keep(qint64 v) { ms = ms < 0 ? v : std::min(ms, v); }
-};
-
-qint64 timed(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.elapsed();
-}
-
 // Runs the layout on the recordset and exports it; the direct drawing of the same pages; the
 // two take turns at going first. Returns (run + PDF, direct) best of `repeat`.
 template <class T>
 std::pair<qint64, qint64> printAgainstDirect(const db::Recordset& rs, int repeat, const QString& dir, const char* name,
                                             const std::function<void(T&)>& fill = {})
 {
-    Best engineBest, directBest;
+    bench::Best engineBest, directBest;
     const QString enginePdf = dir + QStringLiteral("/engine.pdf");
     const QString directPdf = dir + QStringLiteral("/direct.pdf");
     int pages = 0;
@@ -73,7 +61,7 @@ std::pair<qint64, qint64> printAgainstDirect(const db::Recordset& rs, int repeat
         if (fill)
             fill(layout);
         auto engineSide = [&] {
-            engineBest.keep(timed([&] {
+            engineBest.keep(bench::timed([&] {
                 layout.dataControl().setRecordset(rs);
                 layout.run();
                 engine::exportPdf(layout.pages(), enginePdf);
@@ -125,10 +113,10 @@ int main(int argc, char** argv)
         // 1. Identity cards with stock, every warehouse and type.
         const QString sql = stocktaking::frmRptKartShenasaee::stockCardsText(keyList(c, QStringLiteral("select AnbarSN from aAnbar order by 1")),
                                                                              keyList(c, QStringLiteral("select NoeAnbarSN from aNoeAnbar order by 1")));
-        Best query;
+        bench::Best query;
         db::Recordset cards;
         for (int i = 0; i < repeat; ++i)
-            query.keep(timed([&] { cards = c.execute(sql); }));
+            query.keep(bench::timed([&] { cards = c.execute(sql); }));
         std::printf("cards_with_stock %d\ncards_query_ms %lld\n", cards.RecordCount(), query.ms);
         printAgainstDirect<stocktaking::RptKartShenasaeeKala>(cards, repeat, temp.path(), "cards",
             [](stocktaking::RptKartShenasaeeKala& r) { r.remainingWanted = [] { return true; }; });
@@ -137,8 +125,8 @@ int main(int argc, char** argv)
         const QString period = com::toText(c.execute(QStringLiteral(
             "select top 1 AnbarGardaniID from aBargShomaresh group by AnbarGardaniID order by count(*) desc, AnbarGardaniID")).value(0));
         db::Recordset result, tags;
-        const qint64 resultMs = timed([&] { result = c.callProcedure(QStringLiteral("spr_AnbarGardani"), {period, QStringLiteral("ALL")}); });
-        const qint64 tagsMs = timed([&] { tags = c.callProcedure(QStringLiteral("spr_BargShomKala"), {period, 0}); });
+        const qint64 resultMs = bench::timed([&] { result = c.callProcedure(QStringLiteral("spr_AnbarGardani"), {period, QStringLiteral("ALL")}); });
+        const qint64 tagsMs = bench::timed([&] { tags = c.callProcedure(QStringLiteral("spr_BargShomKala"), {period, 0}); });
         std::printf("period %s\nperiod_items %d\nspr_AnbarGardani_ms %lld\ntag_sheets %d\nspr_BargShomKala_ms %lld\n", qPrintable(period),
                     result.RecordCount(), resultMs, tags.RecordCount(), tagsMs);
         printAgainstDirect<stocktaking::arShomareshKala>(result, repeat, temp.path(), "result");

@@ -1,35 +1,41 @@
 #pragma once
-// The warehouse application as the database benchmarks start the library: the in-house system
-// and connection objects on the sample database (bench_connection.h), the report manager bound
-// late with user 1. Also the best-of-K timing the benchmarks share.
+// The warehouse application as it starts the library, for the benchmarks that go through the
+// report manager and its dialogs: its in-house system and connection objects (the engine
+// named by its settings file), the report manager bound late, the user, the company, the
+// year and the current warehouse.
 
 #include "platform/com/currency.h"
 #include "platform/com/object.h"
+#include "platform/db/recordset.h"
 
+#include <QString>
 #include <QTemporaryDir>
-#include <QtGlobal>
 
-#include <functional>
+#include <optional>
 
 namespace zt::bench {
 
-class Host {
+// What the host passes on: the company is "شركت نمونه".
+struct HostSettings {
+    qint16 year = 1403;                                     // InitBaseData's year
+    com::Currency warehouse = com::Currency::fromInt(1);    // the current warehouse
+    qint32 userId = 1;
+    std::optional<qint32> dateFormat = 2;                   // the system object's DateFormat; none: left as it is
+    QString reportingUser = QStringLiteral("مدير انبار");   // rpUserName; empty: not set
+};
+
+class HostSession {
 public:
-    // User 1 of "شركت نمونه" in solar year `year` (1402, ...) on warehouse `anbarSN`.
-    Host(qint16 year, com::Currency anbarSN);
+    // Connects as bench::connectionParams() names the database.
+    explicit HostSession(const HostSettings& settings);
 
 private:
     QTemporaryDir dir_;
     com::ObjectPtr system_, conn_, manager_;
 };
 
-// The least of the times kept (-1 before the first).
-struct Best {
-    qint64 ms = -1;
-    void keep(qint64 v) { ms = ms < 0 ? v : qMin(ms, v); }
-};
-
-// The wall time of f in milliseconds.
-qint64 timed(const std::function<void()>& f);
+// A key list as the dialog frame builds it from a list with nothing selected: every key of
+// the column, each after " , ", the first two characters dropped.
+QString recordKeyList(db::Recordset rs, const char16_t* column);
 
 } // namespace zt::bench

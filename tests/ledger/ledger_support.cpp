@@ -26,7 +26,8 @@ PrintRecorder::PrintRecorder(engine::Report& layout, const QStringList& detailFi
         };
     };
     hook(QStringLiteral("Detail"), detailFields);
-    hook(QStringLiteral("GroupFooter1"), footerFields);
+    if (!footerFields.isEmpty())
+        hook(QStringLiteral("GroupFooter1"), footerFields);
 }
 
 std::vector<PrintedRow> PrintRecorder::detail() const

@@ -24,7 +24,8 @@ struct PrintedRow {
 };
 
 // Records, just before each named section prints, the texts of the named fields (and the
-// colour of the first). Installs itself on the layout's BeforePrint handlers.
+// colour of the first). Installs itself on the layout's BeforePrint handlers; no footer
+// fields: the footer is not watched.
 class PrintRecorder {
 public:
     PrintRecorder(engine::Report& layout, const QStringList& detailFields, const QStringList& footerFields);
