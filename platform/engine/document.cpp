@@ -234,13 +234,20 @@ std::uint32_t Page::appendText(const QString& text)
 // Equal texts on a page are kept once: a report repeats its warehouse, document type, date and
 // unit row after row, and each item refers to the one copy. While a page is filled, an open
 // addressing index over the pool (offsets plus one, 0 free, and the text's hash; at most half
-// taken) finds a text
-// already there; it is built again from the items when a page that was squeezed, loaded or
-// compacted is added to.
+// taken) finds a text already there; it is built again from the items when a page that was
+// squeezed, loaded or compacted is added to.
 std::uint32_t Page::shareLast(std::vector<char>& pool, std::uint32_t ref)
 {
     if (textIndex_.empty())
         indexTexts(ref);
+    const std::uint32_t at = indexText(pool, ref);
+    if (at != ref)
+        pool.resize(ref);   // the same text is there already: the item refers to it
+    return at;
+}
+
+std::uint32_t Page::indexText(const std::vector<char>& pool, std::uint32_t ref)
+{
     const char* bytes = nullptr;
     std::uint32_t n = 0;
     poolText(pool, ref, &bytes, &n);
@@ -248,36 +255,21 @@ std::uint32_t Page::shareLast(std::vector<char>& pool, std::uint32_t ref)
     const size_t mask = textIndex_.size() - 1;
     size_t h = hash & mask;
     for (; textIndex_[h].ref; h = (h + 1) & mask) {
+        const std::uint32_t other = textIndex_[h].ref - 1;
+        if (other == ref)
+            return ref;
         if (textIndex_[h].hash != hash)
             continue;
-        const std::uint32_t other = textIndex_[h].ref - 1;
         const char* otherBytes = nullptr;
         std::uint32_t otherLength = 0;
         poolText(pool, other, &otherBytes, &otherLength);
-        if (otherLength == n && std::memcmp(otherBytes, bytes, n) == 0) {
-            pool.resize(ref);   // the same text is there already: the item refers to it
+        if (otherLength == n && std::memcmp(otherBytes, bytes, n) == 0)
             return other;
-        }
     }
     textIndex_[h] = TextEntry{ref + 1, hash};
     if (++indexedTexts_ * 2 > textIndex_.size())
         rehashTexts(textIndex_.size() * 2);
     return ref;
-}
-
-void Page::insertText(const std::vector<char>& pool, std::uint32_t ref)
-{
-    const char* bytes = nullptr;
-    std::uint32_t n = 0;
-    poolText(pool, ref, &bytes, &n);
-    const auto hash = std::uint32_t(hashBytes(bytes, n));
-    const size_t mask = textIndex_.size() - 1;
-    size_t h = hash & mask;
-    for (; textIndex_[h].ref; h = (h + 1) & mask)
-        if (textIndex_[h].ref - 1 == ref)
-            return;
-    textIndex_[h] = TextEntry{ref + 1, hash};
-    ++indexedTexts_;
 }
 
 void Page::emptyTextIndex()
@@ -299,7 +291,7 @@ void Page::indexTexts(std::uint32_t end)
     emptyTextIndex();
     for (const Slot& s : slots_)
         if (kindOf(s) == std::uint32_t(ItemKind::Text) && s.ref < end)
-            insertText(pool_, s.ref);
+            indexText(pool_, s.ref);
 }
 
 void Page::rehashTexts(size_t size)

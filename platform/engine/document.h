@@ -166,7 +166,7 @@ private:
     std::uint32_t pictureIndex(const QByteArray& data);
     std::uint32_t appendText(const QString& text);
     std::uint32_t shareLast(std::vector<char>& pool, std::uint32_t ref);
-    void insertText(const std::vector<char>& pool, std::uint32_t ref);
+    std::uint32_t indexText(const std::vector<char>& pool, std::uint32_t ref);
     void emptyTextIndex();
     void indexTexts(std::uint32_t end);
     void rehashTexts(size_t size);
