@@ -30,6 +30,10 @@ function(zt_test name)
   target_compile_options(${name} PRIVATE ${ZT_WARNINGS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} zt_testsupport GTest::gtest GTest::gmock)
+  # Tests of the library get the report tests' host (tests/support/host) at hand.
+  if("zentrove" IN_LIST ARG_DEPS AND TARGET zt_reporthost)
+    target_link_libraries(${name} PRIVATE zt_reporthost)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set(env "QT_QPA_PLATFORM=offscreen" "LC_ALL=C.UTF-8"
           "ZT_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "ZT_BINARY_DIR=${PROJECT_BINARY_DIR}")

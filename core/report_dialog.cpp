@@ -40,6 +40,9 @@ const QString OkCaption = QStringLiteral("تائيد");
 const QString CloseCaption = QStringLiteral("بازگشت");
 const QString FromDateField = QStringLiteral("از تاريخ");
 const QString ToDateField = QStringLiteral("تا تاريخ");
+const QString NoWarehouseChosen = QStringLiteral("انبار مشخص نشده است");
+const QString NoTypeChosen = QStringLiteral("نوع انبار مشخص نشده است");
+const QString NoToDate = QStringLiteral("تا تاريخ مشخص نشده است");
 } // namespace frame_text
 
 namespace {
@@ -195,6 +198,10 @@ void ReportDialogFrame::stepGridView()
         viReport_->Init(this, host("picGridRpt"));
         visibleGrid_ = NewViewer(shared().gReportConn);
         visibleGrid_->Init(this, host("picGrid"));
+        return;
+    case G::ViewerInPicGrid:
+        visibleGrid_ = NewViewer(shared().gReportConn);
+        visibleGrid_->Init(host("picGrid"), host("picGrid"));
         return;
     }
 }
@@ -492,6 +499,21 @@ QString ReportDialogFrame::checkedFromDate(Blank blank, const QString& fieldName
 QString ReportDialogFrame::checkedToDate(Blank blank, const QString& fieldName) const
 {
     return checkedDate(toBox_, fieldName, blank);
+}
+
+QString ReportDialogFrame::missingFilters(const controls::ListBox* warehouses, const controls::ListBox* types,
+                                          QString& toDate) const
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString missing;
+    if (warehouses->SelCount() == 0)
+        missing += frame_text::NoWarehouseChosen + crlf;
+    if (types->SelCount() == 0)
+        missing += frame_text::NoTypeChosen + crlf;
+    toDate = checkedToDate(Blank::Allowed).trimmed();
+    if (toDate.isEmpty())
+        missing += frame_text::NoToDate + crlf;
+    return missing;
 }
 
 void ReportDialogFrame::onClick(QAbstractButton* button, std::function<void()> handler, const QString& failureCaption)

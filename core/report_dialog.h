@@ -70,6 +70,9 @@ extern const QString OkCaption;        // "تائيد"
 extern const QString CloseCaption;     // "بازگشت"
 extern const QString FromDateField;    // "از تاريخ", the from-box as refusals name it
 extern const QString ToDateField;      // "تا تاريخ"
+extern const QString NoWarehouseChosen; // "انبار مشخص نشده است"
+extern const QString NoTypeChosen;      // "نوع انبار مشخص نشده است"
+extern const QString NoToDate;          // "تا تاريخ مشخص نشده است"
 } // namespace frame_text
 
 // The query texts of the rights-based lists.
@@ -87,7 +90,9 @@ struct FrameVariant {
     //                     the dialog's result view (dataView())
     //   HiddenAndVisible  Vi_Report hidden in picGridRpt, made first, then the visible CXViewer
     //                     of picGrid (visibleGrid()), whose query and Refresh are the dialog's own
-    enum class Grid { None, Hidden, Visible, Editable, HiddenAndVisible };
+    //   ViewerInPicGrid   only the visible CXViewer of picGrid (visibleGrid()), Init with the
+    //                     host and an empty reference; the dialog's result view
+    enum class Grid { None, Hidden, Visible, Editable, HiddenAndVisible, ViewerInPicGrid };
     enum class Dates {
         None,
         YearStartToToday,   // the first day of the current solar year to today
@@ -170,6 +175,11 @@ public:
     // guarded handler stops before its query.
     QString checkedFromDate(Blank blank, const QString& fieldName = frame_text::FromDateField) const;
     QString checkedToDate(Blank blank, const QString& fieldName = frame_text::ToDateField) const;
+    // The grid dialogs' filter check: a line (text and CR LF) for each of no warehouse chosen,
+    // no warehouse type chosen and a blank to-box, in this order; "" when nothing is missing.
+    // A to date that does not exist is refused on its own (InputRefused); toDate gets the
+    // checked to date (yymmdd, trimmed).
+    QString missingFilters(const controls::ListBox* warehouses, const controls::ListBox* types, QString& toDate) const;
 
     // ---- guarded handlers ----------------------------------------------------------------------
     // The button's clicked runs the handler inside runGuarded (dialog_services.h): a failure is

@@ -332,7 +332,10 @@ void FormatNumberField(engine::Control& field, bool blnUseText, bool blnWholeOnl
     field.text = shown;
 
     if (shown.isEmpty()) {
-        field.setValue(0);
+        // 0 whatever the field's own output format makes of it ("#,###" gives nothing,
+        // "#,###.##" a bare point).
+        field.dataValue = 0;
+        field.text = QStringLiteral("0");
         return;
     }
 

@@ -5,6 +5,7 @@
 #include "core/shared_state.h"
 #include "ledger/item_ranges.h"
 #include "ledger/kardex_layout.h"
+#include "ledger/ledger_controls.h"
 #include "platform/com/variant.h"
 #include "platform/controls/data_combo.h"
 #include "platform/controls/list_box.h"
@@ -65,20 +66,7 @@ void ShowFailure(QWidget* dialog, const QString& firstLine, const std::exception
 
 core::FrameVariant frmKardexNew::frameVariant()
 {
-    using V = core::FrameVariant;
-    V v;
-    v.grid = V::Grid::None;
-    v.dates = V::Dates::YearStartToToday;
-    v.warehouses = Source::Lookup;
-    v.noAccessCheck = true;
-    v.warehouseTypes = Source::Lookup;
-    v.typeList = V::TypeList::None;
-    v.themeFix = true;
-    v.enter = V::Enter::KeyPreview;
-    v.order = {V::Step::Fonts, V::Step::Version, V::Step::DateBoxes, V::Step::Warehouses, V::Step::WarehouseTypes,
-               V::Step::OwnLists, V::Step::ThemeFix};
-    v.unloadOrder = {V::UnloadStep::Recordsets, V::UnloadStep::Combos, V::UnloadStep::DateBoxes};
-    return v;
+    return LedgerFrameVariant(Source::Lookup, true);
 }
 
 frmKardexNew::frmKardexNew() : core::ReportDialogFrame(frameVariant())

@@ -3,6 +3,7 @@
 #include "core/conventions.h"
 #include "core/report_dialog.h"
 #include "core/report_template.h"
+#include "ledger/layout_parts.h"
 #include "platform/com/variant.h"
 #include "platform/controls/message_box.h"
 
@@ -67,23 +68,11 @@ arKardexNew::arKardexNew()
     ph.label(QStringLiteral("lblTitle"), 2760, 60, 6000, 360).fontOf(kFont, 12, true).align(HAlign::Center);
     ph.field(QStringLiteral("txtname"), 3960, 450, 3600, 330).fontOf(kFont, 11, true).align(HAlign::Center)
         .textOf(QStringLiteral("كاردكس كالا"));
-    ph.label(QStringLiteral("Label6"), 0, 60, 2100, 270, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kFont, 8).align(HAlign::Center);
-    ph.label(QStringLiteral("lblDate"), 1080, 360, 1020, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
-    ph.label(QStringLiteral("lblTime"), 0, 360, 1020, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
-    ph.label(QStringLiteral("lblPage"), 1200, 660, 900, 270, QStringLiteral(": صفحه ")).fontOf(kFont, 8);
-    ph.field(QStringLiteral("txtPageNo"), 0, 660, 1140, 270).fontOf(kFont, 8).align(HAlign::Center).ltr();
-    ph.label(QStringLiteral("Label22"), kWidth - 1000, 900, 1000, 270, QStringLiteral("از تاريـخ")).fontOf(kFont, 8, true);
-    ph.field(QStringLiteral("txtFromDate"), kWidth - 2100, 900, 1080, 270).fontOf(kFont, 8).format(QStringLiteral("##/##/##")).ltr();
-    ph.label(QStringLiteral("lblBarnamehID"), kWidth - 2900, 900, 760, 270, QStringLiteral("لغايت")).fontOf(kFont, 8, true);
-    ph.field(QStringLiteral("txtToDate"), kWidth - 4000, 900, 1080, 270).fontOf(kFont, 8).format(QStringLiteral("##/##/##")).ltr();
-    ph.label(QStringLiteral("lblVaziyat"), kWidth - 6600, 900, 2500, 270, QStringLiteral(" اسناد نهايي شده")).fontOf(kFont, 8, true);
+    AddDateTimeBlock(ph);
+    AddLedgerPeriodLine(ph, kWidth, 900, QStringLiteral(" اسناد نهايي شده"));
     ph.line(QStringLiteral("Line1"), 0, 1440, kWidth, 1440);
 
-    auto [gh2, gf2] = addGroup(QStringLiteral("GroupHeader2"), QString(), 360, QStringLiteral("GroupFooter2"), 0);
-    gh2->label(QStringLiteral("Label24"), kWidth - 720, 45, 720, 270, QStringLiteral("انبار")).fontOf(kFont, 9, true);
-    gh2->field(QStringLiteral("txtAnbar"), kWidth - 4320, 45, 3540, 270).fontOf(kFont, 9, true);
-    gh2->label(QStringLiteral("Label32"), kWidth - 5400, 45, 1000, 270, QStringLiteral("نوع انبار")).fontOf(kFont, 9, true);
-    gh2->field(QStringLiteral("txtNoeAnbar"), kWidth - 8900, 45, 3440, 270).fontOf(kFont, 9, true);
+    AddWarehouseTypeGroup(*this, kWidth);
 
     auto [gh1, gf1] = addGroup(QStringLiteral("GroupHeader1"), QString(), 900, QStringLiteral("GroupFooter1"), 330);
     {
@@ -163,42 +152,24 @@ arKardexNew::arKardexNew()
         s.onAfterPrint = [this] { intRadif.reset(); };
     }
 
-    Section& pf = addPageFooter(360);
-    pf.label(QStringLiteral("Label11"), kWidth - 1500, 45, 1500, 270, QStringLiteral(" : گزارش گيرنده ")).fontOf(kFont, 8);
-    pf.label(QStringLiteral("lblReporter"), kWidth - 5100, 45, 3600, 270).fontOf(kFont, 8);
-    pf.onFormat = [this] { core::SetPageNumberField(*this); };
+    AddReporterFooter(*this, kWidth);
     addReportFooter(0);
     ph.onFormat = [this] { core::FillHeaderFurniture(*this); };
 }
 
 void arKardexNew::SetKardexDataFields()
 {
-    sectionNamed(u"GroupHeader2").grouping(QStringLiteral("anbarnoeanbar"));
-    sectionNamed(u"GroupHeader1").grouping(QStringLiteral("KalaCode"));
-    const std::pair<const char16_t*, const char*> fields[] = {
-        {u"txtAnbar", "Anbar"},       {u"txtNoeAnbar", "NoeAnbar"},     {u"txtKalaCode", "KalaCode"},
-        {u"txtKala", "Kala"},         {u"txtVahed", "Vahed"},           {u"txtBefore", "MojoodiBefore"},
-        {u"txtDate", "MoaserDate"},   {u"txtShomare", "Shomareh"},      {u"Field109", "Shomareh1"},
-        {u"txtTarakonesh", "Tarakonesh"}, {u"txtVaziyat", "Vaziyat"},   {u"txtVarede", "Varede"},
-        {u"txtSadere", "Sadere"},     {u"txtTarafesanad", "taraf"}};
-    for (const auto& [control, column] : fields)
-        ctl(control).bind(QString::fromLatin1(column));
-    ctl(u"txtSumVarede").sum(QStringLiteral("Varede"), QStringLiteral("GroupHeader1"));
-    ctl(u"txtSumSadere").sum(QStringLiteral("Sadere"), QStringLiteral("GroupHeader1"));
+    SetLedgerDataFields(*this);
+    ctl(u"Field109").bind(QStringLiteral("Shomareh1"));
 }
 
 void arKardexNew::initialize()
 {
-    auto attempt = [](auto&& step) {
-        try {
-            step();
-        } catch (const std::exception&) {
-        }
-    };
-    attempt([this] { core::SetupReport(*this); });
-    attempt([this] { options.insert(QStringLiteral("PrintSectionsWhole"), true); });
-    attempt([this] { core::CenterReportTitle(*this, {QStringLiteral("lblTitle")}); });
-    attempt([this] { SetKardexDataFields(); });
+    InitializeLayout(*this, true);
+    try {
+        SetKardexDataFields();
+    } catch (const std::exception&) {
+    }
     preview().contentsEnabled = true;
     preview().contentsVisible = true;
     blnLoadBefore = true;

@@ -161,16 +161,9 @@ std::optional<qint16> FrmSefaParam::percentage(const QString& text)
 FrmSefaParam::Choice FrmSefaParam::choice() const
 {
     Choice c;
-    QString missing;
-    const QString crlf = QStringLiteral("\r\n");
-    if (lstAnbar->SelCount() == 0)
-        missing += sefaresh_text::NoWarehouse + crlf;
-    if (lstAnbarType->SelCount() == 0)
-        missing += sefaresh_text::NoType + crlf;
     // A date that does not exist is refused on its own; a blank one is among the missing.
-    const QString date = core::checkedDate(toDateBox(), QStringLiteral("تا تاريخ"), core::Blank::Allowed).trimmed();
-    if (date.isEmpty())
-        missing += sefaresh_text::NoDate + crlf;
+    QString date;
+    const QString missing = missingFilters(lstAnbar, lstAnbarType, date);
     if (!missing.isEmpty()) {
         c.refusal = missing;
         c.refusalButtons = kMissingButtons;

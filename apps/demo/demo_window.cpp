@@ -186,6 +186,12 @@ void DemoWindow::buildUi()
         item->setData(Qt::UserRole, key);
         lstReportKeys_->addItem(item);
     }
+    // Keys the report manager hands to the general warehouse report dialog.
+    for (const auto& [key, caption] : kGeneralReportKeys) {
+        auto* item = new QListWidgetItem(QStringLiteral("%1  (%2)").arg(QString::fromUtf8(caption), QString::fromLatin1(key)));
+        item->setData(Qt::UserRole, QString::fromLatin1(key));
+        lstReportKeys_->addItem(item);
+    }
     byKeyColumn->addWidget(lstReportKeys_, 1);
     cmdGetReport_ = new QPushButton(QStringLiteral("باز كردن گزارش"), byKey);
     cmdGetReport_->setObjectName(QStringLiteral("cmdGetReport"));

@@ -44,6 +44,17 @@ const std::array<const char*, 23> kKeyCaptions{{
     "هزينه حمل",
 }};
 
+const std::array<GeneralKey, 8> kGeneralReportKeys{{
+    {"MojoodieKala", "موجودي كالا"},
+    {"MojoodiAVBSN", "وضعيت عملكرد (ورودي، خروجي، موجودي)"},
+    {"Kardex", "كاردكس كالاي انبار"},
+    {"TahvilBeAnbar", "تحويل به انبار ديگر / فروش"},
+    {"0", "تحويل به مركز خاص"},
+    {"1", "تحويل كالاي خاص به مراكز"},
+    {"2", "تحويل به واحد خاص"},
+    {"3", "تحويل كالاي خاص به واحدها"},
+}};
+
 namespace {
 
 QString resourceText(const QString& file)

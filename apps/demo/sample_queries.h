@@ -34,6 +34,13 @@ extern const std::array<NameInfo, 10> kNames;
 // Persian captions of the 23 report keys, in the report manager's order.
 extern const std::array<const char*, 23> kKeyCaptions;
 
+// Further keys that reach the general warehouse report dialog, with their Persian captions.
+struct GeneralKey {
+    const char* key;
+    const char* caption;
+};
+extern const std::array<GeneralKey, 8> kGeneralReportKeys;
+
 // Sample SQL texts. Keys enter the text as the decimal text of a fixed-point value only.
 // The exit permits and the inspection form take the host's own query texts of the sample
 // database (sampledb/host_queries/<name>.sql, compiled in), with `keys` in place of @Keys

@@ -24,7 +24,10 @@ QString& drawnFace()
 
 QStringList tahomaFiles()
 {
-    return {QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"), QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf")};
+    // The regular face only: the package's bold face draws its Latin digits and "/" from a
+    // lighter, wider design ("02/ 03/ 04" in a bold date), so bold Tahoma is emboldened from
+    // the regular face on screen, and reports draw it with DejaVu Sans Bold.
+    return {QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")};
 }
 
 QString loadTahoma(const QStringList& files)

@@ -7,9 +7,10 @@
 
 namespace zt::controls {
 
-// "Tahoma" is drawn with Tahoma itself when its files are installed (Debian's fonts-wine:
+// "Tahoma" is drawn with Tahoma itself when its file is installed (Debian's fonts-wine:
 // Tahoma's advance widths and line spacing, with the Arabic and Persian letters), loaded for
-// the process from tahomaFiles(); without them with DejaVu Sans (close to Tahoma's proportions,
+// the process from tahomaFiles() (bold emboldened from the regular face; the engine draws
+// bold Tahoma in reports with DejaVu Sans Bold); without them with DejaVu Sans (close to Tahoma's proportions,
 // with the Persian letters). Either way Noto Sans Arabic covers what the face lacks, and the
 // Persian display faces (Nazanin, Titr, Traffic, ...) are drawn with Noto Naskh Arabic. Safe to
 // call any number of times.

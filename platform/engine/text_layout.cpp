@@ -39,7 +39,11 @@ const QFont& fontFor(const FontSpec& spec)
     for (auto& [s, f] : bucket)
         if (s == spec)
             return f;
-    QFont f(spec.family);
+    // Bold Tahoma: the installed Tahoma has a regular face only (see fonts.h), and a bold
+    // emboldened from it reads back from a PDF letter by letter; DejaVu Sans Bold stands in.
+    const bool boldTahoma = spec.bold && spec.family.compare(QLatin1String("Tahoma"), Qt::CaseInsensitive) == 0
+        && controls::tahomaFace() == QLatin1String("Tahoma");
+    QFont f(boldTahoma ? QStringLiteral("DejaVu Sans") : spec.family);
     f.setPixelSize(qMax(1, qRound(spec.pointSize * 20)));
     f.setBold(spec.bold);
     f.setItalic(spec.italic);

@@ -106,7 +106,7 @@ TEST_F(DemoWindowTest, SignsInAndHandsTheUserAndWarehouseToTheReportManager)
         EXPECT_EQ(d.warehouseName, w.host().warehouses()[3].name);
 }
 
-TEST_F(DemoWindowTest, OffersTheTenNamesAndThe23KeysInTheReportManagersOrder)
+TEST_F(DemoWindowTest, OffersTheTenNamesThe23KeysInTheReportManagersOrderAndTheGeneralReportKeys)
 {
     demo::DemoWindow w(std::make_unique<demo::DemoHost>(settings(1)));
     QStringList names, keys;
@@ -114,6 +114,10 @@ TEST_F(DemoWindowTest, OffersTheTenNamesAndThe23KeysInTheReportManagersOrder)
         names << QString::fromLatin1(n);
     for (const core::ReportKey& k : core::kReportKeys)
         keys << QString::fromLatin1(k.key);
+    // Then the keys of the general warehouse report.
+    keys << QStringLiteral("MojoodieKala") << QStringLiteral("MojoodiAVBSN") << QStringLiteral("Kardex")
+         << QStringLiteral("TahvilBeAnbar") << QStringLiteral("0") << QStringLiteral("1") << QStringLiteral("2")
+         << QStringLiteral("3");
     EXPECT_EQ(keysOf(child<QListWidget>(w, "lstReportNames")), names);
     EXPECT_EQ(keysOf(child<QListWidget>(w, "lstReportKeys")), keys);
 }

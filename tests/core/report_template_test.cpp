@@ -561,6 +561,19 @@ TEST_P(NumberField, ShowsTheSharedFormat)
     }
 }
 
+// A zero shows 0 also on a field whose own output format writes nothing ("#,###") or a bare
+// point ("#,###.##") for it.
+TEST(NumberFieldFormat, ZeroShowsZeroWhateverTheFieldsOutputFormat)
+{
+    for (const char* format : {"#,###", "#,###.##", "#,#", "#.###"}) {
+        Control f(ControlKind::Field, QStringLiteral("txtMeghdar"));
+        f.outputFormat = QString::fromLatin1(format);
+        f.setValue(QVariant::fromValue(com::Currency()));
+        FormatNumberField(f, false, false);
+        EXPECT_EQ(f.value(), QStringLiteral("0")) << format;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, NumberField,
     ::testing::Values(

@@ -174,6 +174,8 @@ TEST(Fit, EveryRegisteredLayoutHasACase)
     const QStringList covered = {
         // warehouse documents (this file)
         "arResid", "arMojavez", "arAzmayesh", "arErsal", "ResidErsalAzmayeh",
+        // the general warehouse report (tests/ledger/general/general_fit_test.cpp)
+        "arMoghaEnteAnbTaf", "arMoghaEnteAnbKol", "arMojoodi", "arMojoodiAVBSN", "arKardex", "arAnbarBeAnbar",
         // stock-taking and item master (tests/stocktaking/fit_test.cpp)
         "arShomAnbarGardani", "arShomareshHa", "arShomareshHa_A4", "arBargShomKala", "arBargShomKala_A4", "arListKala_2",
     };

@@ -1,6 +1,10 @@
 #include "tests/ledger/ledger_support.h"
 
 #include "platform/com/variant.h"
+#include "tests/documents/support.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
 
 namespace zt::test {
 
@@ -22,7 +26,8 @@ PrintRecorder::PrintRecorder(engine::Report& layout, const QStringList& detailFi
         };
     };
     hook(QStringLiteral("Detail"), detailFields);
-    hook(QStringLiteral("GroupFooter1"), footerFields);
+    if (!footerFields.isEmpty())
+        hook(QStringLiteral("GroupFooter1"), footerFields);
 }
 
 std::vector<PrintedRow> PrintRecorder::detail() const
@@ -54,6 +59,35 @@ QVariantList kardexRow(const QString& anbarnoeanbar, const QString& kalaCode, do
     return {1.101, QStringLiteral("انبار مركزي"), 1.101, QStringLiteral("مواد اوليه"), anbarnoeanbar, 10.101, kalaCode,
             QStringLiteral("پيچ فولادي 12"), 1, QStringLiteral("اتصالات"), QStringLiteral("عدد"), date, 1001, com::null(),
             QStringLiteral("شركت نمونه"), QStringLiteral("رسيد خريد داخلي"), 2, before, varede, sadere, vaziyat, com::null(), 7};
+}
+
+void SetLedgerUser(qint32 user)
+{
+    Host::instance().reportManager->call(QStringLiteral("SetUserID"),
+                                         {user, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()});
+}
+
+void GetReportByKey(const QString& key)
+{
+    Host::instance().reportManager->call(QStringLiteral("GetReport"), {com::currency(com::Currency()), key, QString()});
+}
+
+void SetAnchorYear(QLineEdit* from, QLineEdit* to)
+{
+    const QString anchor = qEnvironmentVariable("ZT_PGANCHOR"); // yyyymmdd
+    from->setText(anchor.mid(2, 2) + QStringLiteral("/01/01"));
+    to->setText(anchor.mid(2, 2) + u'/' + anchor.mid(4, 2) + u'/' + anchor.mid(6, 2));
+}
+
+std::vector<QVariantList> ClickAndRecord(QAbstractButton* button, const QString& procedure)
+{
+    Host::instance().calls->clear();
+    button->click();
+    std::vector<QVariantList> out;
+    for (const ProcedureCall& c : *Host::instance().calls)
+        if (c.name.compare(procedure, Qt::CaseInsensitive) == 0)
+            out.push_back(c.args);
+    return out;
 }
 
 } // namespace zt::test

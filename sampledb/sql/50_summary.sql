@@ -1,0 +1,102 @@
+-- The stock summary's additions to the sample database: accounting values of the document
+-- rows, a detail account code per party, and the rows the rial summary procedures read (their
+-- key lists through dbo.zt_key_list of 50_ledger.sql).
+SET search_path = dbo, public;
+
+-- Debit and credit of a row's rial record, derived from the record itself so that every scale
+-- of the generator has them: most equal the rial value (received values as debit, issued
+-- values as credit, 0 where the record has none), one record in seven differs by 5 %, one in
+-- nine has neither (NULL).
+ALTER TABLE dbo.aRialeSanad
+  ADD COLUMN Bed numeric(18,0) GENERATED ALWAYS AS (
+    CASE WHEN floor(RialeSanadSN)::bigint % 9 = 4 THEN NULL
+         WHEN floor(RialeSanadSN)::bigint % 7 = 3 THEN round(coalesce(GheymateVaredeh, 0) * 1.05)
+         ELSE coalesce(GheymateVaredeh, 0) END) STORED,
+  ADD COLUMN Bes numeric(18,0) GENERATED ALWAYS AS (
+    CASE WHEN floor(RialeSanadSN)::bigint % 9 = 4 THEN NULL
+         WHEN floor(RialeSanadSN)::bigint % 7 = 3 THEN round(coalesce(GheymateSadereh, 0) * 1.05)
+         ELSE coalesce(GheymateSadereh, 0) END) STORED;
+
+-- The party's detail account: "3" and its code filled to six digits (kept beside the party
+-- table, whose columns other readers list as they are).
+CREATE FUNCTION dbo.zt_acc_det_code(code varchar) RETURNS varchar
+LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT '3' || lpad(btrim(code), 6, '0') $$;
+
+-- One key given as text (a party's key): NULL for NULL or blank, else a decimal or an error.
+CREATE FUNCTION dbo.zt_key(k text, what text) RETURNS numeric
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF k IS NULL OR btrim(k) = '' THEN
+    RETURN NULL;
+  END IF;
+  IF k !~ '^\s*[0-9]+(\.[0-9]+)?\s*$' THEN
+    RAISE EXCEPTION '%: % is not a key', what, quote_literal(k);
+  END IF;
+  RETURN btrim(k)::numeric;
+END
+$$;
+
+-- The document rows the rial summaries by transaction, party and account read: dated FDate to
+-- TDate, type 255 left out, final documents only when Vaziyat is 4, filtered by the checked key
+-- lists (an empty warehouse or type list selects nothing; NULL transactions or party: every
+-- one) and the group and item ranges (NULL: an open end); with their names, the party's detail
+-- account and the row's rial and accounting values. `what` names the caller in a refusal.
+CREATE FUNCTION dbo.zt_rial_rows(
+  FDate varchar, TDate varchar, AnbarSN text, NoeAnbarSN text, FKala varchar, TKala varchar,
+  FGroup numeric, TGroup numeric, TarafeSanadSN text, TarakoneshID text, Vaziyat smallint, what text)
+RETURNS TABLE (
+  anbar varchar, noeanbar varchar, groupcode integer, groupdsc varchar, kalacode varchar, kaladsc varchar,
+  tartib integer, tarakonesh varchar, party varchar, acc varchar,
+  mv numeric, gv numeric, ms numeric, gs numeric, bed numeric, bes numeric)
+LANGUAGE plpgsql STABLE AS $$
+#variable_conflict use_variable
+DECLARE
+  anbars numeric[] := dbo.zt_key_list(AnbarSN);
+  types numeric[] := dbo.zt_key_list(NoeAnbarSN);
+  trans numeric[] := CASE WHEN TarakoneshID IS NULL THEN NULL ELSE dbo.zt_key_list(TarakoneshID) END;
+  partyKey numeric := dbo.zt_key(TarafeSanadSN, what || ' TarafeSanadSN');
+BEGIN
+  RETURN QUERY
+    SELECT a.Dsc::varchar, n.Dsc::varchar, g.GorooheKalaCode::int, g.Dsc::varchar, lpad(btrim(k.KalaCode), 16, '0')::varchar,
+           k.Dsc::varchar, t.Tartib, t.Dsc::varchar, coalesce(p.Dsc, ed.Dsc)::varchar, dbo.zt_acc_det_code(p.TarafeSanadCode),
+           coalesce(r.MeghdareVaredeh, 0), coalesce(rl.GheymateVaredeh, 0), coalesce(r.MeghdareSadereh, 0),
+           coalesce(rl.GheymateSadereh, 0), coalesce(rl.Bed, 0), coalesce(rl.Bes, 0)
+    FROM aRadifeSanad r
+    JOIN aSanad s ON s.SanadSN = r.SanadID
+    JOIN aKala k ON k.KalaSN = r.KalaID
+    JOIN aGorooheKala g ON g.GorooheKalaSN = k.GorooheKalaID
+    JOIN aAnbar a ON a.AnbarSN = s.AnbarID
+    JOIN aNoeAnbar n ON n.NoeAnbarSN = s.NoeAnbarID
+    JOIN aTarakonesh t ON t.TarakoneshID = s.TarakoneshID
+    LEFT JOIN aTarafeSanad p ON p.TarafeSanadSN = s.TarafeSanadID
+    LEFT JOIN aAnbar ed ON ed.AnbarSN = s.EDAnbarID
+    LEFT JOIN aRialeSanad rl ON rl.RadifeSanadID = r.RadifeSanadSN
+    WHERE s.MoaserDate >= FDate AND s.MoaserDate <= TDate AND s.TarakoneshID <> 255
+      AND (Vaziyat <> 4 OR s.Vaziyat = 4)
+      AND s.AnbarID = ANY (anbars) AND s.NoeAnbarID = ANY (types)
+      AND (trans IS NULL OR s.TarakoneshID = ANY (trans))
+      AND (partyKey IS NULL OR s.TarafeSanadID = partyKey)
+      AND (FGroup IS NULL OR g.GorooheKalaCode::int >= FGroup)
+      AND (TGroup IS NULL OR g.GorooheKalaCode::int <= TGroup)
+      AND (FKala IS NULL OR lpad(btrim(k.KalaCode), 16, '0') >= FKala)
+      AND (TKala IS NULL OR lpad(btrim(k.KalaCode), 16, '0') <= TKala);
+END
+$$;
+
+-- The body of spr_SarjamMojodiTaraRiali and spr_SarjamRialiAnbars (byWarehouse false: the
+-- warehouses totalled, aAnbarDsc NULL); see those procedures.
+CREATE FUNCTION dbo.zt_sarjam_tara_riali(
+  FDate varchar, TDate varchar, AnbarSN text, NoeAnbarSN text, FKala varchar, TKala varchar,
+  FGroup numeric, TGroup numeric, TarafeSanadSN text, TarakoneshID text, Vaziyat smallint, byWarehouse boolean, what text)
+RETURNS TABLE (
+  "aAnbarDsc" varchar, "aNoeAnbarDsc" varchar, "aGorooheKalaDsc" varchar, "aKalaDsc" varchar,
+  "aTarakoneshDsc" varchar, "aTarafeSanadDsc" varchar, "MeghdareVaredeh" numeric, "GheymateVaredeh" numeric,
+  "MeghdareSadereh" numeric, "GheymateSadereh" numeric, "ACC_DET_CODE" varchar)
+LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN byWarehouse THEN x.anbar END, x.noeanbar, x.groupdsc, x.kaladsc, x.tarakonesh, x.party,
+         sum(x.mv), sum(x.gv), sum(x.ms), sum(x.gs), x.acc
+  FROM dbo.zt_rial_rows(FDate, TDate, AnbarSN, NoeAnbarSN, FKala, TKala, FGroup, TGroup, TarafeSanadSN, TarakoneshID, Vaziyat, what) x
+  GROUP BY CASE WHEN byWarehouse THEN x.anbar END, x.noeanbar, x.groupcode, x.groupdsc, x.kalacode, x.kaladsc,
+           x.tartib, x.tarakonesh, x.party, x.acc
+  ORDER BY 1, 2, x.groupcode, x.kalacode, x.tartib, 6
+$$;
