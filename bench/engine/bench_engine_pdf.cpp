@@ -144,33 +144,6 @@ public:
 
 // ---- measuring --------------------------------------------------------------------------
 
-// What the document model itself holds: each page's buffers (item records, styles, pens, the
-// text pool), and the size its texts would take as UTF-8 and as UTF-16.
-struct ModelBytes {
-    size_t items = 0, textItems = 0, storage = 0, slots = 0, pool = 0, styles = 0;
-    size_t utf8 = 0, utf16 = 0;
-};
-
-ModelBytes modelBytes(const Document& doc)
-{
-    ModelBytes m;
-    for (const Page& page : doc.pages) {
-        m.items += size_t(page.itemCount());
-        m.storage += page.storageBytes() + sizeof(Page);
-        m.slots += page.slots().capacity() * sizeof(Page::Slot);
-        m.pool += page.textPool().capacity();
-        m.styles += page.textStyles().size();
-        for (int i = 0; i < page.itemCount(); ++i)
-            if (page.kindAt(i) == ItemKind::Text) {
-                ++m.textItems;
-                const QString text = page.textAt(i);
-                m.utf8 += size_t(text.toUtf8().size());
-                m.utf16 += size_t(text.size()) * 2;
-            }
-    }
-    return m;
-}
-
 struct Options {
     int rows = 200000;
     int repeat = 1;
@@ -335,7 +308,7 @@ int main(int argc, char** argv)
 
     const Document& doc = r.pages();
     const int pages = int(doc.pages.size());
-    const ModelBytes m = modelBytes(doc);
+    const bench::ModelBytes m = bench::modelBytes(doc);
     std::printf("rows %d pages %d items %zu text_items %zu fonts %zu\n", o.rows, pages, m.items, m.textItems,
                 doc.fonts.size());
     std::printf("run_ms %lld (%.2f us per row)\n", runMs, runMs * 1000.0 / o.rows);

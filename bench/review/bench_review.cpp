@@ -6,7 +6,8 @@
 //   psql_call_ms       the same call timed by psql (\timing, rows sent to /dev/null)
 //   run_ms, pdf_ms     actrep2 over those rows, and its PDF export
 //   direct_pdf_ms      the same marks drawn straight into a QPdfWriter (bench/support)
-//   run_peak_kib       growth of the resident high-water mark during the run, per page too
+//   run_peak_kib       growth of the resident high-water mark during the run, per page too;
+//                      beside it what the pages' buffers hold (records, text pool)
 //   rial_ms, count_ms, excel_ms   the rial review's statement with arRialeSanad's run, the
 //                      count statement with arCountSanad's run, and the Excel save of the
 //                      review's rows through the hidden grid
@@ -168,6 +169,10 @@ int main(int argc, char** argv)
         const bench::ItemCounts items = bench::countItems(r.pages());
         std::printf("items %zu text_items %zu empty_texts %zu lines %zu (%.0f items per page)\n", items.items, items.textItems,
                     items.emptyTexts, items.lines, double(items.items) / qMax(1, pages));
+        const bench::ModelBytes m = bench::modelBytes(r.pages());
+        std::printf("model %.1f KiB per page: records %.1f, text pool %.1f (texts shown %.1f as UTF-8)\n",
+                    m.storage / 1024.0 / qMax(1, pages), m.slots / 1024.0 / qMax(1, pages), m.pool / 1024.0 / qMax(1, pages),
+                    m.utf8 / 1024.0 / qMax(1, pages));
         std::fflush(stdout);
 
         // The rial review and the counts over the same quarter, through their dialogs: the

@@ -39,6 +39,26 @@ ItemCounts countItems(const Document& doc)
     return n;
 }
 
+ModelBytes modelBytes(const Document& doc)
+{
+    ModelBytes m;
+    for (const Page& page : doc.pages) {
+        m.items += size_t(page.itemCount());
+        m.storage += page.storageBytes() + sizeof(Page);
+        m.slots += page.slots().capacity() * sizeof(Page::Slot);
+        m.pool += page.textPool().capacity();
+        m.styles += page.textStyles().size();
+        for (int i = 0; i < page.itemCount(); ++i)
+            if (page.kindAt(i) == ItemKind::Text) {
+                ++m.textItems;
+                const QString text = page.textAt(i);
+                m.utf8 += size_t(text.toUtf8().size());
+                m.utf16 += size_t(text.size()) * 2;
+            }
+    }
+    return m;
+}
+
 QPageLayout pageLayoutOf(const Page& page)
 {
     QSizeF s = page.size;

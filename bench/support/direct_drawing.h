@@ -25,6 +25,15 @@ struct ItemCounts {
 };
 ItemCounts countItems(const engine::Document& doc);
 
+// What the document model itself holds: each page's buffers (item records, styles, pens, the
+// text pool; `storage` all of them and the pages themselves), and the size its texts would
+// take, each text item's own, as UTF-8 and as UTF-16.
+struct ModelBytes {
+    std::size_t items = 0, textItems = 0, storage = 0, slots = 0, pool = 0, styles = 0;
+    std::size_t utf8 = 0, utf16 = 0;
+};
+ModelBytes modelBytes(const engine::Document& doc);
+
 // The paper of a page for QPdfWriter: the portrait size in points and the orientation.
 QPageLayout pageLayoutOf(const engine::Page& page);
 

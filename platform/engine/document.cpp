@@ -138,6 +138,32 @@ bool poolText(const std::vector<char>& pool, std::uint32_t ref, const char** byt
 
 constexpr std::uint32_t kindOf(const Page::Slot& s) { return s.tag & 3u; }
 
+// A quick hash of a text's bytes (most are a few bytes long: numbers, dates, names): a multiply
+// for each eight bytes, the last up to eight read as two overlapping halves.
+std::uint64_t hashBytes(const char* p, size_t n)
+{
+    auto load32 = [](const char* q) {
+        std::uint32_t v;
+        std::memcpy(&v, q, 4);
+        return std::uint64_t(v);
+    };
+    std::uint64_t h = (n + 1) * 0x9E3779B97F4A7C15ull;
+    for (; n > 8; p += 8, n -= 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 29;
+    }
+    std::uint64_t v = 0;
+    if (n >= 4)
+        v = load32(p) | load32(p + n - 4) << 32;
+    else if (n > 0)
+        v = std::uint64_t(std::uint8_t(p[0])) | std::uint64_t(std::uint8_t(p[n / 2])) << 8 |
+            std::uint64_t(std::uint8_t(p[n - 1])) << 16;
+    h = (h ^ v) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 32);
+}
+
 // The buffers of the page filled last, given back when it was squeezed to its exact size: the
 // next page to be filled starts in them instead of growing its own from nothing, so a run
 // allocates each page's records and texts once, at their size, and frees nothing on the way.
@@ -145,6 +171,7 @@ struct Spare {
     std::vector<Page::Slot> slots;
     std::vector<char> pool;
     std::vector<char> scratch;   // compacting a pool
+    std::vector<Page::TextEntry> textIndex;
 };
 
 Spare& spare()
@@ -201,7 +228,92 @@ std::uint32_t Page::appendText(const QString& text)
     std::memcpy(pool_.data() + ref, prefix, size_t(p));
     std::memmove(pool_.data() + ref + p, start, bytes);
     pool_.resize(ref + size_t(p) + bytes);
+    return shareLast(pool_, ref);
+}
+
+// Equal texts on a page are kept once: a report repeats its warehouse, document type, date and
+// unit row after row, and each item refers to the one copy. While a page is filled, an open
+// addressing index over the pool (offsets plus one, 0 free, and the text's hash; at most half
+// taken) finds a text already there; it is built again from the items when a page that was
+// squeezed, loaded or compacted is added to.
+std::uint32_t Page::shareLast(std::vector<char>& pool, std::uint32_t ref)
+{
+    if (textIndex_.empty())
+        indexTexts(ref);
+    const std::uint32_t at = indexText(pool, ref);
+    if (at != ref)
+        pool.resize(ref);   // the same text is there already: the item refers to it
+    return at;
+}
+
+std::uint32_t Page::indexText(const std::vector<char>& pool, std::uint32_t ref)
+{
+    const char* bytes = nullptr;
+    std::uint32_t n = 0;
+    poolText(pool, ref, &bytes, &n);
+    const auto hash = std::uint32_t(hashBytes(bytes, n));
+    const size_t mask = textIndex_.size() - 1;
+    size_t h = hash & mask;
+    for (; textIndex_[h].ref; h = (h + 1) & mask) {
+        const std::uint32_t other = textIndex_[h].ref - 1;
+        if (other == ref)
+            return ref;
+        if (textIndex_[h].hash != hash)
+            continue;
+        const char* otherBytes = nullptr;
+        std::uint32_t otherLength = 0;
+        poolText(pool, other, &otherBytes, &otherLength);
+        if (otherLength == n && std::memcmp(otherBytes, bytes, n) == 0)
+            return other;
+    }
+    textIndex_[h] = TextEntry{ref + 1, hash};
+    if (++indexedTexts_ * 2 > textIndex_.size())
+        rehashTexts(textIndex_.size() * 2);
     return ref;
+}
+
+void Page::emptyTextIndex()
+{
+    // Sized for the page's texts, or for as many as the page filled before this one had.
+    size_t texts = 0;
+    for (const Slot& s : slots_)
+        texts += kindOf(s) == std::uint32_t(ItemKind::Text);
+    size_t size = 256;
+    while (size < texts * 2 + 2 || size * 2 <= spare().textIndex.capacity())
+        size *= 2;
+    takeSpare(textIndex_, spare().textIndex);
+    textIndex_.assign(size, TextEntry{});
+    indexedTexts_ = 0;
+}
+
+void Page::indexTexts(std::uint32_t end)
+{
+    emptyTextIndex();
+    for (const Slot& s : slots_)
+        if (kindOf(s) == std::uint32_t(ItemKind::Text) && s.ref < end)
+            indexText(pool_, s.ref);
+}
+
+void Page::rehashTexts(size_t size)
+{
+    // Each entry keeps its text's hash: the texts are not read again.
+    std::vector<TextEntry> old(size, TextEntry{});
+    old.swap(textIndex_);
+    const size_t mask = size - 1;
+    for (const TextEntry& e : old) {
+        if (!e.ref)
+            continue;
+        size_t h = e.hash & mask;
+        while (textIndex_[h].ref)
+            h = (h + 1) & mask;
+        textIndex_[h] = e;
+    }
+}
+
+void Page::forgetTexts()
+{
+    textIndex_.clear();
+    indexedTexts_ = 0;
 }
 
 std::uint32_t Page::styleIndex(const TextStyle& s) { return findOrAdd(styles_, styleIndex_, s); }
@@ -369,6 +481,7 @@ void Page::erase(int first, int last)
 
 void Page::clear()
 {
+    forgetTexts();
     styleIndex_.clear();
     penIndex_.clear();
     slots_.clear();
@@ -380,10 +493,11 @@ void Page::clear()
 
 void Page::compactPool()
 {
-    // The texts still referred to, in the order of their items, copied back into the pool's
-    // own buffer.
+    // The texts still referred to, in the order of their items, each once, copied back into
+    // the pool's own buffer; the text index is built anew over them.
     std::vector<char>& pool = spare().scratch;
     pool.clear();
+    emptyTextIndex();
     for (Slot& s : slots_) {
         if (kindOf(s) != std::uint32_t(ItemKind::Text))
             continue;
@@ -393,7 +507,7 @@ void Page::compactPool()
         const char* from = pool_.data() + s.ref;
         const auto ref = std::uint32_t(pool.size());
         pool.insert(pool.end(), from, bytes + n);
-        s.ref = ref;
+        s.ref = shareLast(pool, ref);
     }
     pool_.assign(pool.begin(), pool.end());
 }
@@ -401,8 +515,13 @@ void Page::compactPool()
 void Page::squeeze()
 {
     // The palettes' search indexes serve filling only; another add() builds them again.
-    styleIndex_ = {};
-    penIndex_ = {};
+    // (Swapped with empty vectors: assigning {} would keep their buffers.)
+    std::vector<std::uint32_t>().swap(styleIndex_);
+    std::vector<std::uint32_t>().swap(penIndex_);
+    if (textIndex_.capacity() > spare().textIndex.capacity() && textIndex_.capacity() * sizeof(TextEntry) <= kSpareBytes)
+        textIndex_.swap(spare().textIndex);
+    std::vector<TextEntry>().swap(textIndex_);
+    indexedTexts_ = 0;
     keepExact(slots_, spare().slots);
     keepExact(pool_, spare().pool);
     styles_.shrink_to_fit();
@@ -414,7 +533,7 @@ size_t Page::storageBytes() const
 {
     return slots_.capacity() * sizeof(Slot) + styles_.capacity() * sizeof(TextStyle) +
            pens_.capacity() * sizeof(Pen) + pictures_.capacity() * sizeof(QByteArray) + pool_.capacity() +
-           (styleIndex_.capacity() + penIndex_.capacity()) * sizeof(std::uint32_t);
+           (styleIndex_.capacity() + penIndex_.capacity()) * sizeof(std::uint32_t) + textIndex_.capacity() * sizeof(TextEntry);
 }
 
 bool Page::assign(std::vector<Slot> slots, std::vector<TextStyle> styles, std::vector<Pen> pens,
@@ -455,6 +574,7 @@ bool Page::assign(std::vector<Slot> slots, std::vector<TextStyle> styles, std::v
     }
     styleIndex_.clear();
     penIndex_.clear();
+    forgetTexts();
     slots_ = std::move(slots);
     styles_ = std::move(styles);
     pens_ = std::move(pens);

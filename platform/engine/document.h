@@ -5,7 +5,7 @@
 //
 // A page keeps its items compactly: each item is a fixed record of 24 bytes (its edges as
 // whole twips and two references), the texts of the page follow one another in one UTF-8
-// buffer, and the styles (font, colours, alignment, direction, wrap), pens and pictures that
+// buffer, each distinct text once however many items show it, and the styles (font, colours, alignment, direction, wrap), pens and pictures that
 // the items use are kept once per page. Items are written with add() and read decoded, as the
 // plain structs below, with item(i), items() or forEachItem().
 
@@ -106,6 +106,12 @@ public:
         bool operator==(const Pen&) const = default;
     };
 
+    // An entry of the text index that a page keeps while it is filled.
+    struct TextEntry {
+        std::uint32_t ref = 0;         // the text's offset in the pool plus one; 0 free
+        std::uint32_t hash = 0;
+    };
+
     QSizeF size;                       // twips
 
     Page() = default;
@@ -159,6 +165,12 @@ private:
     std::uint32_t penIndex(const Pen& p);
     std::uint32_t pictureIndex(const QByteArray& data);
     std::uint32_t appendText(const QString& text);
+    std::uint32_t shareLast(std::vector<char>& pool, std::uint32_t ref);
+    std::uint32_t indexText(const std::vector<char>& pool, std::uint32_t ref);
+    void emptyTextIndex();
+    void indexTexts(std::uint32_t end);
+    void rehashTexts(size_t size);
+    void forgetTexts();
     void compactPool();
 
     std::vector<Slot> slots_;
@@ -167,6 +179,8 @@ private:
     std::vector<QByteArray> pictures_;
     std::vector<char> pool_;           // texts: a length (LEB128) and the UTF-8 bytes, one after another
     std::vector<std::uint32_t> styleIndex_, penIndex_;   // while filling: hash indexes of long palettes
+    std::vector<TextEntry> textIndex_;                   // while filling: the pool's texts, to share equal ones
+    size_t indexedTexts_ = 0;
 };
 
 // One entry of the contents pane: a text a layout added while formatting, and the page

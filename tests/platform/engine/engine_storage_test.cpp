@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -227,6 +228,108 @@ TEST(PageStorage, AThousandsOfItemsPageTakesChangesInPlace)
     p.erase(0, p.itemCount());
     EXPECT_TRUE(p.isEmpty());
     EXPECT_TRUE(p.textPool().empty());
+}
+
+// The bytes a set of distinct texts takes in a pool: each its LEB128 length and its UTF-8.
+size_t poolBytesOf(const std::vector<QString>& texts)
+{
+    std::vector<QByteArray> distinct;
+    for (const QString& t : texts) {
+        const QByteArray b = t.toUtf8();
+        if (std::find(distinct.begin(), distinct.end(), b) == distinct.end())
+            distinct.push_back(b);
+    }
+    size_t n = 0;
+    for (const QByteArray& b : distinct)
+        n += size_t(b.size()) + (b.size() < 128 ? 1 : b.size() < 16384 ? 2 : 3);
+    return n;
+}
+
+std::vector<QString> textsOf(const std::vector<Item>& items)
+{
+    std::vector<QString> out;
+    for (const Item& it : items)
+        if (const auto* t = std::get_if<TextItem>(&it))
+            out.push_back(t->text);
+    return out;
+}
+
+TEST(PageStorage, EqualTextsAreKeptOnceWhereverTheyAreShown)
+{
+    // A report's columns repeat row after row; 1,200 distinct texts (past what the first text
+    // index holds), each shown three times among lines, with texts that begin or end another,
+    // a long one, an empty one with a back colour, and a text in two scripts.
+    const QString longText = QString(300, QChar(0x643));
+    std::vector<QString> kinds = {QStringLiteral("12"), QStringLiteral("123"), QStringLiteral("1"), QStringLiteral("انبار مركزي"),
+                                  QStringLiteral("انبار"), longText, QString(), QStringLiteral("02/01/01 كالا")};
+    for (int i = 0; i < 1200; ++i)
+        kinds.push_back(QStringLiteral("كالا %1").arg(i));
+    std::vector<Item> want;
+    for (int round = 0; round < 3; ++round)
+        for (size_t k = 0; k < kinds.size(); ++k) {
+            TextItem t = text(QRectF(double(k % 19) * 700, double(round * 40 + k % 37) * 280, 700, 280), kinds[k], int(k % 2));
+            if (kinds[k].isEmpty())
+                t.backColor = 0xE0E0E0;
+            want.emplace_back(t);
+            if (k % 50 == 0)
+                want.emplace_back(LineItem{QPointF(0, double(k)), QPointF(9000, double(k)), 15, 0, 0});
+        }
+    Document d = documentOf(want);
+    Page& p = d.pages[0];
+    expectSameItems(p.items(), want, "added");
+    EXPECT_EQ(p.textPool().size(), poolBytesOf(kinds));
+
+    // The file keeps the shared texts as they are, and a page read back shares too.
+    Document back = decodeDocument(encodeDocument(d));
+    expectSameItems(back.pages[0].items(), want, "saved");
+    p.squeeze();
+    for (Page* page : {&p, &back.pages[0]}) {
+        const size_t before = page->textPool().size();
+        page->add(text(QRectF(0, 0, 100, 100), QStringLiteral("كالا 7")));
+        page->add(text(QRectF(0, 0, 100, 100), longText));
+        EXPECT_EQ(page->textPool().size(), before);
+        page->add(text(QRectF(0, 0, 100, 100), QStringLiteral("كالا 1200")));
+        EXPECT_GT(page->textPool().size(), before);
+        EXPECT_EQ(page->textAt(page->itemCount() - 2), longText);
+    }
+    want.emplace_back(text(QRectF(0, 0, 100, 100), QStringLiteral("كالا 7")));
+    want.emplace_back(text(QRectF(0, 0, 100, 100), longText));
+    want.emplace_back(text(QRectF(0, 0, 100, 100), QStringLiteral("كالا 1200")));
+    expectSameItems(p.items(), want, "added after squeezing");
+    expectSameItems(back.pages[0].items(), want, "added after loading");
+
+    // Replacing or erasing an item leaves the others that show its text as they were.
+    p.replace(3, text(QRectF(1, 2, 3, 4), QStringLiteral("12")));
+    want[3] = text(QRectF(1, 2, 3, 4), QStringLiteral("12"));
+    p.erase(10, 1400);
+    want.erase(want.begin() + 10, want.begin() + 1400);
+    expectSameItems(p.items(), want, "changed");
+    EXPECT_EQ(p.textPool().size(), poolBytesOf(textsOf(want)));
+    p.add(text(QRectF(0, 0, 100, 100), QStringLiteral("انبار مركزي")));
+    want.emplace_back(text(QRectF(0, 0, 100, 100), QStringLiteral("انبار مركزي")));
+    EXPECT_EQ(p.textPool().size(), poolBytesOf(textsOf(want)));
+    expectSameItems(decodeDocument(encodeDocument(documentOf(want))).pages[0].items(), want, "saved after changes");
+    // Squeezed, the page keeps no text index.
+    p.squeeze();
+    EXPECT_EQ(p.storageBytes(), p.slots().size() * sizeof(Page::Slot) + p.textPool().size() +
+                                    p.textStyles().size() * sizeof(Page::TextStyle) + p.pens().size() * sizeof(Page::Pen));
+}
+
+TEST(PageStorage, APoolThatKeepsEqualTextsTwiceIsRead)
+{
+    // Files written before texts were shared keep each item's text apart: they load, and what
+    // is added to such a page shares the first copy.
+    auto slot = [](std::uint32_t ref, std::int32_t y) { return Page::Slot{0, y, 100, y + 100, ref, 0}; };
+    const std::vector<char> pool = {2, 'a', 'b', 2, 'a', 'b', 0};
+    Page p;
+    ASSERT_TRUE(p.assign({slot(0, 0), slot(3, 100), slot(6, 200)}, {Page::TextStyle{}}, {}, {}, pool));
+    p.add(text(QRectF(0, 300, 100, 100), QStringLiteral("ab")));
+    p.add(text(QRectF(0, 400, 100, 100), QString()));
+    EXPECT_EQ(p.textPool().size(), pool.size());
+    for (int i = 0; i < p.itemCount(); ++i)
+        EXPECT_EQ(p.textAt(i), i == 2 || i == 4 ? QString() : QStringLiteral("ab")) << i;
+    p.erase(0, 1);
+    EXPECT_EQ(p.textPool().size(), size_t(4));
 }
 
 TEST(PageStorage, VersionOneDocumentsAreStillRead)
