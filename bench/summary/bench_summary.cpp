@@ -21,6 +21,7 @@
 #include "bench/support/process_memory.h"
 #include "core/form_services.h"
 #include "platform/db/pg/pg_connection.h"
+#include "platform/db/tsql/bridge.h"
 #include "platform/engine/painter.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/inhouse/system.h"
@@ -179,9 +180,12 @@ int main(int argc, char** argv)
         return 2;
     }
     int repeat = 3;
+    int printType = -1;
     QString year;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--repeat"))
+        if (!std::strcmp(argv[i], "--sql"))
+            printType = atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--repeat"))
             repeat = qMax(1, atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--year"))
             year = QString::fromLatin1(argv[i + 1]);
@@ -213,6 +217,12 @@ int main(int argc, char** argv)
         if (PQstatus(pg) != CONNECTION_OK) {
             std::fprintf(stderr, "libpq: %s\n", PQerrorMessage(pg));
             return 1;
+        }
+        if (printType >= 0) {
+            // The PostgreSQL text the type's query runs as, for EXPLAIN.
+            c.reportType = printType;
+            std::puts(qPrintable(db::tsql::translate(summary::sarjamQuery(c)).sql));
+            return 0;
         }
         QTemporaryDir dir;
         for (int type : {0, 1}) {
