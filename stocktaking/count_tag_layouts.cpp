@@ -39,7 +39,7 @@ CountTagLayout::CountTagLayout(int items) : items_(items)
     const std::vector<double> rows = wide ? std::vector<double>{198, 5074, 9978} : std::vector<double>{283, 3969, 7654};
     const std::vector<double> cols = wide ? std::vector<double>{14939, 10290, 5244, 198}
                                           : std::vector<double>{10913, 5811, 567};
-    // Line heights from top to bottom; the technical specification only on the wide sheet.
+    // Line heights from top to bottom; the item's technical details print on the wide sheet only.
     struct Line { const char* kind; double h; };
     const std::vector<Line> lines = wide
         ? std::vector<Line>{{"title", 400}, {"year", 350}, {"anbar", 350}, {"period", 650}, {"code", 350},
