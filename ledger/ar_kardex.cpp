@@ -3,6 +3,7 @@
 #include "core/layout_adapter.h"
 #include "core/report_template.h"
 #include "ledger/ar_mogha_ente_anb.h"
+#include "ledger/layout_parts.h"
 
 namespace zt::ledger {
 
@@ -48,18 +49,11 @@ arKardex::arKardex()
     // The group key is set at initialisation (SetKardexDataFields); the design has none.
     auto [gh1, gf1] = addGroup(QStringLiteral("GroupHeader1"), QString(), 850, QStringLiteral("GroupFooter1"), 400);
     {
-        double r = kWidth;
-        const double top = 50;
-        auto pair = [&](const char* label, const QString& text, double lw, const char* field, double fw) -> engine::Control& {
-            gh1->label(QString::fromLatin1(label), r - lw, top, lw, 300, text).fontOf(kTahoma, 8, true);
-            engine::Control& f = gh1->field(QString::fromLatin1(field), r - lw - fw, top, fw, 300).fontOf(kTahoma, 9, true);
-            r -= lw + fw + 100;
-            return f;
-        };
-        pair("Label14", QStringLiteral("كد كالا"), 700, "Field109", 1000).ltr();
-        pair("Label29", QStringLiteral("نام كالا"), 700, "Field110", 2800);
-        pair("Label30", QStringLiteral("واحد سنجش"), 1100, "Field112", 1000);
-        pair("Label31", QStringLiteral("موجودي قبل دوره"), 1550, "Field111", 1100).ltr().align(HAlign::Center);
+        PairLine line(*gh1, kWidth, 50, 300, 100, {8, true, 9, true});
+        line.add("Label14", QStringLiteral("كد كالا"), 700, "Field109", 1000).ltr();
+        line.add("Label29", QStringLiteral("نام كالا"), 700, "Field110", 2800);
+        line.add("Label30", QStringLiteral("واحد سنجش"), 1100, "Field112", 1000);
+        line.add("Label31", QStringLiteral("موجودي قبل دوره"), 1550, "Field111", 1100).ltr().align(HAlign::Center);
     }
     Section& d = addDetail(330);
     placeColumns(*gh1, 430, 400, d, 15, 300,

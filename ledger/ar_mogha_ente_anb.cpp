@@ -4,6 +4,7 @@
 #include "core/layout_adapter.h"
 #include "core/report_template.h"
 #include "core/solar_date.h"
+#include "ledger/layout_parts.h"
 #include "platform/com/variant.h"
 #include "platform/engine/value_text.h"
 
@@ -61,16 +62,11 @@ void pageHeader(GeneralLayout& rpt, const QString& reportName)
 // The period, the sending warehouse and the warehouse type, on one line from the right.
 void periodLine(Section& s, double top)
 {
-    double r = kWidth;
-    auto pair = [&](const char* label, const QString& caption, double lw, const char* field, double fw) -> engine::Control& {
-        s.label(QString::fromLatin1(label), r - lw, top, lw, 300, caption);
-        engine::Control& f = s.field(QString::fromLatin1(field), r - lw - fw, top, fw, 300).fontOf(kTahoma, 9, true);
-        r -= lw + fw + 150;
-        return f;
-    };
-    pair("Label24", QStringLiteral("از تاريـخ"), 800, "txtFromDate", 900).format(QStringLiteral("##/##/##")).ltr();
-    pair("Label25", QStringLiteral("لغايت"), 600, "txtToDate", 900).format(QStringLiteral("##/##/##")).ltr();
-    pair("Label26", QStringLiteral(":انبار فرستنده "), 1200, "fldAnbarDsc", 1900);
+    PairLine line(s, kWidth, top, 300, 150, {8, false, 9, true});
+    line.add("Label24", QStringLiteral("از تاريـخ"), 800, "txtFromDate", 900).format(QStringLiteral("##/##/##")).ltr();
+    line.add("Label25", QStringLiteral("لغايت"), 600, "txtToDate", 900).format(QStringLiteral("##/##/##")).ltr();
+    line.add("Label26", QStringLiteral(":انبار فرستنده "), 1200, "fldAnbarDsc", 1900);
+    const double r = line.right();
     s.label(QStringLiteral("LblNoeAnbar"), r - 900, top, 900, 300, QStringLiteral(" :نوع انبار")).hidden();
     s.field(QStringLiteral("FldNoeAnbar"), r - 900 - 1800, top, 1800, 300).fontOf(kTahoma, 9, true);
 }

@@ -78,17 +78,10 @@ arKardexNew::arKardexNew()
     {
         Section& s = *gh1;
         s.repeat();
-        double right = kWidth;
-        auto pair = [&](const char* label, const QString& caption, double labelWidth, const char* field, double fieldWidth) {
-            s.label(QString::fromLatin1(label), right - labelWidth, 45, labelWidth, 270, caption).fontOf(kFont, 8, true);
-            right -= labelWidth;
-            Control& f = s.field(QString::fromLatin1(field), right - fieldWidth, 45, fieldWidth, 270).fontOf(kFont, 8);
-            right -= fieldWidth;
-            return &f;
-        };
-        pair("Label14", QStringLiteral("كد كالا"), 720, "txtKalaCode", 1320)->ltr().align(HAlign::Right);
-        pair("Label29", QStringLiteral("نام كالا"), 960, "txtKala", 3000);
-        pair("Label30", QStringLiteral("واحد سنجش"), 1100, "txtVahed", 1100);
+        PairLine line(s, kWidth, 45, 270, 0, {8, true, 8, false});
+        line.add("Label14", QStringLiteral("كد كالا"), 720, "txtKalaCode", 1320).ltr().align(HAlign::Right);
+        line.add("Label29", QStringLiteral("نام كالا"), 960, "txtKala", 3000);
+        line.add("Label30", QStringLiteral("واحد سنجش"), 1100, "txtVahed", 1100);
         // The opening stock over the balance column.
         s.label(QStringLiteral("Label31"), column(cMande).left() + 1320, 45, 1600, 270, QStringLiteral(" موجودي قبل دوره"))
             .fontOf(kFont, 8, true);

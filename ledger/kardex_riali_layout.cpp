@@ -81,19 +81,12 @@ arKardexRiali::arKardexRiali()
     {
         Section& s = *gh1;
         s.repeat();
-        double r = kWidth;
-        auto pair = [&](const char* label, const QString& caption, double labelWidth, const char* field, double fieldWidth) {
-            s.label(QString::fromLatin1(label), r - labelWidth, 45, labelWidth, 270, caption).fontOf(kFont, 8, true);
-            r -= labelWidth;
-            Control& f = s.field(QString::fromLatin1(field), r - fieldWidth, 45, fieldWidth, 270).fontOf(kFont, 8);
-            r -= fieldWidth + 120;
-            return &f;
-        };
-        pair("Label14", QStringLiteral("كد كالا"), 720, "txtKalaCode", 1320)->ltr().align(HAlign::Right);
-        pair("Label29", QStringLiteral("نام كالا"), 960, "txtKala", 4000);
-        pair("Label30", QStringLiteral("واحد سنجش"), 1100, "txtVahed", 1200);
-        pair("Label31", QStringLiteral("موجودي قبل دوره"), 1500, "txtBefore", 1300)->ltr().align(HAlign::Right);
-        pair("Label44", QStringLiteral("ريال"), 500, "fldBeforeR", 1900)->ltr().align(HAlign::Right).bind(QStringLiteral("MojoodiBeforeRiali"));
+        PairLine line(s, kWidth, 45, 270, 120, {8, true, 8, false});
+        line.add("Label14", QStringLiteral("كد كالا"), 720, "txtKalaCode", 1320).ltr().align(HAlign::Right);
+        line.add("Label29", QStringLiteral("نام كالا"), 960, "txtKala", 4000);
+        line.add("Label30", QStringLiteral("واحد سنجش"), 1100, "txtVahed", 1200);
+        line.add("Label31", QStringLiteral("موجودي قبل دوره"), 1500, "txtBefore", 1300).ltr().align(HAlign::Right);
+        line.add("Label44", QStringLiteral("ريال"), 500, "fldBeforeR", 1900).ltr().align(HAlign::Right).bind(QStringLiteral("MojoodiBeforeRiali"));
         auto heading = [&](const char* name, const char* caption, double l, double w, double top, double h, int size = 8) {
             s.shape(QStringLiteral("shp") + QString::fromLatin1(name), l, top, w, h).back(0xE0E0E0);
             s.label(QString::fromLatin1(name), l + 20, top + (h - 250) / 2, w - 40, 250, QString::fromUtf8(caption))

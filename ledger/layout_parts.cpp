@@ -85,4 +85,19 @@ void InitializeLayout(engine::Report& rpt, bool printWhole, const QStringList& c
     attempt([&] { core::CenterReportTitle(rpt, centred); });
 }
 
+PairLine::PairLine(engine::Section& section, double right, double top, double height, double gap, Style style)
+    : section_(section), right_(right), top_(top), height_(height), gap_(gap), style_(style)
+{
+}
+
+engine::Control& PairLine::add(const char* label, const QString& caption, double labelWidth, const char* field, double fieldWidth)
+{
+    section_.label(QString::fromLatin1(label), right_ - labelWidth, top_, labelWidth, height_, caption)
+        .fontOf(kFont, style_.labelSize, style_.labelBold);
+    engine::Control& f = section_.field(QString::fromLatin1(field), right_ - labelWidth - fieldWidth, top_, fieldWidth, height_)
+                             .fontOf(kFont, style_.fieldSize, style_.fieldBold);
+    right_ -= labelWidth + fieldWidth + gap_;
+    return f;
+}
+
 } // namespace zt::ledger

@@ -32,4 +32,27 @@ void SetLedgerDataFields(engine::Report& rpt);
 // named controls centred; a step that fails is passed over.
 void InitializeLayout(engine::Report& rpt, bool printWhole, const QStringList& centred = {QStringLiteral("lblTitle")});
 
+// Label and field pairs on one line of a section, from a right edge leftwards: each label, its
+// field to its left, then `gap` twips before the next pair. Labels and fields are Tahoma in
+// the sizes given.
+class PairLine {
+public:
+    struct Style {
+        double labelSize = 8;
+        bool labelBold = false;
+        double fieldSize = 8;
+        bool fieldBold = false;
+    };
+    PairLine(engine::Section& section, double right, double top, double height, double gap, Style style);
+    // Adds one pair and answers its field.
+    engine::Control& add(const char* label, const QString& caption, double labelWidth, const char* field, double fieldWidth);
+    // Where the next pair's label would end.
+    double right() const { return right_; }
+
+private:
+    engine::Section& section_;
+    double right_, top_, height_, gap_;
+    Style style_;
+};
+
 } // namespace zt::ledger
