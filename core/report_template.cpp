@@ -12,12 +12,14 @@
 #include "platform/engine/export/exports.h"
 #include "platform/engine/painter.h"
 #include "platform/engine/preview.h"
+#include "platform/engine/text_layout.h"
 #include "platform/engine/value_text.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zt::core {
@@ -362,10 +364,49 @@ void FillHeaderFurniture(engine::Report& rpt)
         c->setValue(ShamsiDateText(QDate::currentDate(), 2));
     if (engine::Control* c = rpt.findControl(u"lblTime"))
         c->setValue(QTime::currentTime().toString(QStringLiteral("HH:mm")));
-    if (engine::Control* c = rpt.findControl(u"lblTitle"))
+    if (engine::Control* c = rpt.findControl(u"lblTitle")) {
         c->setValue(s.gReportTitle);
+        FitTitleBox(rpt, *c);
+    }
     if (engine::Control* c = rpt.findControl(u"lblReporter"))
         c->setValue(s.gReportUserName);
+}
+
+void FitTitleBox(engine::Report& rpt, engine::Control& title)
+{
+    const QString text = title.value();
+    if (text.isEmpty() || !title.section)
+        return;
+    // A little room on each side, so that the ink does not reach the box's edges.
+    constexpr double pad = 60;
+    const double need = std::ceil(engine::textExtent(title.font, text, 1e7, false, title.rightToLeft).width()) + 2 * pad;
+    if (need <= title.width)
+        return;
+    // The room on the title's line: up to the nearest visible text or picture beside it.
+    double lo = 0, hi = rpt.effectivePrintWidth();
+    for (const auto& c : title.section->controls) {
+        if (c.get() == &title || !c->visible || c->kind == engine::ControlKind::Line || c->kind == engine::ControlKind::Shape)
+            continue;
+        if (c->top >= title.top + title.height || c->top + c->height <= title.top)
+            continue;
+        if (c->left + c->width <= title.left + 0.5)
+            lo = std::max(lo, c->left + c->width);
+        else if (c->left >= title.left + title.width - 0.5)
+            hi = std::min(hi, c->left);
+    }
+    lo = std::min(lo, title.left);
+    hi = std::max(hi, title.left + title.width);
+    const double width = std::min(need, hi - lo);
+    double left = title.left;
+    switch (title.alignment) {
+    case engine::HAlign::Right: left = title.left + title.width - width; break;
+    case engine::HAlign::Left: break;
+    default: left = title.left + title.width / 2 - width / 2; break;
+    }
+    title.left = std::clamp(left, lo, hi - width);
+    title.width = width;
+    if (need > width)
+        title.canGrow = true;
 }
 
 void SetPageNumberField(engine::Report& rpt, const QString& field)
