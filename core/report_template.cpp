@@ -372,6 +372,22 @@ void FillHeaderFurniture(engine::Report& rpt)
         c->setValue(s.gReportUserName);
 }
 
+void ApplyFitRule(engine::Report& rpt)
+{
+    for (engine::Section* s : rpt.sections())
+        for (const auto& c : s->controls) {
+            if (c->kind != engine::ControlKind::Field && c->kind != engine::ControlKind::Label)
+                continue;
+            if (c->rightToLeft) {
+                c->canGrow = true;
+            } else if (c->kind == engine::ControlKind::Field) {
+                c->wordWrap = false;
+                c->canGrow = false;
+                c->shrinkToFit = true;
+            }
+        }
+}
+
 void FitTitleBox(engine::Report& rpt, engine::Control& title)
 {
     const QString text = title.value();
@@ -380,29 +396,38 @@ void FitTitleBox(engine::Report& rpt, engine::Control& title)
     // A little room on each side, so that the ink does not reach the box's edges.
     constexpr double pad = 60;
     const double need = std::ceil(engine::textExtent(title.font, text, 1e7, false, title.rightToLeft).width()) + 2 * pad;
-    if (need <= title.width)
-        return;
-    // The room on the title's line: up to the nearest visible text or picture beside it.
+    // The room on the title's line: up to the nearest visible text or picture on either side
+    // (one that the design lays under the title's box counts on the side of its centre).
+    const double centre = title.left + title.width / 2;
     double lo = 0, hi = rpt.effectivePrintWidth();
     for (const auto& c : title.section->controls) {
         if (c.get() == &title || !c->visible || c->kind == engine::ControlKind::Line || c->kind == engine::ControlKind::Shape)
             continue;
         if (c->top >= title.top + title.height || c->top + c->height <= title.top)
             continue;
-        if (c->left + c->width <= title.left + 0.5)
+        if (c->left + c->width / 2 < centre)
             lo = std::max(lo, c->left + c->width);
-        else if (c->left >= title.left + title.width - 0.5)
+        else
             hi = std::min(hi, c->left);
     }
-    lo = std::min(lo, title.left);
-    hi = std::max(hi, title.left + title.width);
-    const double width = std::min(need, hi - lo);
-    double left = title.left;
+    if (hi - lo < pad)
+        return;
+    // Where the text is drawn in the box as it stands.
+    double inkLeft = title.left, inkRight = title.left + title.width;
+    const double ink = std::min(need, title.width);
     switch (title.alignment) {
-    case engine::HAlign::Right: left = title.left + title.width - width; break;
-    case engine::HAlign::Left: break;
-    default: left = title.left + title.width / 2 - width / 2; break;
+    case engine::HAlign::Right: inkLeft = inkRight - ink; break;
+    case engine::HAlign::Left: inkRight = inkLeft + ink; break;
+    default: inkLeft = centre - ink / 2; inkRight = centre + ink / 2; break;
     }
+    if (need <= title.width && inkLeft >= lo - 0.5 && inkRight <= hi + 0.5)
+        return;
+    const double width = std::min(need, hi - lo);
+    double left = centre - width / 2;
+    if (title.alignment == engine::HAlign::Right)
+        left = title.left + title.width - width;
+    else if (title.alignment == engine::HAlign::Left)
+        left = title.left;
     title.left = std::clamp(left, lo, hi - width);
     title.width = width;
     if (need > width)

@@ -122,6 +122,14 @@ void FillHeaderFurniture(engine::Report& rpt);
 // Nothing changes for a text that fits.
 void FitTitleBox(engine::Report& rpt, engine::Control& title);
 
+// The rule by which a layout prints a real warehouse's data, applied to its design once, at the
+// end of its constructor: a figure never wraps — every left-to-right field keeps to one line
+// and shrinks to fit its box, down to 6 pt; a name wraps — every right-to-left field and label
+// grows down when its text needs more lines, and its section grows with it. Texts that fit
+// print as designed. Called once per layout (its constructor or its initialisation), before
+// the layout's own exceptions to it.
+void ApplyFitRule(engine::Report& rpt);
+
 // The page number field (txtPageNo unless named otherwise) := the current page number.
 void SetPageNumberField(engine::Report& rpt, const QString& field = QStringLiteral("txtPageNo"));
 

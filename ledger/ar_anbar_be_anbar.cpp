@@ -59,8 +59,8 @@ arAnbarBeAnbar::arAnbarBeAnbar()
                  {{"Label21", QStringLiteral("رديف"), "fldRadif", QString(), 600, true},
                   {"Label30", Receiver, "txtAnbarED", QString(), 2400},
                   {"Label29", QStringLiteral("نوع انبار تحويل گيرنده"), "FieldNAED", QString(), 1600},
-                  {"Label14", ItemCode, "Field1", QString(), 1000, true},
-                  {"Label15", ItemName, "Field2", QString(), 2280},
+                  {"Label14", ItemCode, "Field1", QString(), 1400, true},
+                  {"Label15", ItemName, "Field2", QString(), 1880},
                   {"Label19", Unit, "Field3", QString(), 1000},
                   {"Label25", Quantity, "Field4", QString(), 1200, true}});
     d.onFormat = [this] {

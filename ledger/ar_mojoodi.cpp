@@ -94,8 +94,8 @@ arMojoodiAVBSN::arMojoodiAVBSN()
     Section& d = addDetail(330);
     placeColumns(*gh1, 430, 500, d, 15, 300,
                  {{"Label21", QStringLiteral("رديف"), "fldRadif", QString(), 600, true},
-                  {"Label14", QStringLiteral("كد كالا"), "Field1", QStringLiteral("KalaCode"), 1000, true},
-                  {"Label15", QStringLiteral("شرح كالا"), "Field2", QStringLiteral("KalaDsc"), 2866},
+                  {"Label14", QStringLiteral("كد كالا"), "Field1", QStringLiteral("KalaCode"), 1400, true},
+                  {"Label15", QStringLiteral("شرح كالا"), "Field2", QStringLiteral("KalaDsc"), 2466},
                   {"Label19", QStringLiteral("موجودي قبل دوره"), "Field3", QStringLiteral("MA"), 1200, true},
                   {"Label25", QStringLiteral("وارده طي دوره"), "Field4", QStringLiteral("MV"), 1200, true},
                   {"Label26", QStringLiteral("برگشت از پخش"), "Field5", QStringLiteral("MB"), 1200, true},

@@ -29,6 +29,7 @@ void GeneralLayout::reportStart()
 
 void GeneralLayout::setUp(bool refreshTitle, const QStringList& centred)
 {
+    core::ApplyFitRule(*this);
     if (refreshTitle)
         skipFailure([] { core::SetReportTitle(); });
     skipFailure([this] { core::SetupReport(*this); });

@@ -15,7 +15,11 @@ using namespace parts;
 
 // ---- shared ---------------------------------------------------------------------------------
 
-void SarjamLayout::finishDesign() { design_.capture(*this); }
+void SarjamLayout::finishDesign()
+{
+    core::ApplyFitRule(*this);
+    design_.capture(*this);
+}
 
 void SarjamLayout::beginRun() { design_.restore(*this); }
 
@@ -95,8 +99,8 @@ std::vector<double> stockTotalColumns(engine::Section& heads, engine::Section& d
     for (int i = 0; i < 6; ++i)
         heads.label(QString::fromLatin1(names[i]), x[size_t(i)], 0, c.widths[i], 435, c.captions[i])
             .fontOf(kTahoma, i == 0 ? 8.5 : 9).align(HAlign::Center).back(kHeadingGrey);
-    d.field(QStringLiteral("Field1"), x[0], 0, c.widths[0], 406).fontOf(kKoodak, 9).align(HAlign::Center);
-    d.field(QStringLiteral("Field2"), x[1], 0, c.widths[1], 406, QStringLiteral("KalaCode")).fontOf(kKoodak, 9).align(HAlign::Center);
+    d.field(QStringLiteral("Field1"), x[0], 0, c.widths[0], 406).fontOf(kKoodak, 9).align(HAlign::Center).ltr();
+    d.field(QStringLiteral("Field2"), x[1], 0, c.widths[1], 406, QStringLiteral("KalaCode")).fontOf(kKoodak, 9).align(HAlign::Center).ltr();
     d.field(QStringLiteral("Field3"), x[2], 0, c.widths[2], 406, QStringLiteral("KalaDsc")).fontOf(kTahoma, 8.5).grow();
     d.field(QStringLiteral("Field4"), x[3], 0, c.widths[3], 406, QStringLiteral("Vahed")).fontOf(kKoodak, 9).align(HAlign::Center);
     for (int q = 0; q < 2; ++q)
@@ -277,7 +281,7 @@ arSarjam::arSarjam()
     gkh->repeat();
     const auto x = columnsFrom(right, {1600, 2000, 794, 2070, 1219, 1050, 822, 855, 1020});
     gkh->label(QStringLiteral("Label32"), right - 1100, 0, 1100, 435, QStringLiteral("كد گروه  كالا")).fontOf(kKoodak, 8.5);
-    gkh->field(QStringLiteral("gkalacode"), right - 1900, 0, 800, 435, QStringLiteral("GorooheKalaCode")).fontOf(kKoodak, 8.5);
+    gkh->field(QStringLiteral("gkalacode"), right - 1900, 0, 800, 435, QStringLiteral("GorooheKalaCode")).fontOf(kKoodak, 8.5).ltr();
     gkh->label(QStringLiteral("Label7"), right - 2900, 0, 1000, 435, QStringLiteral("گروه كالا")).fontOf(kKoodak, 8.5);
     gkh->field(QStringLiteral("Gkala"), x[4], 0, right - 2900 - x[4], 435, QStringLiteral("GorooheKalaDsc")).fontOf(kKoodak, 8.5).grow();
     gkh->label(QStringLiteral("Label29"), x[5], 0, 1050, 435, QStringLiteral("قبل دوره")).fontOf(kKoodak, 8.5).align(HAlign::Center);
@@ -300,10 +304,8 @@ arSarjam::arSarjam()
         if (i == 1)
             f.fontOf(kTahoma, 7);
         // Names wrap and the row grows; figures keep to one line.
-        if (i >= 5)
-            f.ltr().noWrap();
-        else if (i == 1 || i == 3 || i == 4)
-            f.grow();
+        if (i >= 5 || i == 0)
+            f.ltr();
     }
     d.onFormat = [this] { formatNumbers(*this, {"before", "sadere", "varede", "final"}); };
     d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"sadere", "varede", "before", "final"}); };
@@ -390,10 +392,8 @@ arSarjamTara::arSarjamTara()
         const bool number = i == 2 || i >= 6;
         auto& f = d.field(QString::fromLatin1(fields[i]), x[size_t(i)], 0, w[i], 406, columns[i])
                       .fontOf(number ? kKoodak : kTahoma, 8.5).align(number ? HAlign::Center : HAlign::Right);
-        if (i >= 6)
-            f.ltr().noWrap();
-        else if (!number)
-            f.grow();
+        if (number)
+            f.ltr();
     }
     d.onFormat = [this] { formatNumbers(*this, {"varede", "sadere"}); };
     d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"varede", "sadere"}); };
