@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <type_traits>
 
 namespace zt::engine {
@@ -61,6 +62,7 @@ private:
     struct Measured {
         double height = 0;
         std::vector<double> heights;
+        std::vector<double> shifts;   // how far each control moves down, below a grown one; empty: none
     };
     Measured measure(const Section& s) const;
     void render(const Section& s, double y, const Measured& m);
@@ -371,6 +373,7 @@ Runner::Measured Runner::measure(const Section& s) const
     Measured m;
     m.heights.assign(s.controls.size(), 0);
     double h = s.height;
+    bool grew = false;
     for (size_t i = 0; i < s.controls.size(); ++i) {
         const Control& c = *s.controls[i];
         m.heights[i] = c.height;
@@ -380,8 +383,46 @@ Runner::Measured Runner::measure(const Section& s) const
         const double need = measureTextHeight(c.font, t, c.width, c.wordWrap || c.multiLine, c.rightToLeft);
         if (need > c.height) {
             m.heights[i] = need;
+            grew = true;
             if (s.canGrow)
                 h = qMax(h, c.top + need);
+        }
+    }
+    // In a band that grows, what lies below a grown control moves down by its growth (by the
+    // largest, below several), and the band keeps the room the design left under it. Only a
+    // band with a grown control pays for this.
+    if (s.canGrow && grew) {
+        const size_t n = s.controls.size();
+        auto topOf = [&](size_t i) {
+            const Control& c = *s.controls[i];
+            return c.kind == ControlKind::Line ? qMin(c.top, c.y2) : c.top;
+        };
+        // From the top down, so that what moves below a grown control that itself moved
+        // moves by both.
+        std::vector<size_t> order(n);
+        for (size_t i = 0; i < n; ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return topOf(a) < topOf(b); });
+        m.shifts.assign(n, 0);
+        for (size_t k = 0; k < n; ++k) {
+            const size_t i = order[k];
+            const Control& c = *s.controls[i];
+            const double top = topOf(i);
+            double shift = 0;
+            for (size_t q = 0; q < k; ++q) {
+                const size_t g = order[q];
+                const Control& grown = *s.controls[g];
+                if (m.heights[g] > grown.height && grown.top + grown.height <= top + 0.5)
+                    shift = qMax(shift, m.shifts[g] + m.heights[g] - grown.height);
+            }
+            if (shift <= 0)
+                continue;
+            m.shifts[i] = shift;
+            if (!c.visible)
+                continue;
+            const double bottom = c.kind == ControlKind::Line ? qMax(c.top, c.y2) : c.top + c.height;
+            const double grownBottom = c.kind == ControlKind::Line ? bottom : c.top + m.heights[i];
+            h = qMax(h, grownBottom + shift + qMax(0.0, s.height - bottom));
         }
     }
     m.height = h;
@@ -397,7 +438,8 @@ void Runner::render(const Section& s, double y, const Measured& m)
         const Control& c = *s.controls[i];
         if (!c.visible)
             continue;
-        const double x = left_ + c.left, top = y + c.top;
+        const double shift = m.shifts.empty() ? 0 : m.shifts[i];
+        const double x = left_ + c.left, top = y + c.top + shift;
         switch (c.kind) {
         case ControlKind::Label:
         case ControlKind::Field: {
@@ -429,10 +471,11 @@ void Runner::render(const Section& s, double y, const Measured& m)
         case ControlKind::Line: {
             LineItem li;
             // A vertical rule that reaches the foot of the section follows it when it grows.
-            double y2 = c.y2;
-            if (grownBy > 0 && y2 >= s.height - 1)
-                y2 += grownBy;
-            li.from = QPointF(x, top);
+            // A rule at the foot of the section stays at its foot; one below a grown control
+            // moves down with what it underlines.
+            const double dy1 = grownBy > 0 && c.top >= s.height - 1 ? grownBy : shift;
+            const double y2 = c.y2 + (grownBy > 0 && c.y2 >= s.height - 1 ? grownBy : shift);
+            li.from = QPointF(x, y + c.top + dy1);
             li.to = QPointF(left_ + c.x2, y + y2);
             li.width = c.lineWidth;
             li.color = std::uint32_t(c.lineColor < 0 ? 0 : c.lineColor);
@@ -442,7 +485,8 @@ void Runner::render(const Section& s, double y, const Measured& m)
         }
         case ControlKind::Shape: {
             ShapeItem si;
-            si.rect = QRectF(x, top, c.width, c.height + (grownBy > 0 && c.top + c.height >= s.height - 1 ? grownBy : 0));
+            si.rect = QRectF(x, top, c.width,
+                             c.height + (grownBy > 0 && c.top + c.height >= s.height - 1 ? grownBy - shift : 0));
             si.shape = c.shape;
             si.lineWidth = c.lineWidth;
             si.lineColor = c.lineColor;

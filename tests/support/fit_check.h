@@ -11,6 +11,7 @@
 #include "platform/engine/text_fit.h"
 #include "platform/engine/text_layout.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
@@ -72,6 +73,7 @@ struct FitFinding {
     QString control;
     int page = 0;             // 0-based; -1 for the design's own findings
     QString what;
+    QString example;          // a text that shows it, when what does not quote one
 };
 
 struct FitReport {
@@ -92,6 +94,8 @@ struct FitReport {
             int pages = 0;
             int last = -2;
             size_t order = 0;
+            QString example;
+            int examples = 0;
         };
         std::map<std::tuple<QString, QString, unsigned>, Seen> seen;
         for (const FitFinding& f : findings) {
@@ -102,6 +106,8 @@ struct FitReport {
                 it->second.first = f.page;
                 it->second.order = seen.size();
             }
+            if (!f.example.isEmpty() && !it->second.example.contains(f.example) && ++it->second.examples <= 3)
+                it->second.example += (it->second.example.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("«%1»").arg(f.example);
             if (it->second.last != f.page)
                 ++it->second.pages;
             it->second.last = f.page;
@@ -110,8 +116,10 @@ struct FitReport {
         for (const auto& [key, s] : seen) {
             QString where = s.first < 0 ? QString() : QStringLiteral(" (page %1%2)").arg(s.first + 1).arg(
                                                           s.pages > 1 ? QStringLiteral("; %1 pages").arg(s.pages) : QString());
-            out.emplace_back(s.order, QStringLiteral("%1 / %2%3: [%4] %5")
-                                          .arg(layout, std::get<0>(key), where, fitKindName(std::get<2>(key)), std::get<1>(key)));
+            const QString example = s.example.isEmpty() ? QString()
+                : QStringLiteral(" (%1%2)").arg(s.example, s.examples > 3 ? QStringLiteral(" and %1 more").arg(s.examples - 3) : QString());
+            out.emplace_back(s.order, QStringLiteral("%1 / %2%3: [%4] %5%6")
+                                          .arg(layout, std::get<0>(key), where, fitKindName(std::get<2>(key)), std::get<1>(key), example));
         }
         std::sort(out.begin(), out.end());
         QStringList lines;
@@ -259,13 +267,13 @@ inline FitReport checkFit(const engine::Document& doc, const engine::Report& lay
                 return true;
         return false;
     };
-    auto find = [&](unsigned kind, const QString& control, int page, const QString& what) {
+    auto find = [&](unsigned kind, const QString& control, int page, const QString& what, const QString& example = {}) {
         if (!allowed(kind, control))
-            rep.findings.push_back({kind, control, page, what});
+            rep.findings.push_back({kind, control, page, what, example});
     };
     for (const FitException& e : exceptions)
         if (e.reason.trimmed().isEmpty())
-            rep.findings.push_back({e.kinds, e.control, -1, QStringLiteral("an exception that names no reason")});
+            rep.findings.push_back({e.kinds, e.control, -1, QStringLiteral("an exception that names no reason"), {}});
 
     // The design against its paper.
     const QSizeF paper = ps.paperSizeTwips();
@@ -344,7 +352,7 @@ inline FitReport checkFit(const engine::Document& doc, const engine::Report& lay
                 }
                 const QRectF drawn = drawnExtent(*t, fit);
                 if (const QString o = outside(drawn, kSlack); !o.isEmpty())
-                    find(FitMargin, name, pg, QStringLiteral("«%1» reaches %2").arg(t->text, o));
+                    find(FitMargin, name, pg, QStringLiteral("a text reaches %1").arg(o), t->text);
                 if (multi) {
                     const std::vector<QRectF> ink = lineInk(font, *t);
                     for (size_t l = 1; l < ink.size(); ++l)
@@ -412,7 +420,25 @@ inline FitReport checkFit(const engine::Document& doc, const engine::Report& lay
             find(FitStrandedTotal, firstNonHeader->name, pg,
                  QStringLiteral("the group footer stands at the top of the page without a row of its group"));
     }
+    // ZT_FIT_LOG names a file that collects every finding of every layout checked, whatever
+    // kinds the test itself holds the layout to: the list of what is left to mend.
+    if (const QString log = qEnvironmentVariable("ZT_FIT_LOG"); !log.isEmpty()) {
+        QFile f(log);
+        if (f.open(QIODevice::Append | QIODevice::Text)) {
+            QByteArray out = QStringLiteral("checked %1: %2 findings\n").arg(layoutName).arg(rep.findings.size()).toUtf8();
+            for (const QString& l : rep.lines())
+                out += l.toUtf8() + '\n';
+            f.write(out);
+        }
+    }
     return rep;
+}
+
+// The lines of the kinds given (every kind unless told), for a test's expectation.
+inline QStringList fitProblems(const engine::Document& doc, const engine::Report& layout, const QString& layoutName,
+                               const std::vector<FitException>& exceptions = {}, unsigned kinds = kEveryFit)
+{
+    return checkFit(doc, layout, layoutName, exceptions).lines(kinds);
 }
 
 // The cut texts alone (and lost digits), as the layout tests have checked them from the first:
@@ -428,11 +454,7 @@ inline QStringList overflowReport(const engine::Document& doc, const engine::Rep
     std::vector<FitException> exceptions;
     for (const AllowedOverflow& a : allowed)
         exceptions.push_back({FitOverflow | FitLostDigits, a.control, a.reason});
-    const FitReport r = checkFit(doc, layout, layoutName, exceptions);
-    if (qEnvironmentVariableIsSet("ZT_FIT_PROBE")) // PROBE-REMOVE
-        for (const QString& l : r.lines()) // PROBE-REMOVE
-            fprintf(stderr, "FITPROBE %s\n", qPrintable(l)); // PROBE-REMOVE
-    return r.lines(FitOverflow | FitLostDigits);
+    return checkFit(doc, layout, layoutName, exceptions).lines(FitOverflow | FitLostDigits);
 }
 
 } // namespace zt::test

@@ -103,9 +103,24 @@ const RuleCase kRule[] = {
          if (rule)
              box.grow();
          ph.field("txtDate", 0, 300, 1500, 300).textOf(QStringLiteral("1402/12/29")).ltr();
+         // The column headings under the box move down with its growth, their rule with them.
+         ph.label("lblHeading", 4700, 320, 2300, 300, QStringLiteral("نام كالا"));
+         ph.line("lnHeading", 0, 650, 8000, 650);
          l.addDetail(300).field("txtName", 0, 0, 4000, 300, "Name");
      },
-     [] { return table({"Name"}, {{QVariant(QStringLiteral("واشر"))}}); }, nullptr},
+     [] { return table({"Name"}, {{QVariant(QStringLiteral("واشر"))}}); },
+     [](const Layout& l) {
+         const auto box = findText(l.pages(), 0, kWarehouse + QStringLiteral("، ") + kWarehouse);
+         const auto heading = findText(l.pages(), 0, QStringLiteral("نام كالا"));
+         ASSERT_TRUE(box && heading);
+         EXPECT_EQ(heading->rect.top() - box->rect.bottom(), 20);
+         const auto rule = std::get<LineItem>(l.pages().pages[0].item(l.pages().pages[0].itemCount() - 2));
+         EXPECT_EQ(rule.from.y(), rule.to.y());
+         EXPECT_GT(rule.from.y(), heading->rect.bottom());
+         const auto row = findText(l.pages(), 0, QStringLiteral("واشر"));
+         ASSERT_TRUE(row);
+         EXPECT_GE(row->rect.top(), rule.from.y());
+     }},
     {"a figure at its column's largest shrinks to its column", zt::test::FitLostDigits,
      [](Layout& l, bool rule) {
          auto& d = l.addDetail(300);
