@@ -50,8 +50,8 @@ arKardex::arKardex()
     auto [gh1, gf1] = addGroup(QStringLiteral("GroupHeader1"), QString(), 850, QStringLiteral("GroupFooter1"), 400);
     {
         PairLine line(*gh1, kWidth, 50, 300, 100, {8, true, 9, true});
-        line.add("Label14", QStringLiteral("كد كالا"), 700, "Field109", 1400).ltr();
-        line.add("Label29", QStringLiteral("نام كالا"), 700, "Field110", 2400).grow();
+        line.add("Label14", QStringLiteral("كد كالا"), 700, "Field109", 1750).ltr();
+        line.add("Label29", QStringLiteral("نام كالا"), 700, "Field110", 2050).grow();
         line.add("Label30", QStringLiteral("واحد سنجش"), 1100, "Field112", 1000);
         line.add("Label31", QStringLiteral("موجودي قبل دوره"), 1550, "Field111", 1100).ltr().align(HAlign::Center);
     }
