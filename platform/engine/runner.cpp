@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 
+#include <tuple>
+
 namespace zt::engine {
 
 namespace {
@@ -41,6 +43,9 @@ private:
         bool resolved = false;
         bool open = false;
         bool headerPrinted = false;
+        // The colours of the header's controls as it was formatted: a header repeated at the
+        // top of a later page prints in them, not in what the rows since have set.
+        std::vector<std::pair<std::uint32_t, std::int64_t>> headerColours;
     };
 
     // cursor
@@ -403,9 +408,20 @@ void Runner::repeatHeaders()
         Section& h = *g.header;
         if (!g.open || !g.headerPrinted || !h.visible || !(h.repeatOnEachPage || h.pageFlow == 1))
             continue;
+        std::vector<std::pair<std::uint32_t, std::int64_t>> now;
+        const bool recoloured = g.headerColours.size() == h.controls.size();
+        if (recoloured)
+            for (size_t i = 0; i < h.controls.size(); ++i) {
+                Control& c = *h.controls[i];
+                now.emplace_back(c.foreColor, c.backColor);
+                std::tie(c.foreColor, c.backColor) = g.headerColours[i];
+            }
         const Measured m = measure(h);
         render(h, y_, m);
         y_ += m.height;
+        if (recoloured)
+            for (size_t i = 0; i < h.controls.size(); ++i)
+                std::tie(h.controls[i]->foreColor, h.controls[i]->backColor) = now[i];
     }
 }
 
@@ -525,6 +541,9 @@ void Runner::printSection(Section* s, bool body)
                             r_.addContentsEntry(plainText(ds().value(row, col)), int(g));
                     }
                     groups_[g].headerPrinted = true;
+                    groups_[g].headerColours.clear();
+                    for (const auto& c : s->controls)
+                        groups_[g].headerColours.emplace_back(c->foreColor, c->backColor);
                 }
     }
     raise(s->onAfterPrint);
