@@ -8,6 +8,7 @@
 #include "platform/controls/shell.h"
 #include "platform/engine/export/export_file.h"
 #include "platform/grid/flex_grid.h"
+#include "platform/controls/right_to_left.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -70,7 +71,7 @@ Frm_ExportToExcel::Frm_ExportToExcel()
 {
     setObjectName(QStringLiteral("Frm_ExportToExcel"));
     setWindowTitle(QStringLiteral("ارسال به اكسل"));
-    setLayoutDirection(Qt::RightToLeft);
+    controls::ownRightToLeft(this);
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     auto* group = new QButtonGroup(this);

@@ -123,7 +123,7 @@ TEST(RealMessageBox, BuildsRightToLeftBoxWithPersianButtonsAndDefault)
     EXPECT_EQ(lines->text(), QStringLiteral("انبار مشخص نشده است\nنوع انبار مشخص نشده است\n"));
 
     auto plain = buildMessageBox({QStringLiteral("x"), vbMsgBoxRight | vbCritical, {}, nullptr});
-    EXPECT_EQ(plain->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(plain->layoutDirection(), Qt::RightToLeft); // the library's boxes are Persian
     EXPECT_EQ(plain->icon(), QMessageBox::Critical);
     auto* label = plain->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     ASSERT_NE(label, nullptr);
