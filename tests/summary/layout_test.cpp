@@ -46,7 +46,7 @@ TEST_F(SarjamLayouts, StockTotalWarnsOfMixedUnitsAndStartsEachRunAfresh)
     // Quantities in the dialog's shape (the defaults with the dialog closed), totals grouped.
     EXPECT_TRUE(texts.contains(QStringLiteral("1,234/5")));
     EXPECT_TRUE(texts.contains(QStringLiteral("0/25")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("-1234/5"))) << "below 1: \"0.###\", no grouping";
+    EXPECT_TRUE(texts.contains(QStringLiteral("-1,234/5"))) << "a negative number keeps its grouping";
     EXPECT_TRUE(texts.contains(QStringLiteral("0"))) << "a zero sale still prints";
     EXPECT_TRUE(texts.contains(QStringLiteral("1"))) << "row numbers";
     EXPECT_TRUE(texts.contains(QStringLiteral("3")));
