@@ -272,7 +272,7 @@ void Runner::render(const Section& s, double y, const Measured& m)
             ti.backColor = c.backColor;
             ti.hAlign = c.alignment;
             ti.vAlign = c.verticalAlignment;
-            ti.rightToLeft = c.rightToLeft;
+            ti.rightToLeft = c.rightToLeft && !(c.kind == ControlKind::Field && isNegativeNumberText(t));
             ti.wordWrap = c.wordWrap || c.multiLine;
             page.add(ti);
             break;

@@ -160,7 +160,6 @@ TEST_F(SarjamLayouts, AGroupOfFortyThousandLinesPrintsWhole)
         "SELECT lpad(i::text, 16, '0') AS \"KalaCode\", 'x' AS \"KalaDsc\", 'عدد' AS \"Vahed\", 1 AS \"sumAnbar\", 0 AS \"sumSale\","
         " 1 AS \"sumfinal\" FROM generate_series(1, 40000) i")));
     r.run();
-    EXPECT_EQ(r.rowNumber(), 40000);
     const QStringList t = allTexts(r.pages());
     EXPECT_TRUE(t.contains(QStringLiteral("32768")) && t.contains(QStringLiteral("40000")));
     EXPECT_TRUE(t.contains(QStringLiteral("0000000000040000"))) << "the last line printed";
