@@ -285,10 +285,10 @@ std::vector<Column> reviewColumns(bool withPermit)
         {"Gkala", QStringLiteral("گروه كالا"), QStringLiteral("گروه كالا"), 1800, HAlign::Right},
         {"Field1", QStringLiteral("Shomareh1"), QStringLiteral("ارجاع"), 800},
         {"kalacode", QStringLiteral("كد كالا"), QStringLiteral("كد كالا"), 1350},
-        {"kala", QStringLiteral("شرح كالا"), QStringLiteral("شرح كالا"), 1830, HAlign::Right},
+        {"kala", QStringLiteral("شرح كالا"), QStringLiteral("شرح كالا"), 1730, HAlign::Right},
         {"vahed", QStringLiteral("واحد"), QStringLiteral("واحد"), 650, HAlign::Center, true},
-        {"varede", QStringLiteral("وارده"), QStringLiteral("وارده"), 1100},
-        {"sadere", QStringLiteral("صادره"), QStringLiteral("صادره"), 1100},
+        {"varede", QStringLiteral("وارده"), QStringLiteral("وارده"), 1150},
+        {"sadere", QStringLiteral("صادره"), QStringLiteral("صادره"), 1150},
     });
     return c;
 }
