@@ -18,7 +18,7 @@ public:
 private:
     void GroupHeader1_Format();
 
-    qint16 documentNo_ = 0;
+    core::GroupRowCounter documentNo_;
 };
 
 } // namespace zt::documents

@@ -15,7 +15,7 @@ public:
     void toolbarClick(engine::Tool& tool) override;
 
 private:
-    qint16 rowNo_ = 0;
+    core::GroupRowCounter rowNo_;
 };
 
 } // namespace zt::documents

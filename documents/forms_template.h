@@ -2,6 +2,7 @@
 // The layout template as the single-document forms use it: one place per call, so that every
 // form sets itself up, fills its header furniture and handles its toolbar the same way.
 
+#include "core/conventions.h"
 #include "platform/engine/report.h"
 
 #include <QStringList>
@@ -34,8 +35,5 @@ void toolbarClick(engine::Report& rpt, const engine::Tool& tool);
 // Centres the named title controls on the print width.
 void centerTitles(engine::Report& rpt, const QStringList& controls);
 
-// The decimal text of a 16-bit row counter raised by one. A counter at 32767 is not raised:
-// com::Error Overflow ends the run rather than printing a wrong number.
-QString nextNumber(qint16& counter, const QString& source);
 
 } // namespace zt::documents::forms

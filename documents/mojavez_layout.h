@@ -23,7 +23,7 @@ public:
     // The four controls that ShowReport changes for "MojavezKoroojAnbar", back to the design.
     void restoreDesignVariant();
 
-    qint16 rowCounter() const { return rowNo_; }
+    qint32 rowCounter() const { return rowNo_.value(); }
 
 private:
     void PageHeader_Format();
@@ -31,7 +31,7 @@ private:
     void GroupHeader1_Format();
     void Detail_Format();
 
-    qint16 rowNo_ = 0;
+    core::GroupRowCounter rowNo_;
 };
 
 class Rpt_MojavezPrint : public engine::Report {

@@ -32,7 +32,7 @@ private:
     void ApplySanadTypeLayout();
     void Detail_Format();
 
-    qint16 intRowNo = 0;
+    core::GroupRowCounter intRowNo;
 };
 
 } // namespace zt::documents

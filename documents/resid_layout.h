@@ -38,7 +38,7 @@ public:
     void setPublicMember(const QString& name, const QVariant& value);
 
     const PrintLog& printLog() const { return printLog_; }
-    std::int16_t rowNumber() const { return intRowNo; }
+    qint32 rowNumber() const { return intRowNo.value(); }
 
     // The company logo stored with the layout (PNG).
     static QByteArray logoPicture();
@@ -77,7 +77,7 @@ private:
     void setCaptionOf(const char* name, const QString& text);
     bool fieldEmpty(const char* name) const;
 
-    std::int16_t intRowNo = 0;
+    core::GroupRowCounter intRowNo;
     PrintLog printLog_;
     QHash<int, std::optional<QString>> sharhEmzaCache_;
 };
