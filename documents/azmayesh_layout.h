@@ -3,6 +3,7 @@
 // document its particulars and a blank inspection form; each document of a run numbered
 // 1, 2, 3 ... beside ":رديف".
 
+#include "core/conventions.h"
 #include "platform/engine/report.h"
 
 namespace zt::documents {

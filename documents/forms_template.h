@@ -2,7 +2,6 @@
 // The layout template as the single-document forms use it: one place per call, so that every
 // form sets itself up, fills its header furniture and handles its toolbar the same way.
 
-#include "core/conventions.h"
 #include "platform/engine/report.h"
 
 #include <QStringList>

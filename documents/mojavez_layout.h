@@ -8,6 +8,7 @@
 // no issue-document caption). Each ShowReport starts from the design: what one call changed
 // does not carry over to a later permit of the other kind.
 
+#include "core/conventions.h"
 #include "platform/engine/report.h"
 
 namespace zt::documents {

@@ -8,6 +8,7 @@
 // made at the start of every run, from the design, for the type then held, so that what is
 // printed has them and a reused instance keeps nothing of an earlier type.
 
+#include "core/conventions.h"
 #include "platform/engine/report.h"
 
 namespace zt::documents {

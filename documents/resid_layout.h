@@ -16,6 +16,7 @@
 // to a later run of the instance. Likewise a run that a caller rebound the weight column for
 // (the sales code of type 105) gives that column back its design state when it ends.
 
+#include "core/conventions.h"
 #include "documents/print_log.h"
 #include "documents/sanad_type_table.h"
 #include "platform/engine/report.h"
