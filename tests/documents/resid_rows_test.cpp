@@ -105,6 +105,7 @@ TEST_F(ResidRows, RowCounterCountsPast32767)
     documents::arResid& r = engine::Report::shared<documents::arResid>();
     r.dataControl().setDataSource(t);
     r.run();
-    EXPECT_EQ(r.rowNumber(), 40000);
-    EXPECT_TRUE(allTexts(r.pages()).contains(QStringLiteral("40000"))) << "the last row is numbered 40000";
+    const QStringList texts = allTexts(r.pages());
+    for (const char* n : {"32767", "32768", "40000"})
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(n))) << "row " << n << " is numbered";
 }
