@@ -28,6 +28,10 @@
 \else
 \set worst 0
 \endif
+\if :{?names}
+\else
+\set names real
+\endif
 SET search_path = dbo, public;
 SET client_min_messages = warning;
 -- The rows are generated consistent with every foreign key; checking them row by row would
@@ -110,21 +114,42 @@ SELECT :rows::bigint AS nrows,
 -- The worst case (sampledb/cluster create --scale worst): every name at its column's maximum,
 -- every quantity and rial value at the largest a row holds, documents in every warehouse and
 -- warehouse type, and every named transaction type.
-CREATE TABLE zt_gen.mode AS SELECT (:'worst' = '1') AS worst;
+-- With names "short" (sampledb/cluster create --names short) the names stay within 25
+-- characters and the figures small, as a warehouse's first months may look: no specifications
+-- or long names, no large quantities or expensive items, the company "شركت نمونه".
+CREATE TABLE zt_gen.mode AS SELECT (:'worst' = '1') AS worst, (:'names' = 'short' AND :'worst' <> '1') AS short;
 
 -- fill(t, n): t filled out with words to exactly n characters (cut at n when longer), never
 -- ending in a space, a joiner or a comma.
-CREATE FUNCTION zt_gen.fill(t text, n integer) RETURNS text
+CREATE FUNCTION zt_gen.pad(t text, n integer) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT CASE WHEN right(s, 1) IN (' ', U&'\200C', '،', '-') THEN left(s, n - 1) || 'ه' ELSE s END
   FROM (SELECT left(t || ' ' || repeat('و ملزومات يدكي خط توليد كارخانه‌ي مركزي در شهرك صنعتي ',
                                        1 + n / 20), n) AS s) x
 $$;
--- name(t, n): a name as written (at most n characters), or in the worst case filled out to n,
--- its column's width.
+-- shorten(t): t cut back to whole words within 25 characters (no conjunction left at its end).
+CREATE FUNCTION zt_gen.shorten(t text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN length(t) <= 25 THEN t
+              ELSE regexp_replace(rtrim(regexp_replace(left(t, 26), '\s+\S*$', ''), ' ،-'),
+                                  '\s+(و|با|از|در|به|كه|تا)$', '') END
+$$;
+-- fill(t, n): t filled out to n, its column's width (shortened with short names).
+-- real(t, old): t with names of real length, old with short names.
+CREATE FUNCTION zt_gen.real(t text, old text) RETURNS text
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN (SELECT short FROM zt_gen.mode) THEN old ELSE t END
+$$;
+CREATE FUNCTION zt_gen.fill(t text, n integer) RETURNS text
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN (SELECT short FROM zt_gen.mode) THEN zt_gen.shorten(t) ELSE zt_gen.pad(t, n) END
+$$;
+-- name(t, n): a name as written (at most n characters), or in the
+-- worst case filled out to n, its column's width.
 CREATE FUNCTION zt_gen.name(t text, n integer) RETURNS text
 LANGUAGE sql STABLE PARALLEL SAFE AS $$
-  SELECT CASE WHEN (SELECT worst FROM zt_gen.mode) THEN zt_gen.fill(t, n) ELSE left(t, n) END
+  SELECT CASE WHEN md.worst THEN zt_gen.pad(t, n) ELSE left(t, n) END
+  FROM zt_gen.mode md
 $$;
 -- big(q, m): a figure as drawn, or in the worst case the largest m.
 CREATE FUNCTION zt_gen.big(q numeric, m numeric) RETURNS numeric
@@ -144,18 +169,18 @@ INSERT INTO aNoeAnbar (NoeAnbarSN, NoeAnbarCode, Dsc) VALUES
   (2.101, '2', zt_gen.name('كالاي سالم', 100)),
   (3.101, '3', zt_gen.name('كالاي معيوب و برگشتي', 100)),
   (4.101, '4', zt_gen.name('محصول', 100)),
-  (5.101, '5', zt_gen.fill('كالاي امانتي مشتريان، پيمانكاران و شركاي تجاري كه تا تسويه‌ي حساب نزد شركت نگهداري مي‌شود', 100));
+  (5.101, '5', zt_gen.real(zt_gen.fill('كالاي امانتي مشتريان، پيمانكاران و شركاي تجاري كه تا تسويه‌ي حساب نزد شركت نگهداري مي‌شود', 100), 'كالاي امانتي'));
 
 -- Warehouses: codes are digit texts whose text order differs from their numeric order.
 INSERT INTO aAnbar (AnbarSN, AnbarCode, Dsc) VALUES
   (1.101, '1',  zt_gen.name('انبار مركزي', 100)),
   (2.101, '2',  zt_gen.name('انبار قطعات يدكي', 100)),
   (3.101, '3',  zt_gen.name('انبار محصول', 100)),
-  (4.101, '4',  zt_gen.name('انبار ضايعات و اقلام اسقاط شده‌ي خطوط توليد', 100)),
+  (4.101, '4',  zt_gen.real(zt_gen.name('انبار ضايعات و اقلام اسقاط شده‌ي خطوط توليد', 100), 'انبار ضايعات')),
   (5.101, '5',  zt_gen.name('انبار فروشگاه مركزي', 100)),
-  (6.101, '6',  zt_gen.name('انبار فروشگاه شمال - شعبه‌ي بلوار ساحلي نوشهر', 100)),
-  (7.101, '10', zt_gen.fill('انبار مواد شيميايي، رنگ، رزين و حلال‌هاي صنعتي قابل اشتعال، سوله‌ي شماره‌ي سه شهرك صنعتي البرز', 100)),
-  (8.101, '12', zt_gen.name('انبار امانتي شركا و پيمانكاران طرف قرارداد خط مونتاژ قطعات خودرو', 100));
+  (6.101, '6',  zt_gen.real(zt_gen.name('انبار فروشگاه شمال - شعبه‌ي بلوار ساحلي نوشهر', 100), 'انبار فروشگاه شمال')),
+  (7.101, '10', zt_gen.real(zt_gen.fill('انبار مواد شيميايي، رنگ، رزين و حلال‌هاي صنعتي قابل اشتعال، سوله‌ي شماره‌ي سه شهرك صنعتي البرز', 100), 'انبار مواد شيميايي')),
+  (8.101, '12', zt_gen.real(zt_gen.name('انبار امانتي شركا و پيمانكاران طرف قرارداد خط مونتاژ قطعات خودرو', 100), 'انبار امانتي شركا'));
 
 -- Units of measure (the last one, of 50 characters, is the unit of a few items).
 INSERT INTO aVahedeSanjesh (VahedeSanjeshSN, Dsc) VALUES
@@ -165,19 +190,23 @@ UPDATE aVahedeSanjesh SET Dsc = zt_gen.name(Dsc, 50);
 
 -- Item types (V_aNoeKala shows them with their codes).
 INSERT INTO aNoeKala (NoeKalaSN, NoeKalaCode, Dsc) VALUES
-  (1.101, '1', 'مواد اوليه'), (2.101, '2', 'كالاي ساخته شده'), (3.101, '3', 'كالاي نيم‌ساخته'),
+  (1.101, '1', 'مواد اوليه'), (2.101, '2', 'كالاي ساخته شده'), (3.101, '3', zt_gen.real('كالاي نيم‌ساخته', 'كالاي نيمه ساخته')),
   (4.101, '4', 'قطعات يدكي'),
-  (5.101, '5', zt_gen.fill('ملزومات مصرفي اداري، بهداشتي و تجهيزات ايمني و حفاظت فردي كاركنان خطوط توليد و انبارها', 100));
+  (5.101, '5', zt_gen.real(zt_gen.fill('ملزومات مصرفي اداري، بهداشتي و تجهيزات ايمني و حفاظت فردي كاركنان خطوط توليد و انبارها', 100), 'ملزومات مصرفي'));
 UPDATE aNoeKala SET Dsc = zt_gen.name(Dsc, 100);
 
 -- Item groups: codes 1 .. 12 (compared as integers; the store's category numbers).
 INSERT INTO aGorooheKala (GorooheKalaSN, GorooheKalaCode, Dsc)
-SELECT g + 0.101, g::text, CASE WHEN g = 12 THEN zt_gen.fill(d, 100) ELSE zt_gen.name(d, 100) END
+SELECT g + 0.101, g::text,
+       CASE WHEN (SELECT short FROM zt_gen.mode) THEN o WHEN g = 12 THEN zt_gen.fill(d, 100) ELSE zt_gen.name(d, 100) END
 FROM unnest(ARRAY['اتصالات و پيچ و مهره', 'لوله و شيرآلات', 'كابل و سيم', 'رنگ و رزين',
                   'ابزار دستي', 'روغن و مواد روانكار صنعتي و خودرويي', 'فيلتر و صافي', 'روشنايي',
                   'بلبرينگ، ياتاقان و قطعات انتقال قدرت ماشين‌آلات خط توليد', 'مواد شيميايي', 'بسته‌بندي',
-                  'لوازم اداري، نوشت‌افزار، كاغذ و ملزومات چاپ و تكثير واحدهاي ستادي و دفتر مركزي شركت'])
-     WITH ORDINALITY AS t(d, g);
+                  'لوازم اداري، نوشت‌افزار، كاغذ و ملزومات چاپ و تكثير واحدهاي ستادي و دفتر مركزي شركت'],
+            ARRAY['اتصالات و پيچ و مهره', 'لوله و شيرآلات', 'كابل و سيم', 'رنگ و رزين',
+                  'ابزار دستي', 'روغن و مواد روانكار', 'فيلتر و صافي', 'روشنايي',
+                  'بلبرينگ و ياتاقان', 'مواد شيميايي', 'بسته بندي', 'لوازم اداري'])
+     WITH ORDINALITY AS t(d, o, g);
 
 -- Items: the name is a noun of the item's group, an attribute, for more than half of them a
 -- specification (a long one for one item in twenty) and a number; codes are the group code
@@ -213,18 +242,19 @@ SELECT long, i, w FROM (VALUES
 INSERT INTO aKala (KalaSN, KalaCode, Dsc, GorooheKalaID, VahedeSanjeshID, NoeKalaID, ManbaeTahiyeh)
 SELECT k + 0.101,
        g::text || lpad(k::text, 4, '0'),
-       CASE WHEN k = 2 THEN zt_gen.fill(nm, 150) ELSE zt_gen.name(nm, 150) END,
+       CASE WHEN k = 2 THEN zt_gen.real(zt_gen.fill(nm, 150), nm) ELSE zt_gen.name(nm, 150) END,
        g + 0.101,
-       CASE WHEN k % 29 = 5 THEN 7 ELSE 1 + zt_gen.pick(k, 4, 6) END + 0.101,
+       CASE WHEN k % 29 = 5 AND NOT (SELECT short FROM zt_gen.mode) THEN 7 ELSE 1 + zt_gen.pick(k, 4, 6) END + 0.101,
        (1 + zt_gen.pick(k, 5, 5)) + 0.101,
        1 + zt_gen.pick(k, 6, 3)
 FROM zt_gen.scale, generate_series(1, nkala) k,
      LATERAL (SELECT 1 + zt_gen.pick(k, 1, 12) AS g, zt_gen.pick(k, 8, 20) AS s) gg,
      LATERAL (SELECT (SELECT n.w FROM zt_gen.nouns n WHERE n.g = gg.g AND n.n = 1 + zt_gen.pick(k, 2, 3)) || ' '
                      || (SELECT a.w FROM zt_gen.attrs a WHERE a.a = 1 + zt_gen.pick(k, 7, 10))
-                     || coalesce(' ' || (SELECT sp.w FROM zt_gen.specs sp
-                                         WHERE (gg.s BETWEEN 8 AND 18 AND NOT sp.long AND sp.i = zt_gen.pick(k, 9, 9))
-                                            OR (gg.s = 19 AND sp.long AND sp.i = zt_gen.pick(k, 9, 4))), '')
+                     || coalesce(' ' || (SELECT sp.w FROM zt_gen.specs sp, zt_gen.mode md
+                                         WHERE NOT md.short
+                                           AND ((gg.s BETWEEN 8 AND 18 AND NOT sp.long AND sp.i = zt_gen.pick(k, 9, 9))
+                                                OR (gg.s = 19 AND sp.long AND sp.i = zt_gen.pick(k, 9, 4)))), '')
                      || ' ' || (10 + zt_gen.pick(k, 3, 90))::text AS nm) nn;
 
 -- Transaction types: receipts 1-81, issues 101-181, and 255. Tartib interleaves receipts and
@@ -235,12 +265,12 @@ SELECT * FROM (VALUES
   (1, 'رسيد خريد داخلي'), (2, 'رسيد خريد خارجي'), (3, 'رسيد برگشت از فروش'),
   (4, 'رسيد محصول توليدي'), (5, 'رسيد از انبار ديگر'), (6, 'رسيد كالاي امانتي'),
   (7, 'رسيد برگشت از مصرف'), (14, 'رسيد تغيير نوع انبار'),
-  (20, zt_gen.fill('رسيد كالاي خريداري شده از محل اعتبار اسنادي ارزي پس از ترخيص از گمرك و حمل تا انبار مقصد', 100)),
+  (20, zt_gen.real(zt_gen.fill('رسيد كالاي خريداري شده از محل اعتبار اسنادي ارزي پس از ترخيص از گمرك و حمل تا انبار مقصد', 100), 'رسيد نوع 20')),
   (80, 'رسيد موجودي اول دوره'), (81, 'رسيد اصلاحي'),
   (101, 'حواله مصرف'), (102, 'حواله برگشت از خريد'), (103, 'حواله به توليد'),
   (105, 'حواله به انبار ديگر'), (106, 'حواله كالاي امانتي'), (107, 'حواله ضايعات'),
   (108, 'حواله ارسال به پيمانكار'), (114, 'حواله تغيير نوع انبار'), (116, 'حواله فروش'),
-  (120, 'حواله‌ي ارسال كالا براي تعمير يا كاليبراسيون نزد پيمانكار خارج از شركت'),
+  (120, zt_gen.real('حواله‌ي ارسال كالا براي تعمير يا كاليبراسيون نزد پيمانكار خارج از شركت', 'حواله نوع 120')),
   (180, 'حواله موجودي پايان دوره'), (181, 'حواله اصلاحي'),
   (255, 'سند تعديل بدون اثر')) v(id, dsc);
 
@@ -259,7 +289,7 @@ FROM (SELECT generate_series(1, 81) AS id UNION ALL SELECT generate_series(101, 
 INSERT INTO aTarafeSanad (TarafeSanadSN, TarafeSanadCode, Dsc, isprojeh)
 SELECT p + 0.101,
        (1000 + p)::text,
-       CASE WHEN p = 3
+       CASE WHEN p = 3 AND NOT (SELECT short FROM zt_gen.mode)
             THEN zt_gen.fill('شركت توليدي، بازرگاني و خدمات پس از فروش صنايع فلزي و ماشين‌آلات كشاورزي البرزگستر پارس (سهامي خاص) - دفتر مركزي تهران، خيابان وليعصر، پلاك 3', 150)
             ELSE zt_gen.name(nm, 150) END,
        CASE WHEN p % 5 = 0 THEN 1 ELSE 0 END
@@ -268,10 +298,11 @@ FROM zt_gen.scale, generate_series(1, nparty) p,
        (ARRAY['شركت ', 'فروشگاه ', 'آقاي ', 'كارگاه ', 'پيمانكاري '])[1 + zt_gen.pick(p, 11, 5)]
        || (ARRAY['البرز', 'پارس', 'كوثر', 'نيكان', 'سپهر', 'ياس', 'مهرگان', 'كيان', 'آريا',
                  'ستاره', 'رضايي', 'كريمي', 'يزدي', 'تهراني', 'نيكو'])[1 + zt_gen.pick(p, 12, 15)]
-       || CASE WHEN p % 13 = 7 THEN ' - دفتر مركزي، خيابان وليعصر، بالاتر از پارك ساعي، كوچه‌ي نيلوفر، پلاك 24' ELSE '' END
+       || CASE WHEN (SELECT short FROM zt_gen.mode) THEN ''
+               WHEN p % 13 = 7 THEN ' - دفتر مركزي، خيابان وليعصر، بالاتر از پارك ساعي، كوچه‌ي نيلوفر، پلاك 24' ELSE '' END
        || (ARRAY['', '', '', '', '', '', ' و شركا', ' (سهامي خاص)', ' - نمايندگي فروش استان تهران',
                  ' صنعت‌گستر', ' بازرگاني و خدمات فني مهندسي', '', '', '',
-                 ' - دفتر مركزي، خيابان وليعصر، بالاتر از پارك ساعي، كوچه‌ي نيلوفر، پلاك 24'])[1 + zt_gen.pick(p, 16, 15)]
+                 ' - دفتر مركزي، خيابان وليعصر، بالاتر از پارك ساعي، كوچه‌ي نيلوفر، پلاك 24'])[CASE WHEN (SELECT short FROM zt_gen.mode) THEN 1 ELSE 1 + zt_gen.pick(p, 16, 15) END]
        || ' ' || p::text AS nm) nn;
 
 -- Suppliers of items (vw_KalaPeymankar): one or two per item among the first half of parties.
@@ -425,10 +456,10 @@ SELECT x.r, x.d, x.j, x.k, dc.tarakonesh, dc.answers,
        zt_gen.pick(r, 56, 100) = 0 AND NOT md.worst AS blank,
        zt_gen.pick(r, 53, 2) = 0 AS zero,
        CASE WHEN md.worst THEN 9999999.999
-            WHEN x.d = td.d AND x.j = 1 THEN 9999999.999
-            WHEN dc.tarakonesh < 100 AND size = 0 THEN 1000000 + zt_gen.pick(r, 61, 8999000) + zt_gen.pick(r, 62, 1000) / 1000.0
-            WHEN dc.tarakonesh < 100 AND size <= 10 THEN 1000 + zt_gen.pick(r, 61, 99000) + zt_gen.pick(r, 62, 1000) / 1000.0
-            WHEN size <= 10 THEN 100 + zt_gen.pick(r, 61, 9900) + zt_gen.pick(r, 62, 1000) / 1000.0
+            WHEN NOT md.short AND x.d = td.d AND x.j = 1 THEN 9999999.999
+            WHEN NOT md.short AND dc.tarakonesh < 100 AND size = 0 THEN 1000000 + zt_gen.pick(r, 61, 8999000) + zt_gen.pick(r, 62, 1000) / 1000.0
+            WHEN NOT md.short AND dc.tarakonesh < 100 AND size <= 10 THEN 1000 + zt_gen.pick(r, 61, 99000) + zt_gen.pick(r, 62, 1000) / 1000.0
+            WHEN NOT md.short AND size <= 10 THEN 100 + zt_gen.pick(r, 61, 9900) + zt_gen.pick(r, 62, 1000) / 1000.0
             WHEN dc.tarakonesh < 100 THEN (5 + zt_gen.pick(r, 52, 200))::numeric
                                           + CASE WHEN zt_gen.pick(r, 54, 5) = 0 THEN 0.5 ELSE 0 END
             ELSE (1 + zt_gen.pick(r, 52, 60))::numeric + CASE WHEN zt_gen.pick(r, 54, 5) = 0 THEN 0.5 ELSE 0 END
@@ -460,10 +491,9 @@ FROM zt_gen.rowvals v CROSS JOIN zt_gen.mode md
       AND src.j = (v.j - 1) % (SELECT s2.k FROM zt_gen.rows s2 WHERE s2.d = v.answers AND s2.j = 1) + 1;
 
 -- Opening receipts: each year starts with a receipt "رسيد موجودي اول دوره" (type 80, final)
--- per warehouse and type, dated its first day, with one row per item: the previous year's
--- closing stock (none before the first year), raised where the year's issues would otherwise
--- take the stock below zero (over final documents alone and over all of them; type 255 moves
--- nothing). So book stock never goes negative, except for the deliberate cases: the items
+-- per warehouse and type, dated its first day, with one row per item that the year's issues
+-- would otherwise take below zero: the stock they need, rounded up to a whole number (over
+-- final documents alone and over all of them; type 255 moves nothing). So book stock never goes negative, except for the deliberate cases: the items
 -- whose number is 3 modulo 97 (item 3.101 at every scale) get no opening stock, and each year's
 -- planned consumption (the plan's second document, in warehouse 1.101 with type 1.101) issues
 -- item 3.101 in its first row. The worst case
@@ -482,11 +512,7 @@ FROM (SELECT m.*, sum(net) OVER w AS run_all, sum(CASE WHEN final THEN net ELSE 
       WINDOW w AS (PARTITION BY anbar, noeanbar, kala, y ORDER BY r ROWS UNBOUNDED PRECEDING)) m
 GROUP BY anbar, noeanbar, kala, y;
 CREATE UNLOGGED TABLE zt_gen.openq AS
-SELECT anbar, noeanbar, kala, 1 AS y, deficit AS qty FROM zt_gen.need WHERE y = 1
-UNION ALL
-SELECT anbar, noeanbar, kala, 2, greatest(coalesce(n1.deficit + n1.sumfinal, 0), coalesce(n2.deficit, 0))
-FROM (SELECT * FROM zt_gen.need WHERE y = 1) n1
-     FULL JOIN (SELECT * FROM zt_gen.need WHERE y = 2) n2 USING (anbar, noeanbar, kala);
+SELECT anbar, noeanbar, kala, y, deficit AS qty FROM zt_gen.need;
 DELETE FROM zt_gen.openq WHERE qty <= 0 OR kala % 97 = 3 OR (SELECT worst FROM zt_gen.mode);
 -- The opening documents (od: 1, 2, ... in each year) and rows (oj: 1, 2, ... in each year).
 CREATE UNLOGGED TABLE zt_gen.openrows AS
@@ -540,9 +566,9 @@ SELECT sn + 0.101,
        CASE WHEN d IS NOT NULL AND zt_gen.pick(d, 44, 3) = 0 THEN 7000 + zt_gen.pick(d, 45, 2000) END,
        vaziyat,
        CASE WHEN d IS NULL THEN zt_gen.name('موجودي اول دوره سال ' || sp.century || left(moaserdate, 2), 250)
-            WHEN d = 3 OR md.worst
+            WHEN (d = 3 AND NOT md.short) OR md.worst
               THEN zt_gen.fill('بابت درخواست شماره ' || (300 + d % 700)::text || ' واحد نگهداري و تعميرات، تحويل به سرپرست خط توليد طبق صورت‌جلسه‌ي كميته‌ي فني و با هماهنگي واحد برنامه‌ريزي توليد و كنترل موجودي', 250)
-            WHEN zt_gen.pick(d, 50, 16) = 0
+            WHEN zt_gen.pick(d, 50, 16) = 0 AND NOT md.short
               THEN 'بابت درخواست شماره ' || (300 + d % 700)::text || ' واحد نگهداري و تعميرات، تحويل به سرپرست خط توليد طبق صورت‌جلسه‌ي كميته‌ي فني'
             ELSE CASE zt_gen.pick(d, 46, 4) WHEN 0 THEN NULL WHEN 1 THEN 'بابت درخواست شماره ' || (300 + d % 700)::text
                       WHEN 2 THEN 'تحويل به واحد توليد' ELSE 'طبق فاكتور پيوست' END END,
@@ -575,7 +601,7 @@ SELECT r.RadifeSanadSN, r.RadifeSanadSN,
 FROM aRadifeSanad r JOIN aSanad s ON s.SanadSN = r.SanadID,
      LATERAL (SELECT CASE WHEN coalesce(r.MeghdareVaredeh, r.MeghdareSadereh) = 9999999.999 THEN 89999999::numeric
                           ELSE round(base * (1 + 0.04 * (dbo.JDayNumber(s.MoaserDate) - sp0.first) / 61), -1) END AS price
-              FROM (SELECT CASE WHEN zt_gen.pick(r.KalaID::bigint, 63, 25) = 0
+              FROM (SELECT CASE WHEN zt_gen.pick(r.KalaID::bigint, 63, 25) = 0 AND NOT (SELECT short FROM zt_gen.mode)
                                 THEN (1000000 + 10000 * zt_gen.pick(r.KalaID::bigint, 64, 9900))::numeric
                                 ELSE (10000 + 1000 * zt_gen.pick(r.KalaID::bigint, 57, 500))::numeric END AS base) bb,
                    (SELECT dbo.JDayNumber(six) AS first FROM zt_gen.days WHERE k = 0) sp0) p
@@ -609,7 +635,7 @@ INSERT INTO preferences (PrefrenceId, PreferenceKey, PrefInt1Value, PrefInt2Valu
   (14, 'SharhEmza', 106, 1, 'تحويل دهنده,امين اموال,انباردار'),
   (15, 'SharhEmza', 106, 2, 'نسخه انبار,نسخه امين اموال'),
   -- The sample company's name, 60 characters: the name the test hosts sign in with.
-  (16, 'CompanyName', NULL, NULL, zt_gen.fill('شركت توليدي و بازرگاني صنايع فلزي البرزگستر پارس (سهامي خاص)', 60));
+  (16, 'CompanyName', NULL, NULL, CASE WHEN (SELECT short FROM zt_gen.mode) THEN 'شركت نمونه' ELSE zt_gen.fill('شركت توليدي و بازرگاني صنايع فلزي البرزگستر پارس (سهامي خاص)', 60) END);
 
 -- Stock-taking periods: two per warehouse and its main type, statuses 1 to 5 and one unset:
 -- the previous year's end count (Esfand 25) and a count of the anchor's year (Esfand 26, or
@@ -710,7 +736,7 @@ FROM pos.Product p JOIN aKala k ON k.KalaSN = p.ProductId;
 
 INSERT INTO pos.store (Storeid, AnbarId, StoreName) VALUES
   (1, 5.101, 'فروشگاه مركزي - شعبه يك'), (2, 5.101, 'فروشگاه مركزي - شعبه دو'),
-  (3, 6.101, zt_gen.fill('فروشگاه شمال - شعبه‌ي بلوار ساحلي نوشهر، جنب پارك ساحلي، مجتمع تجاري نگين شمال، طبقه‌ي همكف', 100)),
+  (3, 6.101, zt_gen.real(zt_gen.fill('فروشگاه شمال - شعبه‌ي بلوار ساحلي نوشهر، جنب پارك ساحلي، مجتمع تجاري نگين شمال، طبقه‌ي همكف', 100), 'فروشگاه شمال')),
   (4, 3.101, 'فروشگاه كارخانه');
 UPDATE pos.store SET StoreName = zt_gen.name(StoreName, 100);
 

@@ -44,8 +44,9 @@ TEST_F(SampleDb, DataIsDeterministic)
     QList<Digest> digests;
     for (const QString& repeat : {QStringLiteral("zentrove_test_repeat_a"), QStringLiteral("zentrove_test_repeat_b")}) {
         QString out;
-        ASSERT_EQ(createDatabase(repeat, {QStringLiteral("--scale"), QStringLiteral("test"), QStringLiteral("--anchor"),
-                                          testAnchor()}, &out), 0) << out.toStdString();
+        const QString names = qEnvironmentVariableIsEmpty("ZT_PGNAMES") ? QStringLiteral("real") : qEnvironmentVariable("ZT_PGNAMES");
+        ASSERT_EQ(createDatabase(repeat, {QStringLiteral("--scale"), QStringLiteral("test"), QStringLiteral("--names"), names,
+                                          QStringLiteral("--anchor"), testAnchor()}, &out), 0) << out.toStdString();
         auto conn = openDatabase(repeat);
         digests.append(digest(*conn));
         EXPECT_EQ(scaleRows(*conn), 600) << "the scale's rows, besides the opening receipts'";

@@ -1,8 +1,8 @@
-// The sample data holds what a real warehouse's does, at the test and the small scale: names
-// from a few characters to their columns' widths, figures up to the largest a row holds, stock
-// that stays positive from the opening receipts on, prices that move over the year; and the
-// worst-case database holds every name and figure at its maximum, in every warehouse, type and
-// transaction type.
+// The sample data holds what a real warehouse's does: names from a few characters to their
+// columns' widths, figures up to the largest a row holds, prices that move over the year (the
+// test scale with names of real length), stock that stays positive from the opening receipts on
+// (at every scale, short names too); and the worst-case database holds every name and figure at
+// its maximum, in every warehouse, type and transaction type.
 
 #include "platform/db/connection.h"
 #include "tests/sampledb/sample_support.h"
@@ -59,12 +59,20 @@ protected:
     std::unique_ptr<db::Connection> db_;
 };
 
+// The test scale with names and figures of real length (the default of sampledb/cluster).
+class RealNames : public ::testing::Test {
+protected:
+    void SetUp() override { db_ = openDatabase(database("ZT_PGREALDB")); }
+    db::Connection& c() { return *db_; }
+    std::unique_ptr<db::Connection> db_;
+};
+
 } // namespace
 
 // Names: every kind has one at its column's maximum and others far shorter; most items and
 // parties have 10 to 45 characters and a few 60 to 100; some are written with the zero-width
 // non-joiner; the company is called by a 60-character name.
-TEST_P(RealWarehouse, NamesRunFromAFewCharactersToTheirColumnsWidths)
+TEST_F(RealNames, NamesRunFromAFewCharactersToTheirColumnsWidths)
 {
     for (const NameColumn& n : kNames) {
         const QString where = QStringLiteral("%1.%2").arg(QLatin1String(n.table), QLatin1String(n.column));
@@ -91,7 +99,7 @@ TEST_P(RealWarehouse, NamesRunFromAFewCharactersToTheirColumnsWidths)
 // Figures: most quantities are small, some have thousands with three decimals, the largest is
 // 9,999,999.999; rial values reach 15 digits (within the currency range), and an item has more
 // than one price in a year.
-TEST_P(RealWarehouse, FiguresReachTheLargestARowHolds)
+TEST_F(RealNames, FiguresReachTheLargestARowHolds)
 {
     EXPECT_EQ(pgOne(c(), QStringLiteral("SELECT MAX(GREATEST(MeghdareVaredeh, MeghdareSadereh)) FROM aRadifeSanad")),
               QStringLiteral("9999999.999"));
@@ -147,9 +155,11 @@ TEST_P(RealWarehouse, StockStaysPositiveFromTheOpeningReceiptsOn)
     EXPECT_EQ(scaleRows(c()), qstrcmp(GetParam(), "ZT_PGSMALLDB") == 0 ? 20000 : 600);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, RealWarehouse, ::testing::Values("ZT_PGDATABASE", "ZT_PGSMALLDB"),
+INSTANTIATE_TEST_SUITE_P(Scales, RealWarehouse, ::testing::Values("ZT_PGDATABASE", "ZT_PGSMALLDB", "ZT_PGREALDB"),
                          [](const ::testing::TestParamInfo<const char*>& i) {
-                             return std::string(qstrcmp(i.param, "ZT_PGSMALLDB") == 0 ? "Small" : "Test");
+                             return std::string(qstrcmp(i.param, "ZT_PGSMALLDB") == 0 ? "SmallShortNames"
+                                                : qstrcmp(i.param, "ZT_PGREALDB") == 0 ? "TestRealNames"
+                                                                                        : "TestShortNames");
                          });
 
 // The worst case: every name at its column's width, every quantity 9,999,999.999 and every rial
