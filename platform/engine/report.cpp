@@ -5,12 +5,14 @@
 #include "platform/engine/preview.h"
 #include "platform/engine/rdf.h"
 #include "platform/engine/value_text.h"
+#include "platform/controls/right_to_left.h"
 
 #include <QApplication>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
 
+#include <atomic>
 #include <typeindex>
 #include <unordered_map>
 
@@ -328,9 +330,24 @@ void Report::addContentsEntry(const QString& text, int level)
     document_->contents.push_back(ContentsEntry{text, page, level});
 }
 
+namespace {
+std::atomic<bool> traceOrigins{false};
+} // namespace
+
+void Report::setTraceItemOrigins(bool on)
+{
+    traceOrigins = on;
+}
+
+bool Report::traceItemOrigins()
+{
+    return traceOrigins;
+}
+
 void Report::setPages(std::shared_ptr<Document> doc)
 {
     document_ = doc ? std::move(doc) : std::make_shared<Document>();
+    origins_.clear();
     if (preview_)
         preview_->setDocument(document_);
 }
@@ -454,7 +471,7 @@ bool Report::print(QWidget* parent)
     printer.setPageSize(QPageSize(QSizeF(size.width() / 1440.0, size.height() / 1440.0), QPageSize::Inch));
     printer.setPageOrientation(size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dlg(&printer, parent);
-    dlg.setLayoutDirection(Qt::RightToLeft);
+    controls::ownRightToLeft(&dlg);
     dlg.setMinMax(1, qMax(1, int(document_->pages.size())));
     if (dlg.exec() != QDialog::Accepted)
         return false;
