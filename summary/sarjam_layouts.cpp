@@ -56,13 +56,6 @@ const QString SarjamLayout::UnitWarning = QStringLiteral("عدم صحت مجمو
 
 namespace {
 
-// Row heights: a line of 'Koodak' 9 pt (drawn with Noto Naskh Arabic) takes 307 twips and one of
-// 8.5 pt 290, so the stock totals' rows are 330 twips (design 300) and the warehouse and
-// transaction summaries' rows keep their design's 300; the item name, in Tahoma, sits in the
-// middle of its row like the figures beside it.
-constexpr double kStockRow = 310, kStockRowBand = 330;
-constexpr double kSummaryRow = 300;
-
 // The page header both stock total layouts share; `store` adds the store-invoice dates and
 // the warehouse lines.
 void stockTotalHeader(engine::Report& r, engine::Section& ph, bool store)
@@ -106,12 +99,12 @@ std::vector<double> stockTotalColumns(engine::Section& heads, engine::Section& d
     for (int i = 0; i < 6; ++i)
         heads.label(QString::fromLatin1(names[i]), x[size_t(i)], 0, c.widths[i], 435, c.captions[i])
             .fontOf(kTahoma, i == 0 ? 8.5 : 9).align(HAlign::Center).back(kHeadingGrey);
-    d.field(QStringLiteral("Field1"), x[0], 0, c.widths[0], kStockRow).fontOf(kKoodak, 9).align(HAlign::Center).ltr();
-    d.field(QStringLiteral("Field2"), x[1], 0, c.widths[1], kStockRow, QStringLiteral("KalaCode")).fontOf(kKoodak, 9).align(HAlign::Center).ltr();
-    d.field(QStringLiteral("Field3"), x[2], 0, c.widths[2], kStockRow, QStringLiteral("KalaDsc")).fontOf(kTahoma, 8.5).valign(engine::VAlign::Middle).grow();
-    d.field(QStringLiteral("Field4"), x[3], 0, c.widths[3], kStockRow, QStringLiteral("Vahed")).fontOf(kKoodak, 9).align(HAlign::Center);
+    d.field(QStringLiteral("Field1"), x[0], 0, c.widths[0], 406).fontOf(kKoodak, 9).align(HAlign::Center).ltr();
+    d.field(QStringLiteral("Field2"), x[1], 0, c.widths[1], 406, QStringLiteral("KalaCode")).fontOf(kKoodak, 9).align(HAlign::Center).ltr();
+    d.field(QStringLiteral("Field3"), x[2], 0, c.widths[2], 406, QStringLiteral("KalaDsc")).fontOf(kTahoma, 8.5).grow();
+    d.field(QStringLiteral("Field4"), x[3], 0, c.widths[3], 406, QStringLiteral("Vahed")).fontOf(kKoodak, 9).align(HAlign::Center);
     for (int q = 0; q < 2; ++q)
-        d.field(QString::fromLatin1(c.quantities[q][0]), x[size_t(4 + q)], 0, c.widths[4 + q], kStockRow, QString::fromLatin1(c.quantities[q][1]))
+        d.field(QString::fromLatin1(c.quantities[q][0]), x[size_t(4 + q)], 0, c.widths[4 + q], 406, QString::fromLatin1(c.quantities[q][1]))
             .fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
     return x;
 }
@@ -129,7 +122,7 @@ arMojoodiNew_Store::arMojoodiNew_Store()
     standardHeader(ph);
 
     auto [gh, gf] = addGroup(QStringLiteral("GroupHeader1"), QString(), 464, QStringLiteral("GroupFooter1"), 580);
-    auto& d = addDetail(kStockRowBand);
+    auto& d = addDetail(435);
     // The quantities take the dialog's number shape, as in the other summaries: a plain
     // "#,###" would drop halves and print a zero stock as nothing.
     stockTotalColumns(*gh, d, {{453, 1984, 4110, 1134, 1559, 1417},
@@ -207,7 +200,7 @@ arMojoodiNew_TS::arMojoodiNew_TS()
 
     auto [gh2, gf2] = addGroup(QStringLiteral("GroupHeader2"), QString(), 464, QStringLiteral("GroupFooter2"), 522);
     gh2->repeat().keepWithDetail();
-    auto& d = addDetail(kStockRowBand);
+    auto& d = addDetail(435);
     // Received and issued are shaped alike: the received column beside a shaped issued
     // column would otherwise drop its halves.
     const auto x = stockTotalColumns(*gh2, d, {{510, 1750, 4402, 992, 1405, 1416},
@@ -302,14 +295,14 @@ arSarjam::arSarjam()
     for (int i = 0; i < 9; ++i)
         gkh->label(QString::fromLatin1(heads[i]), x[size_t(i)], 464, w[i], 435, captions[i]).fontOf(kKoodak, 8.5).align(HAlign::Center);
 
-    auto& d = addDetail(kSummaryRow);
+    auto& d = addDetail(435);
     const char* fields[] = {"kalacode", "kalaname", "Field5", "anbar", "anbartype", "before", "varede", "sadere", "final"};
     const char* columns[] = {"KalaCode", "KalaDsc", "vahed", "AnbarDsc", "NoeAnbarDsc", "sumbefore", "sumvarede", "sumsadere", "sumfinal"};
     for (int i = 0; i < 9; ++i) {
-        auto& f = d.field(QString::fromLatin1(fields[i]), x[size_t(i)], 0, w[i], kSummaryRow, QString::fromLatin1(columns[i]))
+        auto& f = d.field(QString::fromLatin1(fields[i]), x[size_t(i)], 0, w[i], 406, QString::fromLatin1(columns[i]))
                       .fontOf(kKoodak, 8.5).align(i == 1 ? HAlign::Right : HAlign::Center);
         if (i == 1)
-            f.fontOf(kTahoma, 7).valign(engine::VAlign::Middle);
+            f.fontOf(kTahoma, 7);
         // Names wrap and the row grows; figures keep to one line.
         if (i >= 5 || i == 0)
             f.ltr();
@@ -391,18 +384,16 @@ arSarjamTara::arSarjamTara()
 
     auto [gh, gf] = addGroup(QStringLiteral("GHMoTara"), QString(), 0, QStringLiteral("GFMoTara"), 522);
     (void)gh;
-    auto& d = addDetail(kSummaryRow);
+    auto& d = addDetail(435);
     const char* fields[] = {"anbar", "anbartype", "kalaname", "Field1", "Field2", "Field3", "varede", "sadere"};
     const QString columns[] = {QStringLiteral("نام انبار"), QStringLiteral("نوع انبار"), QStringLiteral("KalaCode"), QStringLiteral("نام كالا"),
                                QStringLiteral("نوع تراكنش"), QStringLiteral("طرف سند"), QStringLiteral("مقدار وارده"), QStringLiteral("مقدار صادره")};
     for (int i = 0; i < 8; ++i) {
         const bool number = i == 2 || i >= 6;
-        auto& f = d.field(QString::fromLatin1(fields[i]), x[size_t(i)], 0, w[i], kSummaryRow, columns[i])
+        auto& f = d.field(QString::fromLatin1(fields[i]), x[size_t(i)], 0, w[i], 406, columns[i])
                       .fontOf(number ? kKoodak : kTahoma, 8.5).align(number ? HAlign::Center : HAlign::Right);
         if (number)
             f.ltr();
-        else
-            f.valign(engine::VAlign::Middle);
     }
     d.onFormat = [this] { formatNumbers(*this, {"varede", "sadere"}); };
     d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"varede", "sadere"}); };
