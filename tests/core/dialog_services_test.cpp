@@ -87,7 +87,7 @@ TEST_F(DialogServices, AFailingHandlerIsAMessageAndThePointerComesBack)
     };
     const Case cases[] = {
         {"query", [] { throw db::DbError(db::DbError::Kind::Statement, db::Engine::PostgreSQL, QStringLiteral("relation \"nowhere\" does not exist")); },
-         QStringLiteral("relation \"nowhere\" does not exist")},
+         QStringLiteral("پايگاه داده فرمان را اجرا نكرد.\nrelation \"nowhere\" does not exist")},
         {"call", [] { throw com::Error(com::Error::ObjectNotSet, QStringLiteral("CConnection"), QStringLiteral("شيء تعريف نشده است")); },
          QStringLiteral("شيء تعريف نشده است")},
         {"other", [] { throw std::runtime_error("disk full"); }, QStringLiteral("disk full")},
