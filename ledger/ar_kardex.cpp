@@ -80,9 +80,9 @@ arKardex::arKardex()
     const Placed kind = placed(QStringLiteral("Field2"));
     gf1->field(QStringLiteral("Field108"), kind.left, 50, row.left + row.width - kind.left, 300)
         .textOf(QStringLiteral("جمع كل")).fontOf(kTahoma, 9, true).align(HAlign::Center);
-    auto under = [&](const char* name, const char* column) -> engine::Control& {
+    auto under = [&, footer = gf1](const char* name, const char* column) -> engine::Control& {
         const Placed p = placed(QString::fromLatin1(column));
-        return gf1->field(QString::fromLatin1(name), p.left, 50, p.width, 300).fontOf(kTahoma, 8, true).align(HAlign::Center).ltr();
+        return footer->field(QString::fromLatin1(name), p.left, 50, p.width, 300).fontOf(kTahoma, 8, true).align(HAlign::Center).ltr();
     };
     under("Field104", "Field4").format(QStringLiteral("#.###"));
     under("Field106", "Field6").format(QStringLiteral("#,###.##"));

@@ -91,7 +91,7 @@ arShomAnbarGardani::arShomAnbarGardani()
         {"Label2", QStringLiteral("شرح كالا"), "anbartype", QStringLiteral("aKalaDsc"), 8221},
         {"Label3", QStringLiteral("واحدسنجش"), "tarakonesh", QStringLiteral("aVahedeSanjeshDsc"), 1134},
     });
-    gh->onAfterPrint = [gh] { gh->pageFlow = 1; };
+    gh->onAfterPrint = [header = gh] { header->pageFlow = 1; };
     addPageFooter(0);
     addReporterFooter(*this, width, 720);
     section(u"ReportHeader")->onFormat = [this] { core::FillHeaderFurniture(*this); };
@@ -146,7 +146,7 @@ CountListLayout::CountListLayout(bool wide) : wide_(wide)
             {"lblNomber", kDesignCount, "Field7", QStringLiteral("ShomareshHa"), 1276},
         });
     }
-    gh->onAfterPrint = [gh] { gh->pageFlow = 1; };
+    gh->onAfterPrint = [header = gh] { header->pageFlow = 1; };
 
     auto& pf = addPageFooter(1980);
     addSignatures(pf, width, 400,
