@@ -10,9 +10,12 @@
 #include "platform/engine/report.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/grid/flex_grid_view.h"
+#include "platform/com/error.h"
+#include "platform/runtime/file_writer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -30,6 +33,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
@@ -39,6 +43,8 @@ namespace zt::demo {
 
 namespace {
 
+const QString kSource = QStringLiteral("zentrove-demo");
+
 // Pages drawn for a person to read: 150 dots per inch.
 constexpr double kPageDpi = 150;
 // How long a pressed button may take to open its preview once it has returned.
@@ -46,6 +52,17 @@ constexpr int kPreviewGraceMs = 1500;
 
 // The OK buttons of the dialogs: the frame's "تائيد", the general report's "گزارش".
 const char* const kOkButtons[] = {"cmdTaeed", "cmdReport"};
+
+// A picture as PNG, written whole or not at all; com::Error with the reason in Persian.
+void savePng(const QImage& image, const QString& path)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "PNG"))
+        throw com::Error(com::Error::Failed, kSource, com::cannotWriteFileText(path));
+    com::writeFile(path, bytes, kSource);
+}
 
 QString fileStem(const QString& report)
 {
@@ -108,9 +125,9 @@ public:
     int run()
     {
         if (!request_.pngDir.isEmpty() && !QDir().mkpath(request_.pngDir))
-            return refuse(QStringLiteral("cannot create the folder %1").arg(request_.pngDir));
+            return refuse(com::cannotWriteFileText(request_.pngDir));
         if (!request_.pdf.isEmpty() && !QDir().mkpath(QFileInfo(request_.pdf).absolutePath()))
-            return refuse(QStringLiteral("cannot create the folder of %1").arg(request_.pdf));
+            return refuse(com::cannotWriteFileText(request_.pdf));
         out_ << "report: " << request_.report << "\n";
         return isReportName(request_.report) ? byName() : byKey();
     }
@@ -181,8 +198,11 @@ private:
             return refused;
         if (!request_.pngDir.isEmpty()) {
             const QString path = QDir(request_.pngDir).filePath(stem_ + QStringLiteral("-dialog.png"));
-            if (!dialog->grab().save(path, "PNG"))
-                return refuse(QStringLiteral("cannot write %1").arg(path));
+            try {
+                savePng(dialog->grab().toImage(), path);
+            } catch (const std::exception& e) {
+                return refuse(core::ErrorText(e));
+            }
             dialogFile_ = path;
         }
         QPushButton* ok = nullptr;
@@ -260,22 +280,19 @@ private:
                 engine::exportPdf(doc, request_.pdf);
                 p.files << request_.pdf;
             }
+            if (!request_.pngDir.isEmpty()) {
+                QList<int> pages{0};
+                if (p.pages > 1)
+                    pages << p.pages - 1;
+                for (int index : pages) {
+                    const QString path =
+                        QDir(request_.pngDir).filePath(QStringLiteral("%1-page%2.png").arg(stem_).arg(index + 1));
+                    savePng(engine::pageImage(doc, index, kPageDpi), path);
+                    p.files << path;
+                }
+            }
         } catch (const std::exception& e) {
             p.failure = core::ErrorText(e);
-            return p;
-        }
-        if (!request_.pngDir.isEmpty()) {
-            QList<int> pages{0};
-            if (p.pages > 1)
-                pages << p.pages - 1;
-            for (int index : pages) {
-                const QString path = QDir(request_.pngDir).filePath(QStringLiteral("%1-page%2.png").arg(stem_).arg(index + 1));
-                if (!engine::pageImage(doc, index, kPageDpi).save(path, "PNG")) {
-                    p.failure = QStringLiteral("cannot write %1").arg(path);
-                    return p;
-                }
-                p.files << path;
-            }
         }
         return p;
     }
@@ -297,30 +314,33 @@ private:
         p.title = dialog_->windowTitle();
         p.rows = g.Rows() - g.FixedRows();
         if (!request_.pdf.isEmpty()) {
-            // Printed beside the target and put in its place once complete.
-            const QString partial = request_.pdf + QStringLiteral(".partial");
+            // The printer writes a file of its own; the file asked for is written whole or
+            // not at all, as every file the library writes.
             try {
+                QTemporaryDir scratch;
+                if (!scratch.isValid())
+                    throw com::Error(com::Error::Failed, kSource, com::cannotWriteFileText(request_.pdf));
+                const QString printed = scratch.filePath(QStringLiteral("grid.pdf"));
                 QPrinter printer(QPrinter::HighResolution);
                 printer.setOutputFormat(QPrinter::PdfFormat);
-                printer.setOutputFileName(partial);
+                printer.setOutputFileName(printed);
                 g.printTo(printer, p.title);
+                QFile f(printed);
+                if (!f.open(QIODevice::ReadOnly))
+                    throw com::Error(com::Error::Failed, kSource, com::cannotWriteFileText(request_.pdf));
+                com::writeFile(request_.pdf, f.readAll(), kSource);
             } catch (const std::exception& e) {
-                QFile::remove(partial);
                 p.failure = core::ErrorText(e);
-                return p;
-            }
-            QFile::remove(request_.pdf);
-            if (!QFile::rename(partial, request_.pdf)) {
-                QFile::remove(partial);
-                p.failure = QStringLiteral("cannot write %1").arg(request_.pdf);
                 return p;
             }
             p.files << request_.pdf;
         }
         if (!request_.pngDir.isEmpty()) {
             const QString path = QDir(request_.pngDir).filePath(stem_ + QStringLiteral("-grid.png"));
-            if (!dialog_->grab().save(path, "PNG")) {
-                p.failure = QStringLiteral("cannot write %1").arg(path);
+            try {
+                savePng(dialog_->grab().toImage(), path);
+            } catch (const std::exception& e) {
+                p.failure = core::ErrorText(e);
                 return p;
             }
             p.files << path;

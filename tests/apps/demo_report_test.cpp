@@ -320,8 +320,11 @@ TEST(DemoReportOption, ARequestItCannotCarryOutIsRefusedBeforeAnythingPrints)
     struct Bad {
         QStringList args;
         const char* reason;
+        const char* pdf = nullptr; // the folder's x.pdf unless given
     };
     const Bad bad[] = {
+        {{QStringLiteral("--report"), QStringLiteral("ViewSarjam")}, "امكان نوشتن فايل", "/dev/null/x.pdf"},
+        {{QStringLiteral("--report"), QStringLiteral("MojoodiAVBSNRiali")}, "در اين نسخه موجود نيست"},
         {{QStringLiteral("--report"), QStringLiteral("ViewSarjam"), QStringLiteral("--args"), QStringLiteral("cmdNoSuch=1")},
          "no control named cmdNoSuch"},
         {{QStringLiteral("--report"), QStringLiteral("ViewSarjam"), QStringLiteral("--args"), QStringLiteral("chkNoFuture")},
@@ -333,11 +336,12 @@ TEST(DemoReportOption, ARequestItCannotCarryOutIsRefusedBeforeAnythingPrints)
     };
     for (const Bad& b : bad) {
         QProcess p;
-        p.start(QStringLiteral(ZT_DEMO_BINARY), login + b.args + QStringList{QStringLiteral("--pdf"), dir + QStringLiteral("/x.pdf")});
+        const QString pdf = b.pdf ? QString::fromLatin1(b.pdf) : dir + QStringLiteral("/x.pdf");
+        p.start(QStringLiteral(ZT_DEMO_BINARY), login + b.args + QStringList{QStringLiteral("--pdf"), pdf});
         ASSERT_TRUE(p.waitForFinished(120000));
         const QString err = QString::fromUtf8(p.readAllStandardError());
         EXPECT_EQ(p.exitCode(), 2) << err.toStdString();
-        EXPECT_TRUE(err.contains(QString::fromLatin1(b.reason))) << err.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromUtf8(b.reason))) << err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/x.pdf")));
     }
 }
