@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace zt::demo {
@@ -201,6 +202,9 @@ void DemoWindow::buildUi()
     // Keys the report manager hands to the general warehouse report dialog.
     for (const auto& [key, caption] : kGeneralReportKeys)
         addKey(QString::fromLatin1(key), caption);
+    // Wide enough for the longest caption with its reason, beside the vertical scroll bar.
+    lstReportKeys_->setMinimumWidth(lstReportKeys_->sizeHintForColumn(0) + 2 * lstReportKeys_->frameWidth()
+                                    + lstReportKeys_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
     byKeyColumn->addWidget(lstReportKeys_, 1);
     cmdGetReport_ = new QPushButton(QStringLiteral("باز كردن گزارش"), byKey);
     cmdGetReport_->setObjectName(QStringLiteral("cmdGetReport"));

@@ -31,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -464,5 +465,9 @@ TEST_F(DemoWindowOnTheDemoDatabase, KeysWithoutAReportStandGreyedWithTheReason)
         }
     }
     EXPECT_EQ(greyed, 5); // "0" to "3" and "MojoodiAVBSNRiali"
+    // Every caption, reason and all, is seen whole: the lists need no sideways scrolling.
+    QApplication::processEvents();
+    for (const char* list : {"lstReportKeys", "lstReportNames"})
+        EXPECT_EQ(w.findChild<QListWidget*>(QString::fromLatin1(list))->horizontalScrollBar()->maximum(), 0) << list;
     test::saveWidgetScreenshot(&w, QStringLiteral("demo-window-keys.png"));
 }
