@@ -135,7 +135,7 @@ const std::vector<Case>& cases()
         {"spr_GardeshAghlam_Tafsili", {}, Outcome::Refused, "انبار مشخص نشده است"},
         {"spr_GardeshAghlam_Tafsili", {QStringLiteral("lstAnbar=0")}, Outcome::Prints, "كد كالا"},
         {"spr_ParameterSefaresh", {}, Outcome::Refused, "انبار مشخص نشده است"},
-        {"spr_ParameterSefaresh", {QStringLiteral("lstAnbar=0")}, Outcome::Prints, "ليست كالا و پارامترهاي سفارش دهي"},
+        {"spr_ParameterSefaresh", {QStringLiteral("lstAnbar=2")}, Outcome::Prints, "ليست كالا و پارامترهاي سفارش دهي"},
         {"spr_AmalkardRiali", {}, Outcome::Prints, "وضعيت عملكرد"},
         {"RptKartShenasaee", {}, Outcome::Prints, "شماره کارت"},
         {"HazineHaml", {}, Outcome::Prints, "گزارش هزينه حمل كالاها"},
