@@ -3,9 +3,10 @@
 #include "core/conventions.h"
 #include "core/dialog_controls.h"
 #include "core/form_services.h"
-#include "platform/runtime/vb_runtime.h"
 #include "platform/controls/data_combo.h"
 #include "platform/controls/message_box.h"
+#include "platform/inhouse/date_ctrl.h"
+#include "platform/runtime/vb_runtime.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -27,6 +28,7 @@ const QString NotACode = QStringLiteral("آنچه در «%1» وارد شده ك
 const QString CodeNotNumber = QStringLiteral("كد «%2» در «%1» عدد نيست و مرز بازه نمي شود. مورد ديگري انتخاب كنيد.");
 const QString TooLarge = QStringLiteral("عدد وارد شده در «%1» بيش از اندازه بزرگ است.");
 const QString BadCharacter = QStringLiteral("در «%1» نويسه اي هست كه نمي توان فرستاد. آن را پاك كنيد.");
+const QString YearNotHeld = QStringLiteral("سال تاريخ «%1» را نمي توان نگه داشت. سال را از %2 تا %3 وارد كنيد.");
 } // namespace dialog_text
 
 InputRefused::InputRefused(QString message, QWidget* field)
@@ -75,7 +77,7 @@ private:
     const QCursor* override_;
 };
 
-QString trimmedTyped(const QString& text) { return com::latinDigits(text).trimmed(); }
+QString trimmedTyped(const QString& text) { return com::trimValBlanks(com::latinDigits(text)); }
 
 } // namespace
 
@@ -231,19 +233,30 @@ std::optional<QString> leadingNumberText(const QLineEdit* box, const QString& fi
     return number;
 }
 
+std::optional<qint64> readWholeNumber(const QString& typed, bool* blank)
+{
+    const QString t = trimmedTyped(typed);
+    if (blank)
+        *blank = t.isEmpty();
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
+    if (!digits.match(t).hasMatch())
+        return std::nullopt;
+    return t.toLongLong();
+}
+
 std::optional<qint64> wholeNumber(const QLineEdit* box, const QString& fieldName, Blank blank)
 {
     auto* field = const_cast<QLineEdit*>(box);
-    const QString t = box ? trimmedTyped(box->text()) : QString();
-    if (t.isEmpty()) {
+    bool empty = true;
+    const std::optional<qint64> n = box ? readWholeNumber(box->text(), &empty) : std::nullopt;
+    if (empty) {
         if (blank == Blank::Allowed)
             return std::nullopt;
         throw InputRefused(dialog_text::BlankField.arg(fieldName), field);
     }
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
-    if (!digits.match(t).hasMatch())
+    if (!n)
         throw InputRefused(dialog_text::NotWhole.arg(fieldName), field);
-    return t.toLongLong();
+    return n;
 }
 
 void makeWholeNumberBox(QLineEdit* box, int maxDigits)
@@ -265,8 +278,12 @@ QString checkedDate(const com::ObjectPtr& dateBox, const QString& fieldName, Bla
         throw InputRefused(dialog_text::BlankField.arg(fieldName), field);
     }
     const QString value = box.get(QStringLiteral("Value")).toString();
-    if (value.size() != 6)
+    if (value.size() != 6) {
+        if (inhouse::CDateCtrl::yearNotHeld(shown))
+            throw InputRefused(dialog_text::YearNotHeld.arg(fieldName, QString::number(inhouse::CDateCtrl::firstHeldYear()),
+                                                            QString::number(inhouse::CDateCtrl::lastHeldYear())), field);
         throw InputRefused(dialog_text::BadDate.arg(fieldName), field);
+    }
     return value;
 }
 

@@ -52,6 +52,7 @@ extern const QString NotACode;   // "آنچه در «%1» وارد شده كد �
 extern const QString CodeNotNumber; // "كد «%2» در «%1» عدد نيست و مرز بازه نمي شود. مورد ديگري انتخاب كنيد."
 extern const QString TooLarge;   // "عدد وارد شده در «%1» بيش از اندازه بزرگ است."
 extern const QString BadCharacter; // "در «%1» نويسه اي هست كه نمي توان فرستاد. آن را پاك كنيد."
+extern const QString YearNotHeld; // "سال تاريخ «%1» را نمي توان نگه داشت. سال را از %2 تا %3 وارد كنيد."
 } // namespace dialog_text
 
 // Message-box flags of the two kinds of message.
@@ -140,15 +141,20 @@ QString plainText(const QLineEdit* box, const QString& fieldName);
 std::optional<QString> leadingNumberText(const QLineEdit* box, const QString& fieldName, int maxDigits = 0);
 
 // A box that must hold a whole number: digits only (Persian and Arabic-Indic digits count),
-// blanks around them ignored; std::nullopt for an empty box when blank is Allowed. Anything
+// Val's blanks around them ignored (com::trimValBlanks: a carriage return, a form feed or a
+// typographic space is refused, as Val reads no number after it); std::nullopt for an empty box when blank is Allowed. Anything
 // else, and a number beyond 18 digits, is refused (NotWhole or BlankField).
 std::optional<qint64> wholeNumber(const QLineEdit* box, const QString& fieldName, Blank blank = Blank::Allowed);
+// The same rule on a text: the number, or std::nullopt for a text that holds none (*blank
+// tells a text of blanks alone, or none).
+std::optional<qint64> readWholeNumber(const QString& typed, bool* blank = nullptr);
 // Makes the box take digits only (ASCII, Persian, Arabic-Indic), at most maxDigits of them.
 void makeWholeNumberBox(QLineEdit* box, int maxDigits = 18);
 
 // The yymmdd of a date box (a CDateCtrl object driving its text box): "" for a blank box when
 // blank is Allowed; a text that is no valid solar date (31 Esfand of a common year, month
-// 13, letters) is refused with BadDate, the focus on the box's text box.
+// 13, letters) is refused with BadDate, one whose four-digit year yymmdd cannot hold
+// ("1304/01/01") with YearNotHeld, the focus on the box's text box.
 QString checkedDate(const com::ObjectPtr& dateBox, const QString& fieldName, Blank blank);
 
 } // namespace zt::core

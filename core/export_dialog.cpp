@@ -6,16 +6,17 @@
 #include "platform/controls/file_dialog.h"
 #include "platform/controls/message_box.h"
 #include "platform/controls/shell.h"
-#include "platform/engine/export/export_file.h"
+#include "platform/runtime/file_writer.h"
 #include "platform/grid/flex_grid.h"
 
 #include <QButtonGroup>
+#include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -28,13 +29,21 @@ const QString ExportExtension = QStringLiteral(".xls");
 constexpr qint32 SavedButtons = 1048640; // information icon, right-to-left reading
 constexpr qint32 FailedButtons = controls::vbExclamation | controls::vbMsgBoxRtlReading;
 
-// The HTML table into the chosen file; false, after a message naming the file, when it
-// could not be written whole (the file that was there stays as it was).
+// A file that could not be written: the message names it and says why (the file that was
+// there stays as it was, and nothing is opened).
+void tellNotWritten(const QString& failure)
+{
+    SysMsgBox(failure, FailedButtons, QStringLiteral("EXCEL"));
+}
+
+// The HTML table into the chosen file; false, after the message, when it could not be
+// written whole.
 bool writeHtmlTable(const grid::FlexGrid& grid, const QString& path)
 {
-    if (MdlFlexGridHtml::FlexGridToHtml(grid, path))
+    QString failure;
+    if (MdlFlexGridHtml::FlexGridToHtml(grid, path, &failure))
         return true;
-    SysMsgBox(engine::cannotWriteFileText(QDir::toNativeSeparators(path)), FailedButtons, QStringLiteral("EXCEL"));
+    tellNotWritten(failure);
     return false;
 }
 } // namespace
@@ -146,7 +155,12 @@ void Frm_ExportToExcel::SaveGridAsExcel()
     const QString path = frmCommonDialog::instance().GetFileName_MdiMain(ExportFilter, ExportExtension, false);
     if (path.isEmpty())
         return;
-    grid_->SaveGrid(path, grid::SaveTabText, true);
+    try {
+        grid_->SaveGrid(path, grid::SaveTabText, true);
+    } catch (const com::Error& e) {
+        tellNotWritten(e.description());
+        return;
+    }
     // Only a file that was written is reported as saved.
     SysMsgBox(QStringLiteral("فايل ذخيره شد"), SavedButtons, QStringLiteral("EXCEL"));
 }
@@ -247,13 +261,19 @@ void Frm_ExportToExcel::SendGridToExcel()
     if (!grid_)
         return;
     const engine::xls::Workbook book = BuildGridWorkbook(*grid_, rows_, cols_, flag_, title_);
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/Zentrove-XXXXXX.xls"));
-    file.setAutoRemove(false);
-    if (!file.open())
+    // A new name in the temporary folder, and the workbook written whole under it: a cut
+    // workbook is never opened.
+    QString path;
+    do {
+        path = QDir(QDir::tempPath())
+                   .filePath(QStringLiteral("Zentrove-%1.xls").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+    } while (QFileInfo::exists(path));
+    try {
+        com::writeFile(path, book.toBytes(), QStringLiteral("Frm_ExportToExcel"));
+    } catch (const com::Error& e) {
+        tellNotWritten(e.description());
         return;
-    const QString path = file.fileName();
-    file.write(book.toBytes());
-    file.close();
+    }
     if (!controls::shellOpen(path)) {
         QFile::remove(path);
         controls::messageBox(QStringLiteral("You need Microsoft Excel to use this function"), controls::vbExclamation,

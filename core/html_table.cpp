@@ -1,7 +1,7 @@
 #include "core/html_table.h"
 
 #include "platform/com/error.h"
-#include "platform/engine/export/export_file.h"
+#include "platform/runtime/file_writer.h"
 #include "platform/grid/flex_grid.h"
 
 #include <QHash>
@@ -310,14 +310,16 @@ QByteArray FlexGridHtmlBytes(const grid::FlexGrid& g)
     return toWindows1256(page);
 }
 
-bool FlexGridToHtml(const grid::FlexGrid& grid, const QString& path)
+bool FlexGridToHtml(const grid::FlexGrid& grid, const QString& path, QString* failure)
 {
-    // Through a temporary file beside the target, as every export file: on a full disk the
-    // old file stays whole and the caller hears of the failure.
+    // Through the one file writer: on a full disk the old file stays whole and the caller
+    // hears of the failure.
     try {
-        engine::writeExportFile(path, FlexGridHtmlBytes(grid), QStringLiteral("MdlFlexGridHtml"));
+        com::writeFile(path, FlexGridHtmlBytes(grid), QStringLiteral("MdlFlexGridHtml"));
         return true;
-    } catch (const com::Error&) {
+    } catch (const com::Error& e) {
+        if (failure)
+            *failure = e.description();
         return false;
     }
 }

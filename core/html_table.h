@@ -17,9 +17,10 @@ namespace zt::core {
 namespace MdlFlexGridHtml {
 
 // Writes the page; false when the file cannot be created or written whole (a full disk):
-// an existing file is replaced only by a complete page, and stays as it was otherwise.
+// an existing file is replaced only by a complete page, and stays as it was otherwise;
+// `failure`, when given, then receives the message (the file named, the reason in Persian).
 // A step of the page that fails is skipped and the page is written without it.
-bool FlexGridToHtml(const grid::FlexGrid& grid, const QString& path);
+bool FlexGridToHtml(const grid::FlexGrid& grid, const QString& path, QString* failure = nullptr);
 // The page as it is written, in Windows-1256.
 QByteArray FlexGridHtmlBytes(const grid::FlexGrid& grid);
 

@@ -28,6 +28,7 @@ namespace {
 const QString kTahoma = QStringLiteral("Tahoma");
 constexpr double kRow = 280;       // one printed line
 constexpr double kCaptionRow = 300;
+constexpr double kCellInset = 45;  // a text inside a ruled cell keeps clear of its rules
 
 // The setting the layouts switch on for the Windows 9x family (GetOSPlatform 1); nothing else
 // reads it here.
@@ -124,6 +125,16 @@ void addPageFlow(engine::Section& header)
     header.onAfterPrint = [h] { h->pageFlow = 1; };
 }
 
+// A name (a right-aligned column) wraps and its row grows; codes, dates and figures keep to
+// one line.
+void wrapNames(engine::Control& field, const Column& c)
+{
+    if (c.align == HAlign::Right)
+        field.grow();
+    else
+        field.noWrap();
+}
+
 // The column captions in `header` at `captionTop` (bold, ruled below) and the bound fields of
 // the detail, one line each; the date column prints yy/mm/dd.
 void addColumns(engine::Section& header, engine::Section& detail, const std::vector<Column>& cols,
@@ -133,7 +144,8 @@ void addColumns(engine::Section& header, engine::Section& detail, const std::vec
         const Column& c = cols[i];
         header.label(QStringLiteral("lbl_") + QString::fromLatin1(c.field), lefts[i], captionTop, c.width, kCaptionRow, c.caption)
             .align(HAlign::Center).fontOf(kTahoma, 8, true);
-        auto& f = detail.field(QString::fromLatin1(c.field), lefts[i], 0, c.width, kRow, c.bound).align(c.align).fontOf(kTahoma, 8).noWrap();
+        auto& f = detail.field(QString::fromLatin1(c.field), lefts[i], 0, c.width, kRow, c.bound).align(c.align).fontOf(kTahoma, 8);
+        wrapNames(f, c);
         if (qstrcmp(c.field, "sdate") == 0)
             f.format(QStringLiteral("##/##/##"));
     }
@@ -144,9 +156,9 @@ void addColumns(engine::Section& header, engine::Section& detail, const std::vec
 void addCounterpart(engine::Section& detail, double partyLeft, double partyWidth)
 {
     detail.field(QStringLiteral("EDanbar"), partyLeft + partyWidth / 2, 0, partyWidth / 2, kRow, QStringLiteral("انبار گيرنده/فرستنده"))
-        .align(HAlign::Right).fontOf(kTahoma, 8).noWrap();
+        .align(HAlign::Right).fontOf(kTahoma, 8).grow();
     detail.field(QStringLiteral("EDanabartype"), partyLeft, 0, partyWidth / 2, kRow, QStringLiteral("نوع انبار گيرنده/فرستنده"))
-        .align(HAlign::Right).fontOf(kTahoma, 8).noWrap();
+        .align(HAlign::Right).fontOf(kTahoma, 8).grow();
 }
 
 // The report totals of GroupsumF, one line each: received, issued, the balance.
@@ -337,8 +349,9 @@ void actrep2::build(bool withPermit)
     gf->onFormat = [this] { GroupAnbarF_Format(); };
     gf->onBeforePrint = [this] { GroupAnbarF_BeforePrint(); };
 
-    // The report totals, one line each, at the quantity columns.
-    addReportTotals(*gsF, left("vahed") - 1200, wide("vahed") + 1200, left("sadere"), wide("sadere") + wide("varede"));
+    // The report totals, one line each: the figure under the two quantity columns, its
+    // caption beside it to the right, under the unit and item columns.
+    addReportTotals(*gsF, left("vahed"), wide("vahed") + 1200, left("sadere"), wide("sadere") + wide("varede"));
     gsF->onBeforePrint = [this] { GroupsumF_BeforePrint(); };
 
     addPageFooter(0);
@@ -507,6 +520,8 @@ void arRialeSanad::GroupsumF_BeforePrint() { formatReportTotals(*this, false); }
 arResidhaRozaneh::arResidhaRozaneh()
 {
     caption = QStringLiteral("رسيدهاي روزانه");
+    // Half-inch margins: the columns are wider than A4 less the engine's default margins.
+    page().leftMargin = page().rightMargin = 720;
     const std::vector<Column> cols = {
         {"fldRadif", QString(), QStringLiteral("رديف"), 600},
         {"txtDate", QStringLiteral("Date"), QStringLiteral("تاريخ"), 900},
@@ -531,7 +546,8 @@ arResidhaRozaneh::arResidhaRozaneh()
     ph.field(QStringLiteral("txtToDate"), width - 3700, 380, 1000, kCaptionRow).format(QStringLiteral("##/##/##")).ltr();
     ph.label(QStringLiteral("LblVazyiat"), width - 6000, 380, 2200, kCaptionRow);
     ph.label(QStringLiteral("Label25"), width - 1000, 700, 1000, kCaptionRow, QStringLiteral("انبار"));
-    ph.field(QStringLiteral("txtAnbar"), 0, 700, width - 1000, kCaptionRow).noWrap();
+    // The chosen warehouses' names wrap, and the header grows with them.
+    ph.field(QStringLiteral("txtAnbar"), 0, 700, width - 1000, kCaptionRow).grow();
 
     auto [gh, gf] = addGroup(QStringLiteral("GroupAnbarH"), QString(), kCaptionRow + 40, QStringLiteral("GroupAnbarF"), 0);
     auto& d = addDetail(kRow);
@@ -577,6 +593,7 @@ const QString kEngineSettingSecond = QStringLiteral("Setting2");
 arCountSanad::arCountSanad()
 {
     caption = QStringLiteral("گزارش تعداد نوع سند در روز");
+    page().leftMargin = page().rightMargin = 720;
     const std::vector<Column> cols = {
         {"datem", QStringLiteral("moaserdate"), QStringLiteral("تاريخ"), 1000},
         {"anbar", QStringLiteral("anbarname"), QStringLiteral("انبار"), 1900, HAlign::Right},
@@ -609,10 +626,13 @@ arCountSanad::arCountSanad()
     auto& d = addDetail(kRow);
     for (size_t i = 0; i < cols.size(); ++i) {
         const Column& c = cols[i];
-        gh->label(QStringLiteral("lbl_") + QString::fromLatin1(c.field), lefts[i], kCaptionRow, c.width, kCaptionRow, c.caption)
+        gh->label(QStringLiteral("lbl_") + QString::fromLatin1(c.field), lefts[i] + kCellInset, kCaptionRow, c.width - 2 * kCellInset,
+                  kCaptionRow, c.caption)
             .align(HAlign::Center).fontOf(kTahoma, 8, true);
         gh->shape(QStringLiteral("shp_") + QString::fromLatin1(c.field), lefts[i], kCaptionRow, c.width, kCaptionRow);
-        auto& f = d.field(QString::fromLatin1(c.field), lefts[i], 0, c.width, kRow, c.bound).align(c.align).fontOf(kTahoma, 8).noWrap();
+        auto& f = d.field(QString::fromLatin1(c.field), lefts[i] + kCellInset, 0, c.width - 2 * kCellInset, kRow, c.bound)
+                      .align(c.align).fontOf(kTahoma, 8);
+        wrapNames(f, c);
         if (qstrcmp(c.field, "datem") == 0)
             f.format(QStringLiteral("##/##/##"));
         d.shape(QStringLiteral("shpd_") + QString::fromLatin1(c.field), lefts[i], 0, c.width, kRow);
@@ -624,7 +644,7 @@ arCountSanad::arCountSanad()
     const struct { const char* field; const char* under; const char* column; } sums[] = {
         {"sumrm", "Field2", "rm"}, {"sumrn", "Field1", "rn"}, {"sumhm", "varede", "hm"}, {"sumhn", "sadere", "hn"}};
     for (const auto& s : sums) {
-        gf->field(QString::fromLatin1(s.field), left(s.under), 0, wide(s.under), kRow)
+        gf->field(QString::fromLatin1(s.field), left(s.under) + kCellInset, 0, wide(s.under) - 2 * kCellInset, kRow)
             .sum(QString::fromLatin1(s.column), QStringLiteral("GroupAnbarH")).align(HAlign::Center).fontOf(kTahoma, 8, true);
         gf->shape(QStringLiteral("shps_") + QString::fromLatin1(s.field), left(s.under), 0, wide(s.under), kRow);
     }

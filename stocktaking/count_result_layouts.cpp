@@ -58,8 +58,8 @@ CountResultLayout::CountResultLayout(Kind kind) : kind_(kind)
     auto& d = addDetail(a4 ? 850 : 300);
 
     // Two heading rows: the single headings span both.
-    auto heading = [&](const char* name, const QString& text, double left, double w, double top, double h) {
-        gh->label(QString::fromLatin1(name), left, top, w, h, text).align(HAlign::Center).valign(engine::VAlign::Middle);
+    auto heading = [&, header = gh](const char* name, const QString& text, double left, double w, double top, double h) {
+        header->label(QString::fromLatin1(name), left, top, w, h, text).align(HAlign::Center).valign(engine::VAlign::Middle);
     };
     if (kind == Kind::Wide) {
         placeColumns(*gh, 0, 640, d, 300, width, {
@@ -123,7 +123,7 @@ CountResultLayout::CountResultLayout(Kind kind) : kind_(kind)
     }
     span("Label28", QStringLiteral("شمارش"), "fldShomaresh1", "fldShomaresh3");
     span("Label32", QStringLiteral("مغايرت"), "fldSarak", rial ? "Field8" : "fldKasri");
-    gh->onAfterPrint = [gh] { gh->pageFlow = 1; };
+    gh->onAfterPrint = [header = gh] { header->pageFlow = 1; };
 
     if (rial) {
         const engine::Control& rs = ctl(u"Field9");

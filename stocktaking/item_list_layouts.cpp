@@ -73,7 +73,7 @@ arListKala::arListKala()
     });
     for (auto& c : gh->controls)
         c->multiLine = true;
-    gh->onAfterPrint = [gh] { gh->pageFlow = 1; };
+    gh->onAfterPrint = [header = gh] { header->pageFlow = 1; };
     d.onBeforePrint = [this] {
         if (!dataControl().isEOF())
             addContentsEntry(ctl(u"kalaCode").text, 1);

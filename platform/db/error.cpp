@@ -77,11 +77,41 @@ QString connectionSentence(DbError::Kind kind, const QString& message, const QSt
     }
 }
 
-// What the user reads: for a failure of the connection itself a Persian sentence first, then
-// the server's own text; for a failing command the server's (or the bridge's) text alone.
+// A text that already opens with a Persian word (our own refusals, a procedure's own Persian
+// error) needs no sentence before it.
+bool opensInPersian(const QString& message)
+{
+    for (QChar ch : message) {
+        if (ch.isLetter())
+            return ch.script() == QChar::Script_Arabic;
+    }
+    return false;
+}
+
+// The user's sentence for a failing command: the server refused or failed it, the bridge could
+// not translate it, or it was not sent at all.
+QString commandSentence(DbError::Kind kind, const QString& message)
+{
+    if (opensInPersian(message))
+        return {};
+    switch (kind) {
+    case DbError::Kind::Statement:
+        return QStringLiteral("پايگاه داده فرمان را اجرا نكرد.");
+    case DbError::Kind::Untranslatable:
+        return QStringLiteral("فرمان براي پايگاه داده ترجمه نشد.");
+    case DbError::Kind::Usage:
+        return QStringLiteral("فرمان به پايگاه داده فرستاده نشد.");
+    default:
+        return {};
+    }
+}
+
+// What the user reads: a Persian sentence first, then the server's (or the bridge's) own text.
 QString userText(DbError::Kind kind, const QString& message, const QString& statement, const QString& state)
 {
-    const QString sentence = connectionSentence(kind, message, statement, state);
+    QString sentence = connectionSentence(kind, message, statement, state);
+    if (sentence.isEmpty())
+        sentence = commandSentence(kind, message);
     if (sentence.isEmpty())
         return message;
     return message.isEmpty() ? sentence : sentence + QLatin1Char('\n') + message;

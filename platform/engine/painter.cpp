@@ -2,6 +2,7 @@
 
 #include "platform/com/error.h"
 #include "platform/engine/text_layout.h"
+#include "platform/runtime/file_writer.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -12,7 +13,6 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTextOption>
 
 namespace zt::engine {
@@ -192,10 +192,10 @@ void exportPdf(const Document& doc, const QString& path)
 {
     // Written beside the target and put in its place when complete: a file already there
     // stays as it was when the export fails.
-    const QString failed = QStringLiteral("فايل \"%1\" نوشته نشد").arg(QFileInfo(path).fileName());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw com::Error(com::Error::Failed, QStringLiteral("Zentrove.Report"), failed);
+    com::FileWriter file(path);
+    auto fail = [&] { throw com::Error(com::Error::Failed, QStringLiteral("Zentrove.Report"), file.failureText()); };
+    if (!file.open())
+        fail();
     QPdfWriter w(&file);
     w.setResolution(1440);
     w.setTitle(doc.title);
@@ -206,7 +206,7 @@ void exportPdf(const Document& doc, const QString& path)
         w.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter p;
     if (!p.begin(&w))
-        throw com::Error(com::Error::Failed, QStringLiteral("Zentrove.Report"), failed);
+        fail();
     const int count = qMax(1, int(doc.pages.size()));
     const double dpiX = w.logicalDpiX(), dpiY = w.logicalDpiY();
     for (int i = 0; i < count; ++i) {
@@ -223,7 +223,7 @@ void exportPdf(const Document& doc, const QString& path)
         p.restore();
     }
     if (!p.end() || !file.commit())
-        throw com::Error(com::Error::Failed, QStringLiteral("Zentrove.Report"), failed);
+        fail();
 }
 
 } // namespace zt::engine

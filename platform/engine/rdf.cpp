@@ -1,11 +1,11 @@
 #include "platform/engine/rdf.h"
 
 #include "platform/com/error.h"
+#include "platform/runtime/file_writer.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <array>
 #include <functional>
@@ -482,8 +482,8 @@ Document decodeDocument(const QByteArray& bytes)
 
 void saveDocument(const Document& doc, const QString& path)
 {
-    QSaveFile f(path);
-    bool ok = f.open(QIODevice::WriteOnly);
+    com::FileWriter f(path);
+    bool ok = f.open();
     // The header is written again once the body's length and checksum are known.
     ok = ok && f.write(header(0, 0)) == kHeaderSize;
     Crc crc;
@@ -497,8 +497,7 @@ void saveDocument(const Document& doc, const QString& path)
         });
     ok = ok && f.seek(0) && f.write(header(length, crc.value())) == kHeaderSize;
     if (!ok || !f.commit())
-        throw com::Error(com::Error::Failed, kSource,
-                         QStringLiteral("سند گزارش در فايل \"%1\" ذخيره نشد").arg(QFileInfo(path).fileName()));
+        throw com::Error(com::Error::Failed, kSource, f.failureText());
 }
 
 Document loadDocument(const QString& path)

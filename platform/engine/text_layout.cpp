@@ -105,6 +105,27 @@ QSizeF textExtent(const FontSpec& spec, const QString& text, double width, bool 
     return {widest, height};
 }
 
+FontSpec fontToFit(const FontSpec& spec, const QString& text, double width, bool rightToLeft, double floor)
+{
+    if (text.isEmpty() || spec.pointSize <= floor)
+        return spec;
+    // Whole twips are allowed half a twip of rounding, as the fit check allows them.
+    const double room = width + 0.5;
+    auto wide = [&](const FontSpec& f) { return textExtent(f, text, 1e9, false, rightToLeft).width(); };
+    if (QFontMetricsF(fontFor(spec)).horizontalAdvance(text) <= room * 0.98 && wide(spec) <= room)
+        return spec;
+    const double need = wide(spec);
+    if (need <= room)
+        return spec;
+    FontSpec f = spec;
+    // Widths scale with the size (no hinting at twips); the quarter point below the proportion,
+    // then down a quarter at a time where shaping rounds the other way.
+    f.pointSize = qMax(floor, std::floor(spec.pointSize * width / need * 4) / 4);
+    while (f.pointSize > floor && wide(f) > room)
+        f.pointSize = qMax(floor, f.pointSize - 0.25);
+    return f;
+}
+
 double measureTextHeight(const FontSpec& spec, const QString& text, double width, bool wordWrap, bool rightToLeft)
 {
     if (text.isEmpty())

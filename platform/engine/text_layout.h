@@ -26,6 +26,10 @@ int alignmentFlags(HAlign h, VAlign v, bool wordWrap);
 // direction; width the widest line, height the lines with their leading.
 QSizeF textExtent(const FontSpec& spec, const QString& text, double width, bool wordWrap, bool rightToLeft);
 
+// The font a shrink-to-fit text is drawn in: its own when the text fits the width on one line,
+// else the largest size in quarter points, down to floor points, at which it does.
+FontSpec fontToFit(const FontSpec& spec, const QString& text, double width, bool rightToLeft, double floor);
+
 // The height a text needs in a box of the given width, in whole twips (rounded up).
 double measureTextHeight(const FontSpec& spec, const QString& text, double width, bool wordWrap, bool rightToLeft);
 

@@ -2,6 +2,7 @@
 
 #include "platform/com/currency.h"
 #include "platform/com/error.h"
+#include "platform/runtime/file_writer.h"
 #include "platform/runtime/vb_format.h"
 #include "platform/controls/fonts.h"
 #include "platform/grid/flex_grid_view.h"
@@ -9,7 +10,6 @@
 #include <QCollator>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QScreen>
 
 #include <algorithm>
@@ -863,10 +863,10 @@ void FlexGrid::SaveGrid(const QString& path, int format, bool fixedCells) const
     if (format != SaveTabText)
         throw com::Error(com::Error::InvalidArgument, kSource,
                          QStringLiteral("اين قالب ذخيره جدول پشتيباني نمي شود: %1").arg(format));
-    QSaveFile file(path);
+    com::FileWriter file(path);
     const QByteArray bytes = saveText(fixedCells);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw com::Error(75, kSource, QStringLiteral("فايل \"%1\" ذخيره نشد: %2").arg(path, file.errorString()));
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.commit())
+        throw com::Error(75, kSource, file.failureText());
 }
 
 void FlexGrid::SetFocus()

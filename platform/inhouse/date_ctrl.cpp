@@ -29,40 +29,40 @@ QString CDateCtrl::badDateHint()
     return QStringLiteral("تاريخ وارد شده معتبر نيست. تاريخ را به شكل سال/ماه/روز وارد كنيد، مانند 03/01/15");
 }
 
+int CDateCtrl::firstHeldYear() { return shamsi::firstHeldYear(currentSolarYear()); }
+
+int CDateCtrl::lastHeldYear() { return shamsi::lastHeldYear(currentSolarYear()); }
+
+QString CDateCtrl::yearNotHeldHint(int year)
+{
+    return QStringLiteral("تاريخ وارد شده معتبر نيست: سال %1 را نمي توان در اين جعبه نگه داشت. سال را از %2 تا %3 وارد كنيد.")
+        .arg(year).arg(firstHeldYear()).arg(lastHeldYear());
+}
+
+bool CDateCtrl::yearNotHeld(const QString& text)
+{
+    return shamsi::readTypedDate(text, currentSolarYear()).kind == shamsi::TypedDate::YearNotHeld;
+}
+
+QString CDateCtrl::hintFor(const QString& text)
+{
+    const shamsi::TypedDate d = shamsi::readTypedDate(text, currentSolarYear());
+    return d.kind == shamsi::TypedDate::YearNotHeld ? yearNotHeldHint(d.year) : badDateHint();
+}
+
 QString CDateCtrl::parse(const QString& input, bool* ok)
 {
-    // Persian and Arabic-Indic digits are the digits they show.
-    const QString t = com::latinDigits(input).trimmed();
+    const shamsi::TypedDate d = shamsi::readTypedDate(input, currentSolarYear());
     if (ok)
-        *ok = t.isEmpty();
-    if (t.isEmpty())
-        return {};
-    static const QRegularExpression sixDigits(QStringLiteral("^(\\d{2})(\\d{2})(\\d{2})$"));
-    static const QRegularExpression slashed(QStringLiteral("^(\\d{2}|\\d{4})/(\\d{1,2})/(\\d{1,2})$"));
-    static const QRegularExpression shortYear(QStringLiteral("^(\\d)/(\\d{1,2})/(\\d{1,2})$"));
-    QRegularExpressionMatch m = sixDigits.match(t);
-    if (!m.hasMatch())
-        m = slashed.match(t);
-    if (!m.hasMatch())
-        m = shortYear.match(t);
-    if (!m.hasMatch())
-        return {};
-    int year = m.captured(1).toInt();
-    const int month = m.captured(2).toInt();
-    const int day = m.captured(3).toInt();
-    if (m.captured(1).size() <= 2)
-        year = shamsi::fullYear(year, currentSolarYear());
-    if (!shamsi::isValid(year, month, day))
-        return {};
-    if (ok)
-        *ok = true;
-    return shamsi::sixDigits({year, month, day});
+        *ok = d.kind == shamsi::TypedDate::Empty || d.kind == shamsi::TypedDate::Valid;
+    return d.six;
 }
 
 void CDateCtrl::setTextBox(QLineEdit* box)
 {
     detach();
     box_ = box;
+    watched_ = box;
     if (!box_)
         return;
     originalPalette_ = box_->palette();
@@ -73,6 +73,7 @@ void CDateCtrl::setTextBox(QLineEdit* box)
 
 void CDateCtrl::detach()
 {
+    watched_ = nullptr;
     if (!box_)
         return;
     box_->removeEventFilter(this);
@@ -93,7 +94,7 @@ void CDateCtrl::setValue(const QString& value)
     bool ok = false;
     const QString six = parse(value, &ok);
     if (!ok)
-        args::fail(com::Error::InvalidArgument, Source, badDateHint());
+        args::fail(com::Error::InvalidArgument, Source, hintFor(value));
     const QString shown = six.isEmpty() ? QString() : six.left(2) + QLatin1Char('/') + six.mid(2, 2) + QLatin1Char('/') + six.right(2);
     if (!box_) {
         unattached_ = shown;
@@ -133,20 +134,23 @@ void CDateCtrl::check()
         }
         return;
     }
+    const QString hint = hintFor(box_->text());
     if (!flagged_) {
         QPalette p = originalPalette_;
         p.setColor(QPalette::Text, Qt::red);
         box_->setPalette(p);
-        box_->setToolTip(badDateHint());
         flagged_ = true;
     }
+    box_->setToolTip(hint);
     if (box_->isVisible())
-        QToolTip::showText(box_->mapToGlobal(QPoint(0, box_->height())), badDateHint(), box_);
+        QToolTip::showText(box_->mapToGlobal(QPoint(0, box_->height())), hint, box_);
 }
 
 bool CDateCtrl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == box_ && event->type() == QEvent::FocusOut)
+    // A box being destroyed loses the focus from its QWidget destructor, when it is a text box
+    // no longer: it is compared as the object it still is, and left alone then.
+    if (event->type() == QEvent::FocusOut && watched == watched_ && qobject_cast<QLineEdit*>(watched))
         check();
     return QObject::eventFilter(watched, event);
 }

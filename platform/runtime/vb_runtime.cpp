@@ -7,7 +7,6 @@ namespace zt::com {
 
 namespace {
 
-bool skipped(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // "&H1F" / "&O17" from position i (just after the "&").
@@ -15,7 +14,7 @@ double radixNumber(const QString& t, qsizetype i)
 {
     int radix = 0;
     for (; i < t.size(); ++i) {
-        if (skipped(t[i]))
+        if (isValBlank(t[i]))
             continue;
         const QChar c = t[i].toUpper();
         radix = c == u'H' ? 16 : c == u'O' ? 8 : 0;
@@ -26,7 +25,7 @@ double radixNumber(const QString& t, qsizetype i)
         return 0;
     quint64 v = 0;
     for (; i < t.size(); ++i) {
-        if (skipped(t[i]))
+        if (isValBlank(t[i]))
             continue;
         const QChar c = t[i].toUpper();
         const int d = isDigit(c) ? c.unicode() - '0' : c >= u'A' && c <= u'F' ? c.unicode() - 'A' + 10 : 99;
@@ -62,13 +61,25 @@ QString latinDigits(const QString& text)
     return out;
 }
 
+bool isValBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
+
+QString trimValBlanks(const QString& text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && isValBlank(text[begin]))
+        ++begin;
+    while (end > begin && isValBlank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 double Val(const QString& typed)
 {
     const QString text = latinDigits(typed);
     // Gather the characters of the leading number, then read them in the C locale.
     QByteArray number;
     qsizetype i = 0;
-    while (i < text.size() && skipped(text[i]))
+    while (i < text.size() && isValBlank(text[i]))
         ++i;
     if (i < text.size() && text[i] == u'&')
         return radixNumber(text, i + 1);
@@ -77,7 +88,7 @@ double Val(const QString& typed)
     bool digits = false, point = false;
     for (; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (skipped(c))
+        if (isValBlank(c))
             continue;
         if (isDigit(c))
             digits = true;
@@ -93,12 +104,12 @@ double Val(const QString& typed)
     if (i < text.size() && QStringLiteral("EeDd").contains(text[i])) {
         QByteArray exponent("e");
         qsizetype j = i + 1;
-        while (j < text.size() && skipped(text[j]))
+        while (j < text.size() && isValBlank(text[j]))
             ++j;
         if (j < text.size() && (text[j] == u'-' || text[j] == u'+'))
             exponent.append(char(text[j++].unicode()));
         bool expDigits = false;
-        for (; j < text.size() && (isDigit(text[j]) || skipped(text[j])); ++j) {
+        for (; j < text.size() && (isDigit(text[j]) || isValBlank(text[j])); ++j) {
             if (isDigit(text[j])) {
                 exponent.append(char(text[j].unicode()));
                 expDigits = true;

@@ -26,6 +26,12 @@
 namespace zt::com {
 
 double Val(const QString& text);
+// Val's blanks: the space, the tab and the line feed, and no other character (a carriage
+// return, a form feed, a vertical tab or a no-break or typographic space is no blank). What a
+// box holds is read with these blanks around it ignored, so a text a box accepts as a number
+// is the number Val reads from it.
+bool isValBlank(QChar c);
+QString trimValBlanks(const QString& text);
 // The text with every Persian and Arabic-Indic digit written as the ASCII digit it shows;
 // every other character unchanged. What a user types into a number, date or time box goes
 // through it before it is read.

@@ -12,6 +12,7 @@
 #include "platform/db/error.h"
 #include "platform/inhouse/date_ctrl.h"
 #include "platform/inhouse/system.h"
+#include "platform/runtime/vb_runtime.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -86,7 +87,7 @@ TEST_F(DialogServices, AFailingHandlerIsAMessageAndThePointerComesBack)
     };
     const Case cases[] = {
         {"query", [] { throw db::DbError(db::DbError::Kind::Statement, db::Engine::PostgreSQL, QStringLiteral("relation \"nowhere\" does not exist")); },
-         QStringLiteral("relation \"nowhere\" does not exist")},
+         QStringLiteral("پايگاه داده فرمان را اجرا نكرد.\nrelation \"nowhere\" does not exist")},
         {"call", [] { throw com::Error(com::Error::ObjectNotSet, QStringLiteral("CConnection"), QStringLiteral("شيء تعريف نشده است")); },
          QStringLiteral("شيء تعريف نشده است")},
         {"other", [] { throw std::runtime_error("disk full"); }, QStringLiteral("disk full")},
@@ -206,13 +207,26 @@ TEST_F(DialogServices, AWholeNumberBoxHoldsDigitsOnly)
         {"12 34", Blank::Allowed, std::nullopt, true},
         {"123456789012345678", Blank::Allowed, 123456789012345678LL, false},
         {"1234567890123456789", Blank::Allowed, std::nullopt, true},
+        // Val's blanks (space, tab, line feed) around the digits and nothing else: a text
+        // after which Val reads no number holds no whole number either.
+        {"\t12\n", Blank::Allowed, 12, false},
+        {"\r1", Blank::Allowed, std::nullopt, true},
+        {"\v00099", Blank::Allowed, std::nullopt, true},
+        {"\f4", Blank::Allowed, std::nullopt, true},
+        {"\u20004", Blank::Allowed, std::nullopt, true},
+        {"\u00a04", Blank::Allowed, std::nullopt, true},
+        {"4\u3000", Blank::Allowed, std::nullopt, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         number->setText(QString::fromUtf8(c.text));
         try {
-            EXPECT_EQ(core::wholeNumber(number, field, c.blank), c.value);
+            const std::optional<qint64> n = core::wholeNumber(number, field, c.blank);
+            EXPECT_EQ(n, c.value);
             EXPECT_FALSE(c.refused);
+            if (n) {
+                EXPECT_EQ(com::Val(number->text()), double(*n));
+            }
         } catch (const InputRefused& r) {
             EXPECT_TRUE(c.refused);
             EXPECT_EQ(r.field(), number);
@@ -242,9 +256,14 @@ TEST_F(DialogServices, ADateBoxHoldsAValidSolarDateOrIsRefused)
         {"03/13/01", Blank::Refused, nullptr, "bad"},
         {"03/07/31", Blank::Refused, nullptr, "bad"},    // the second half-year has 30 days
         {"abc", Blank::Refused, nullptr, "bad"},
+        {"1403/01/15", Blank::Refused, "030115", nullptr},
+        {"1304/01/01", Blank::Refused, nullptr, "year"}, // yymmdd would read it as 1404
+        {"2806/12/30", Blank::Refused, nullptr, "year"},
         {"", Blank::Allowed, "", nullptr},
         {"", Blank::Refused, nullptr, "blank"},
     };
+    const QString year = core::dialog_text::YearNotHeld.arg(field, QString::number(inhouse::CDateCtrl::firstHeldYear()),
+                                                            QString::number(inhouse::CDateCtrl::lastHeldYear()));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         date->setText(QString::fromUtf8(c.text));
@@ -253,7 +272,8 @@ TEST_F(DialogServices, ADateBoxHoldsAValidSolarDateOrIsRefused)
             EXPECT_FALSE(c.refusal);
         } catch (const InputRefused& r) {
             ASSERT_TRUE(c.refusal);
-            EXPECT_EQ(r.message(), QString::fromUtf8(c.refusal) == QLatin1String("bad") ? bad : core::dialog_text::BlankField.arg(field));
+            const QString kind = QString::fromUtf8(c.refusal);
+            EXPECT_EQ(r.message(), kind == QLatin1String("bad") ? bad : kind == QLatin1String("year") ? year : core::dialog_text::BlankField.arg(field));
             EXPECT_EQ(r.field(), date);
         }
     }

@@ -1,5 +1,6 @@
-// What a message box shows of an error: a failing command's server text alone, a failure of
-// the connection itself with the Persian sentence first, a COM error's description.
+// What a message box shows of an error: a Persian sentence first, then the server's (or the
+// bridge's) text, for a failing command and a failure of the connection alike; a COM error's
+// description.
 
 #include "core/form_services.h"
 #include "platform/db/error.h"
@@ -10,13 +11,15 @@
 
 using namespace zt;
 
-TEST(ErrorText, ConnectionFailuresLeadWithAPersianSentence)
+TEST(ErrorText, FailuresLeadWithAPersianSentence)
 {
     using K = db::DbError::Kind;
     const QString server = QStringLiteral("server closed the connection unexpectedly");
     struct Case { K kind; QString statement; QString shown; };
     const std::vector<Case> cases = {
-        {K::Statement, QStringLiteral("SELECT 1/0"), server},
+        {K::Statement, QStringLiteral("SELECT 1/0"), QStringLiteral("پايگاه داده فرمان را اجرا نكرد.\n") + server},
+        {K::Untranslatable, QStringLiteral("SELECT 1"), QStringLiteral("فرمان براي پايگاه داده ترجمه نشد.\n") + server},
+        {K::Usage, QStringLiteral("SELECT 1"), QStringLiteral("فرمان به پايگاه داده فرستاده نشد.\n") + server},
         {K::ConnectionLost, QStringLiteral("SELECT 1"), QStringLiteral("ارتباط با سرور پايگاه داده قطع شد.\n") + server},
         {K::Timeout, QStringLiteral("SELECT 1"), QStringLiteral("مهلت اجراي فرمان در پايگاه داده به سر رسيد.\n") + server},
         {K::Timeout, QString(), QStringLiteral("مهلت برقراري ارتباط با سرور پايگاه داده به سر رسيد.\n") + server},
@@ -30,4 +33,16 @@ TEST(ErrorText, ConnectionFailuresLeadWithAPersianSentence)
                             QString(), QStringLiteral("28000"));
     EXPECT_TRUE(core::ErrorText(login).startsWith(QStringLiteral("ورود به پايگاه داده پذيرفته نشد")));
     EXPECT_EQ(core::ErrorText(std::runtime_error("plain")), QStringLiteral("plain"));
+}
+
+// A message that is a Persian sentence already stands alone; an empty one is the sentence.
+TEST(ErrorText, APersianMessageStandsAloneAndAnEmptyOneIsTheSentence)
+{
+    using K = db::DbError::Kind;
+    const QString refusal = db::nulRefusal(3);
+    EXPECT_EQ(core::ErrorText(db::DbError(K::Usage, db::Engine::PostgreSQL, refusal)), refusal);
+    const QString raised = QStringLiteral("  كالا در اين انبار تعريف نشده است");
+    EXPECT_EQ(core::ErrorText(db::DbError(K::Statement, db::Engine::SqlServer, raised)), raised);
+    EXPECT_EQ(core::ErrorText(db::DbError(K::Statement, db::Engine::SqlServer, QString())),
+              QStringLiteral("پايگاه داده فرمان را اجرا نكرد."));
 }

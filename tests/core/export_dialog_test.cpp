@@ -124,9 +124,13 @@ TEST_F(ExportDialog, CancelledOrFailedSaveIsNeverReportedAsSaved)
     auto g = makeGrid(1, 2);
     exportWith(*g, 0); // the file dialog is cancelled
     EXPECT_TRUE(box->shown().isEmpty());
-    files->answer(dir.filePath(QStringLiteral("no/such/folder/out.xls")));
-    exportWith(*g, 0); // the file cannot be written
-    EXPECT_TRUE(box->shown().isEmpty());
+    const QString missing = dir.filePath(QStringLiteral("no/such/folder/out.xls"));
+    files->answer(missing);
+    exportWith(*g, 0); // the file cannot be written: the message says which and why
+    ASSERT_EQ(box->shown().size(), 1);
+    EXPECT_EQ(box->shown()[0].request.prompt, QStringLiteral("امكان نوشتن فايل «%1» وجود ندارد.\nپوشه اين فايل وجود ندارد.").arg(missing));
+    EXPECT_EQ(box->shown()[0].request.flags, controls::vbExclamation | controls::vbMsgBoxRtlReading);
+    EXPECT_EQ(box->shown()[0].request.title, "EXCEL");
 }
 
 TEST_F(ExportDialog, HtmlKindsWriteTheTableEvenWithoutRowsAndOpenIt)
@@ -175,7 +179,8 @@ TEST_F(ExportDialog, HtmlKindsOnAFullDiskKeepTheOldFileSayWhichAndOpenNothing)
         EXPECT_EQ(f.readAll(), before);
         EXPECT_TRUE(shell->calls().isEmpty());
         ASSERT_EQ(box->shown().size(), 1);
-        EXPECT_EQ(box->shown()[0].request.prompt, QStringLiteral("امكان نوشتن فايل «%1» وجود ندارد.").arg(path));
+        EXPECT_EQ(box->shown()[0].request.prompt,
+                  QStringLiteral("امكان نوشتن فايل «%1» وجود ندارد.\nفضاي خالي ديسك براي اين فايل كافي نيست.").arg(path));
         EXPECT_EQ(box->shown()[0].request.flags, controls::vbExclamation | controls::vbMsgBoxRtlReading);
         EXPECT_FALSE(core::Frm_ExportToExcel::instance().isVisible());
     }

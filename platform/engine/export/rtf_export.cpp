@@ -1,6 +1,6 @@
 #include "platform/engine/export/exports.h"
 
-#include "platform/engine/export/export_file.h"
+#include "platform/runtime/file_writer.h"
 #include "platform/engine/export/visual_lines.h"
 
 #include <algorithm>
@@ -166,7 +166,7 @@ void exportRtf(const Document& document, const QString& path)
         }
     }
     out += "}\n";
-    writeExportFile(path, out, QStringLiteral("Zentrove.RtfExport"));
+    com::writeFile(path, out, QStringLiteral("Zentrove.RtfExport"));
 }
 
 } // namespace zt::engine

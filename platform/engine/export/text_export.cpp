@@ -1,6 +1,6 @@
 #include "platform/engine/export/exports.h"
 
-#include "platform/engine/export/export_file.h"
+#include "platform/runtime/file_writer.h"
 #include "platform/engine/export/visual_lines.h"
 
 namespace zt::engine {
@@ -20,7 +20,7 @@ void exportText(const Document& document, const QString& path)
             out += QStringLiteral("\r\n");
         }
     }
-    writeExportFile(path, QByteArray("\xEF\xBB\xBF") + out.toUtf8(),
+    com::writeFile(path, QByteArray("\xEF\xBB\xBF") + out.toUtf8(),
                     QStringLiteral("Zentrove.TextExport"));
 }
 

@@ -1,7 +1,7 @@
 #include "platform/engine/export/xls_writer.h"
 
 #include "platform/com/error.h"
-#include "platform/engine/export/export_file.h"
+#include "platform/runtime/file_writer.h"
 
 #include <QHash>
 #include <QSet>
@@ -636,7 +636,7 @@ QByteArray Workbook::toBytes() const
 
 void Workbook::save(const QString& path) const
 {
-    writeExportFile(path, toBytes(), Source);
+    com::writeFile(path, toBytes(), Source);
 }
 
 // ---------------------------------------------------------------------------------------------

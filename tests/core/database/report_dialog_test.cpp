@@ -12,11 +12,14 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/grid/flex_grid.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/testdb.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -307,6 +310,47 @@ TEST_F(Frame, ExcelSavesRowsOrSaysThereAreNone)
     EXPECT_NE(d.cursor().shape(), Qt::WaitCursor);
 }
 
+// The Excel button on a full disk, for a grid file below and above 16 KB, with and without a
+// file already there: the old file keeps every byte, no success is said, and the failure names
+// the file with the reason in Persian.
+TEST_F(Frame, ExcelOnAFullDiskKeepsTheOldFileAndSaysWhichAndWhy)
+{
+    Dialog& d = open(1, QStringLiteral("1.101"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.xls"));
+    const QByteArray before("the sheet of yesterday");
+    for (int rows : {20, 3000}) {
+        d.excelQuery = [this, rows]() -> std::optional<db::Recordset> {
+            return database()->execute(QStringLiteral("SELECT TOP %1 a.Shomareh AS شماره, a.tozih AS شرح FROM aSanad a, aSanad b").arg(rows));
+        };
+        // With room: the size the case is about.
+        box->clear();
+        files->answer(path);
+        d.cmdExcel->click();
+        const qint64 size = QFileInfo(path).size();
+        if (rows > 100)
+            ASSERT_GT(size, 32768);
+        else
+            ASSERT_LT(size, 16384);
+        for (bool old : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1 rows, old file %2").arg(rows).arg(old).toStdString());
+            test::prepareTarget(path, old ? &before : nullptr);
+            box->clear();
+            files->answer(path);
+            {
+                test::FullDisk full(rlim_t(size / 2));
+                ASSERT_TRUE(full.active());
+                d.cmdExcel->click();
+            }
+            ASSERT_EQ(box->shown().size(), 1);
+            EXPECT_EQ(box->shown()[0].request.prompt,
+                      core::dialog_text::Failed + QStringLiteral("\r\nامكان نوشتن فايل «%1» وجود ندارد.\nفضاي خالي ديسك براي اين فايل كافي نيست.").arg(path));
+            EXPECT_EQ(box->shown()[0].request.flags, core::FailureFlags);
+            EXPECT_TRUE(test::leftAsItWas(path, old ? &before : nullptr));
+        }
+    }
+}
+
 TEST_F(Frame, PeriodCheckRefusesTwoYears)
 {
     Dialog& d = open(1, QStringLiteral("1.101"));
@@ -427,7 +471,7 @@ TEST_F(Frame, AFailingUnloadStillClosesAndSaysWhy)
     d.ownUnload = [] { throw db::DbError(db::DbError::Kind::Statement, db::Engine::PostgreSQL, QStringLiteral("cursor already closed")); };
     d.cmdClose->click(); // an exception out of this slot would end the host
     ASSERT_EQ(box->shown().size(), 1);
-    EXPECT_EQ(box->shown()[0].request.prompt, core::dialog_text::Failed + QStringLiteral("\r\ncursor already closed"));
+    EXPECT_EQ(box->shown()[0].request.prompt, core::dialog_text::Failed + QStringLiteral("\r\nپايگاه داده فرمان را اجرا نكرد.\ncursor already closed"));
     EXPECT_TRUE(d.isUnloaded());
     EXPECT_FALSE(d.fromDateBox()) << "the steps before it ran";
     EXPECT_FALSE(d.isVisible());

@@ -271,7 +271,7 @@ TEST_F(PgEngine, FailingStatementsRaiseTheServersMessage)
             EXPECT_EQ(e.kind(), DbError::Kind::Statement) << c.sql.toStdString();
             EXPECT_EQ(e.engine(), Engine::PostgreSQL);
             EXPECT_TRUE(e.serverMessage().contains(c.inMessage)) << e.serverMessage().toStdString();
-            EXPECT_EQ(e.description(), e.serverMessage());
+            EXPECT_EQ(e.description(), QStringLiteral("پايگاه داده فرمان را اجرا نكرد.\n") + e.serverMessage());
             EXPECT_EQ(e.statement(), c.sql);
             EXPECT_FALSE(e.sqlState().isEmpty());
         }
@@ -550,6 +550,6 @@ TEST_F(PgEngine, ConnectionFailuresSayWhatFailedBeforeTheServersText)
         conn->execute(QStringLiteral("SELECT * FROM zt_no_such_table"));
         ADD_FAILURE() << "no error";
     } catch (const DbError& e) {
-        EXPECT_EQ(e.description(), e.serverMessage());
+        EXPECT_EQ(e.description(), QStringLiteral("پايگاه داده فرمان را اجرا نكرد.\n") + e.serverMessage());
     }
 }

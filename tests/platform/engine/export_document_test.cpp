@@ -412,13 +412,14 @@ TEST_F(DocumentExportTest, UnwritablePathsRaiseAPersianErrorAndKeepTheOldFile)
             ex(doc, missing);
             ADD_FAILURE() << "no error";
         } catch (const zt::com::Error& e) {
-            EXPECT_EQ(e.description(),
-                      QStringLiteral("امكان نوشتن فايل «%1» وجود ندارد.").arg(missing));
+            EXPECT_EQ(e.description(), QStringLiteral("امكان نوشتن فايل «%1» وجود ندارد.\nپوشه اين فايل وجود ندارد.").arg(missing));
         }
         try {
             ex(doc, dir.path());   // a folder, not a file
             ADD_FAILURE() << "no error";
-        } catch (const zt::com::Error&) {
+        } catch (const zt::com::Error& e) {
+            EXPECT_EQ(e.description(), QStringLiteral("امكان نوشتن فايل «%1» وجود ندارد.\nپوشه اي به همين نام وجود دارد.")
+                                           .arg(dir.path()));
         }
     }
     EXPECT_TRUE(QFileInfo(dir.path()).isDir());

@@ -279,7 +279,7 @@ TEST_F(XlsWriterTest, OutOfRangeCellsAndUnwritablePathsRaiseClearErrors)
         book.save(missing);
         ADD_FAILURE() << "no error";
     } catch (const zt::com::Error& e) {
-        EXPECT_EQ(e.description(), QStringLiteral("امكان نوشتن فايل «%1» وجود ندارد.").arg(missing));
+        EXPECT_EQ(e.description(), QStringLiteral("امكان نوشتن فايل «%1» وجود ندارد.\nپوشه اين فايل وجود ندارد.").arg(missing));
     }
 }
 

@@ -96,6 +96,80 @@ TEST(CDateCtrl, TypedDatesAreCheckedAsSolarDates)
     EXPECT_TRUE(CDateCtrl::badDateHint().contains(QStringLiteral("معتبر نيست")));
 }
 
+// Four-digit years typed or written: a year yymmdd holds is kept (shown in two digits, read
+// back as the same year), any other is refused with a hint that names the years the box holds;
+// no date that does not exist in the year typed is ever read as a Value.
+TEST(CDateCtrl, FourDigitYearsAreKeptOrRefused)
+{
+    struct Case { const char* typed; const char* value; };
+    const Case cases[] = {
+        {"1404/01/01", "040101"},
+        {"1403/12/30", "031230"},   // leap
+        {"1404/12/30", ""},         // common
+        {"1304/01/01", ""},         // not 040101
+        {"1503/01/01", ""},
+        {"0003/01/01", ""},
+        {"2806/12/30", ""},         // not 061230, a day that does not exist
+    };
+    DateForm f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromLatin1(c.typed);
+        const QString value = QString::fromLatin1(c.value);
+        f.type(typed);
+        EXPECT_EQ(f.ctrl->get("Value").toString(), value);
+        const int year = typed.left(4).toInt();
+        const bool held = year >= CDateCtrl::firstHeldYear() && year <= CDateCtrl::lastHeldYear();
+        if (!value.isEmpty()) {
+            EXPECT_EQ(f.txtFDate->text(), value.left(2) + '/' + value.mid(2, 2) + '/' + value.right(2));
+            EXPECT_TRUE(f.txtFDate->toolTip().isEmpty());
+        } else {
+            EXPECT_EQ(f.txtFDate->text(), typed); // kept as typed, in red
+            EXPECT_EQ(f.txtFDate->palette().color(QPalette::Text), QColor(Qt::red));
+            EXPECT_EQ(f.txtFDate->toolTip(), held ? CDateCtrl::badDateHint() : CDateCtrl::yearNotHeldHint(year));
+        }
+        // The host's Value is refused the same way, and leaves the box as it was.
+        f.ctrl->put("Value", "030105");
+        if (value.isEmpty()) {
+            try {
+                f.ctrl->put("Value", typed);
+                ADD_FAILURE() << "accepted";
+            } catch (const com::Error& e) {
+                EXPECT_EQ(e.description(), held ? CDateCtrl::badDateHint() : CDateCtrl::yearNotHeldHint(year));
+            }
+            EXPECT_EQ(f.ctrl->get("Value").toString(), QStringLiteral("030105"));
+        } else {
+            f.ctrl->put("Value", typed);
+            EXPECT_EQ(f.ctrl->get("Value").toString(), value);
+        }
+    }
+    EXPECT_TRUE(CDateCtrl::yearNotHeldHint(1304).contains(QStringLiteral("1304")));
+    EXPECT_TRUE(CDateCtrl::yearNotHeldHint(1304).contains(QString::number(CDateCtrl::firstHeldYear())));
+}
+
+// A box that dies while it has the focus loses it from its widget destructor: the date object
+// must not treat it as a text box then.
+TEST(CDateCtrl, AFocusedBoxMayDieFirst)
+{
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    auto* other = new QLineEdit(&window);
+    (new QVBoxLayout(&window))->addWidget(box);
+    window.layout()->addWidget(other);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto ctrl = std::make_shared<CDateCtrl>();
+    ctrl->setTextBox(box);
+    box->setFocus();
+    box->setText(QStringLiteral("99/99/99"));
+    ASSERT_TRUE(box->hasFocus());
+    delete box;
+    EXPECT_EQ(ctrl->textBox(), nullptr);
+    EXPECT_EQ(ctrl->value(), QString());
+    ctrl->done();
+}
+
 TEST(CDateCtrl, BoxTakesOnlyDigitsAndSlashes)
 {
     DateForm f;

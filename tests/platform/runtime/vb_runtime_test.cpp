@@ -20,6 +20,15 @@ TEST(VbRuntime, ValReadsTheLeadingNumber)
         {"  -1.5abc", -1.5},
         {"1 2 3", 123},                  // blanks inside the number are skipped
         {"\t\n 42", 42},
+        // Only the space, the tab and the line feed are blanks: any other white space ends
+        // the reading before a number, as it ends a whole-number box's digits.
+        {"\r1", 0},
+        {"\v00099", 0},
+        {"\f4", 0},
+        {"\u20004", 0},                 // EN QUAD
+        {"\u200a4", 0},                 // HAIR SPACE
+        {"\u00a04", 0},                 // NO-BREAK SPACE
+        {"4\r5", 4},
         {"12.5.6", 12.5},               // the second point ends it
         {".5", 0.5},
         {"+7", 7},
@@ -47,6 +56,9 @@ TEST(VbRuntime, ValReadsTheLeadingNumber)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Val(QString::fromUtf8(c.text)), c.value) << c.text;
+    EXPECT_EQ(trimValBlanks(QStringLiteral(" \t\n12 \n")), QStringLiteral("12"));
+    EXPECT_EQ(trimValBlanks(QStringLiteral("\r12\f")), QStringLiteral("\r12\f"));
+    EXPECT_EQ(trimValBlanks(QStringLiteral(" \t ")), QString());
 
     EXPECT_EQ(Val(QVariant(2.5)), 2.5);
     EXPECT_EQ(Val(QVariant()), 0);
