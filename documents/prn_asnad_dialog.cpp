@@ -234,6 +234,11 @@ void frmPrnAsnad::checkInput()
     // A party or receiving warehouse typed but not listed would be sent as a number of its own.
     core::listedKey(dbcTarafeSanad, prn_asnad_text::PartyField);
     core::listedKey(dbcAnbarED, prn_asnad_text::ReceiverField);
+    // A document number beyond any document, or a text no driver sends whole, is named.
+    core::leadingNumberText(txtFSanad, QStringLiteral("از شماره سند"), 18);
+    core::leadingNumberText(txtTSanad, QStringLiteral("تا شماره سند"), 18);
+    core::plainText(txtShomareh1, QStringLiteral("شماره ارجاع"));
+    core::plainText(txtTozih, QStringLiteral("توضيح"));
 }
 
 void frmPrnAsnad::cmdTaeed_Click()

@@ -10,6 +10,7 @@
 #include "core/report_manager.h"
 #include "platform/controls/data_combo.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,39 @@ TEST_F(HostileMasterData, EveryDialogOfEveryKeyOpensAndListsTheItemAsItIs)
         closeEverything();
     }
     EXPECT_GE(listing, 20); // the item combos of the dialogs that open with their lists bound
+}
+
+// The odd item chosen as a range bound: refused naming the box, no statement fails on it.
+TEST_F(HostileMasterData, TheOddCodeAsARangeBoundIsRefusedByName)
+{
+    const struct {
+        const char* key;
+        const char* from;
+        const char* button;
+    } cases[] = {
+        {"ViewAllAsnad", "dcmbFKala", "cmdTaeed"},    {"ViewKardexKalaNew", "dcmbFKala", "cmdTaeed"},
+        {"ListKala_Grp", "dcmbFKala", "cmdTaeed"},    {"TypeOfNerkh", "dcmbFKala", "cmdTaeed"},
+        {"MoghaEnteAnbars", "dcbAzKalaID", "cmdReport"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        openKey(c.key);
+        core::ReportDialogFrame* d = openDialog();
+        ASSERT_NE(d, nullptr);
+        for (const char* other : {"dcbNoeAnbarID", "dcbEDAnbarID", "dcbTaKalaID"})
+            if (auto* o = d->findChild<controls::DataCombo*>(QString::fromLatin1(other)); o && !o->entries().isEmpty())
+                o->setBoundText(o->entries().first().bound);
+        auto* from = d->findChild<controls::DataCombo*>(QString::fromLatin1(c.from));
+        ASSERT_NE(from, nullptr);
+        const int row = entryWithCode(from, QStringLiteral("12A-B"));
+        ASSERT_GE(row, 0);
+        from->setBoundText(from->entries().at(row).bound);
+        (*box).clear();
+        d->findChild<QAbstractButton*>(QString::fromLatin1(c.button))->click();
+        const QString shown = prompts().join(QStringLiteral(" | "));
+        EXPECT_TRUE(shown.contains(QStringLiteral("12A-B")) && shown.contains(QStringLiteral("«از كالا»"))) << shown.toStdString();
+        closeEverything();
+    }
 }
 
 } // namespace
