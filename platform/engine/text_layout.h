@@ -8,6 +8,9 @@
 #include <QFont>
 #include <QSizeF>
 #include <QString>
+#include <QTextLine>
+
+#include <functional>
 
 namespace zt::engine {
 
@@ -20,6 +23,12 @@ const QFont& fontFor(const FontSpec& spec);
 
 // Qt alignment flags of an item's alignment (horizontal flags are visual, not mirrored).
 int alignmentFlags(HAlign h, VAlign v, bool wordWrap);
+
+// Lays a text out as the painter lays it out (below) and calls f with each line, placed from
+// the top of the first (lines apart by the font's leading), and the laid-out text (line breaks
+// as line separators) that line positions refer to.
+void forEachLine(const FontSpec& spec, const QString& text, double width, bool wordWrap, bool rightToLeft,
+                 const std::function<void(const QTextLine&, const QString&)>& f);
 
 // What a text's laid-out lines take, as the painter lays them out: wrapped at word boundaries
 // (inside a word only where one word is wider than the box) or on one line, in the given

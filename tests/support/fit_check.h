@@ -206,42 +206,15 @@ inline QRectF drawnExtent(const engine::TextItem& t, const engine::TextFit& fit)
 // of where one line ends and the next begins.
 inline std::vector<QRectF> lineInk(const engine::FontSpec& spec, const engine::TextItem& t)
 {
-    const QFont& font = engine::fontFor(spec);
-    const double leading = QFontMetricsF(font).leading();
-    QString text = t.text;
-    text.replace(u'\n', QChar::LineSeparator);
-    QTextOption opt;
-    opt.setWrapMode(t.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    opt.setTextDirection(t.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    QTextLayout layout(text, font);
-    layout.setTextOption(opt);
-    layout.beginLayout();
-    double y = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(t.wordWrap ? qMax(1.0, t.rect.width()) : 1e9);
-        line.setPosition(QPointF(0, y));
-        y += line.height() + leading;
-    }
-    layout.endLayout();
     std::vector<QRectF> ink;
-    for (int i = 0; i < layout.lineCount(); ++i) {
+    engine::forEachLine(spec, t.text, t.rect.width(), t.wordWrap, t.rightToLeft, [&](const QTextLine& line, const QString&) {
         QRectF r;
-        const QTextLine line = layout.lineAt(i);
         for (const QGlyphRun& run : line.glyphRuns())
             r = r.united(run.boundingRect());
         if (!r.isEmpty())
             ink.push_back(r);
-    }
+    });
     return ink;
-}
-
-inline QString sectionKindName(engine::SectionKind k)
-{
-    switch (k) {
-    case engine::SectionKind::GroupHeader: return QStringLiteral("group header");
-    case engine::SectionKind::GroupFooter: return QStringLiteral("group footer");
-    default: return QString();
-    }
 }
 
 } // namespace fitdetail
