@@ -209,7 +209,7 @@ FROM unnest(ARRAY['اتصالات و پيچ و مهره', 'لوله و شيرآ�
      WITH ORDINALITY AS t(d, o, g);
 
 -- Items: the name is a noun of the item's group, an attribute, for more than half of them a
--- specification (a long one for one item in twenty) and a number; codes are the group code
+-- technical detail (a long one for one item in twenty) and a number; codes are the group code
 -- followed by four digits (five or six digits in all). Item 2.101's name is 150 characters.
 CREATE TABLE zt_gen.nouns AS
 SELECT g, n, w FROM (VALUES
