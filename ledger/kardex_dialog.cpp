@@ -34,7 +34,6 @@ const QString Failed = QStringLiteral("گزارش گيري انجام نشد.");
 namespace {
 
 using Source = core::FrameVariant::Source;
-constexpr int kRefusal = controls::vbMsgBoxRight | controls::vbMsgBoxRtlReading;
 constexpr int kFailure = controls::vbCritical | controls::vbMsgBoxRight | controls::vbMsgBoxRtlReading;
 
 const QString kGroupSql =
