@@ -18,13 +18,17 @@ function(zt_layer name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# zt_test(NAME [DEPS ...] [DATABASE]) — one GoogleTest executable from every *_test.cpp
+# zt_test(NAME [DEPS ...] [DATABASE] [SMALL]) — one GoogleTest executable from every *_test.cpp
 # (and helper .cpp) of the calling folder, registered with CTest. DATABASE marks tests that
 # need the private PostgreSQL cluster: CTest starts it before them (fixture) and hands them
-# its socket through the environment (ZT_PGHOST, ZT_PGPORT, ZT_PGDATABASE; ZT_PGANCHOR is the
-# solar date the test database's sample data is anchored at).
+# its socket through the environment (ZT_PGHOST, ZT_PGPORT, ZT_PGDATABASE; ZT_PGSCALE is that
+# database's scale, ZT_PGANCHOR the solar date its sample data is anchored at; ZT_PGWORSTDB and
+# ZT_PGSMALLDB name the worst-case and the small-scale databases of the same cluster, and a
+# test that reads the small one requires the fixture zt_database_small as well). SMALL
+# registers the program a second time, as NAME_small, against the database of scale "small"
+# (label "small"; the first registration carries the label "test").
 function(zt_test name)
-  cmake_parse_arguments(ARG "DATABASE" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "DATABASE;SMALL" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${ZT_WARNINGS})
@@ -38,9 +42,20 @@ function(zt_test name)
   set(env "QT_QPA_PLATFORM=offscreen" "LC_ALL=C.UTF-8"
           "ZT_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "ZT_BINARY_DIR=${PROJECT_BINARY_DIR}")
   if(ARG_DATABASE)
-    list(APPEND env "ZT_PGHOST=${ZT_PG_SOCKET_DIR}" "ZT_PGPORT=${ZT_PG_PORT}"
-                    "ZT_PGDATABASE=${ZT_PG_TEST_DB}" "ZT_PGANCHOR=${ZT_PG_TEST_ANCHOR}")
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED zt_database)
+    set(dbenv "ZT_PGHOST=${ZT_PG_SOCKET_DIR}" "ZT_PGPORT=${ZT_PG_PORT}"
+              "ZT_PGANCHOR=${ZT_PG_TEST_ANCHOR}" "ZT_PGWORSTDB=${ZT_PG_WORST_DB}"
+              "ZT_PGSMALLDB=${ZT_PG_SMALL_DB}")
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED zt_database
+                         ENVIRONMENT "${env};${dbenv};ZT_PGDATABASE=${ZT_PG_TEST_DB};ZT_PGSCALE=test"
+                         TIMEOUT 900)
+    if(ARG_SMALL)
+      set_tests_properties(${name} PROPERTIES LABELS test)
+      add_test(NAME ${name}_small COMMAND ${name})
+      set_tests_properties(${name}_small PROPERTIES FIXTURES_REQUIRED "zt_database;zt_database_small"
+                           ENVIRONMENT "${env};${dbenv};ZT_PGDATABASE=${ZT_PG_SMALL_DB};ZT_PGSCALE=small"
+                           LABELS small TIMEOUT 900)
+    endif()
+  else()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
 endfunction()

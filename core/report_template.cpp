@@ -12,12 +12,14 @@
 #include "platform/engine/export/exports.h"
 #include "platform/engine/painter.h"
 #include "platform/engine/preview.h"
+#include "platform/engine/text_layout.h"
 #include "platform/engine/value_text.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zt::core {
@@ -362,10 +364,74 @@ void FillHeaderFurniture(engine::Report& rpt)
         c->setValue(ShamsiDateText(QDate::currentDate(), 2));
     if (engine::Control* c = rpt.findControl(u"lblTime"))
         c->setValue(QTime::currentTime().toString(QStringLiteral("HH:mm")));
-    if (engine::Control* c = rpt.findControl(u"lblTitle"))
+    if (engine::Control* c = rpt.findControl(u"lblTitle")) {
         c->setValue(s.gReportTitle);
+        FitTitleBox(rpt, *c);
+    }
     if (engine::Control* c = rpt.findControl(u"lblReporter"))
         c->setValue(s.gReportUserName);
+}
+
+void ApplyFitRule(engine::Report& rpt)
+{
+    for (engine::Section* s : rpt.sections())
+        for (const auto& c : s->controls) {
+            if (c->kind != engine::ControlKind::Field && c->kind != engine::ControlKind::Label)
+                continue;
+            if (c->rightToLeft) {
+                c->canGrow = true;
+            } else if (c->kind == engine::ControlKind::Field) {
+                c->wordWrap = false;
+                c->canGrow = false;
+                c->shrinkToFit = true;
+            }
+        }
+}
+
+void FitTitleBox(engine::Report& rpt, engine::Control& title)
+{
+    const QString text = title.value();
+    if (text.isEmpty() || !title.section)
+        return;
+    // A little room on each side, so that the ink does not reach the box's edges.
+    constexpr double pad = 60;
+    const double need = std::ceil(engine::textExtent(title.font, text, 1e7, false, title.rightToLeft).width()) + 2 * pad;
+    // The room on the title's line: up to the nearest visible text or picture on either side
+    // (one that the design lays under the title's box counts on the side of its centre).
+    const double centre = title.left + title.width / 2;
+    double lo = 0, hi = rpt.effectivePrintWidth();
+    for (const auto& c : title.section->controls) {
+        if (c.get() == &title || !c->visible || c->kind == engine::ControlKind::Line || c->kind == engine::ControlKind::Shape)
+            continue;
+        if (c->top >= title.top + title.height || c->top + c->height <= title.top)
+            continue;
+        if (c->left + c->width / 2 < centre)
+            lo = std::max(lo, c->left + c->width);
+        else
+            hi = std::min(hi, c->left);
+    }
+    if (hi - lo < pad)
+        return;
+    // Where the text is drawn in the box as it stands.
+    double inkLeft = title.left, inkRight = title.left + title.width;
+    const double ink = std::min(need, title.width);
+    switch (title.alignment) {
+    case engine::HAlign::Right: inkLeft = inkRight - ink; break;
+    case engine::HAlign::Left: inkRight = inkLeft + ink; break;
+    default: inkLeft = centre - ink / 2; inkRight = centre + ink / 2; break;
+    }
+    if (need <= title.width && inkLeft >= lo - 0.5 && inkRight <= hi + 0.5)
+        return;
+    const double width = std::min(need, hi - lo);
+    double left = centre - width / 2;
+    if (title.alignment == engine::HAlign::Right)
+        left = title.left + title.width - width;
+    else if (title.alignment == engine::HAlign::Left)
+        left = title.left;
+    title.left = std::clamp(left, lo, hi - width);
+    title.width = width;
+    if (need > width)
+        title.canGrow = true;
 }
 
 void SetPageNumberField(engine::Report& rpt, const QString& field)

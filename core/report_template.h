@@ -112,7 +112,23 @@ void FormatNumberField(engine::Control& field, bool blnUseText, bool blnWholeOnl
 // The header furniture, on those of the controls the layout has: lblDate := ShamsiDateText
 // (today, 2), lblTime := the time of day "HH:mm", lblTitle := gReportTitle, lblReporter :=
 // gReportUserName.
+// lblTitle is then fitted to its text (FitTitleBox).
 void FillHeaderFurniture(engine::Report& rpt);
+
+// A title box whose text is wider than the box widens to the text, on its line: from its
+// centre for a centred title (from its right edge for a right-aligned one, its left edge for a
+// left-aligned one), as far as the controls beside it on its line and the print width leave
+// room. A text longer than that room wraps in the widened box and the section grows with it.
+// Nothing changes for a text that fits.
+void FitTitleBox(engine::Report& rpt, engine::Control& title);
+
+// The rule by which a layout prints a real warehouse's data, applied to its design once, at the
+// end of its constructor: a figure never wraps — every left-to-right field keeps to one line
+// and shrinks to fit its box, down to 6 pt; a name wraps — every right-to-left field and label
+// grows down when its text needs more lines, and its section grows with it. Texts that fit
+// print as designed. Called once per layout (its constructor or its initialisation), before
+// the layout's own exceptions to it.
+void ApplyFitRule(engine::Report& rpt);
 
 // The page number field (txtPageNo unless named otherwise) := the current page number.
 void SetPageNumberField(engine::Report& rpt, const QString& field = QStringLiteral("txtPageNo"));

@@ -49,18 +49,18 @@ arAnbarBeAnbar::arAnbarBeAnbar()
         gh1->field(QStringLiteral("txtToDate"), r - 1600, top, 1000, 300).ltr();
         r -= 1800;
         gh1->label(QStringLiteral("Label24"), r - 700, top, 700, 300, QStringLiteral(" از انبار"));
-        gh1->field(QStringLiteral("txtAnbar"), r - 3000, top, 2300, 300).fontOf(kTahoma, 9, true);
+        gh1->field(QStringLiteral("txtAnbar"), r - 3000, top, 2300, 300).fontOf(kTahoma, 9, true).grow();
         r -= 3100;
         gh1->label(QStringLiteral("Label28"), r - 800, top, 800, 300, QStringLiteral("نوع انبار"));
-        gh1->field(QStringLiteral("txtNoeAnbar"), r - 800 - 1900, top, 1900, 300).fontOf(kTahoma, 9, true);
+        gh1->field(QStringLiteral("txtNoeAnbar"), r - 800 - 1900, top, 1900, 300).fontOf(kTahoma, 9, true).grow();
     }
     Section& d = addDetail(330);
     placeColumns(*gh1, 430, 500, d, 15, 300,
                  {{"Label21", QStringLiteral("رديف"), "fldRadif", QString(), 600, true},
                   {"Label30", Receiver, "txtAnbarED", QString(), 2400},
                   {"Label29", QStringLiteral("نوع انبار تحويل گيرنده"), "FieldNAED", QString(), 1600},
-                  {"Label14", ItemCode, "Field1", QString(), 1000, true},
-                  {"Label15", ItemName, "Field2", QString(), 2280},
+                  {"Label14", ItemCode, "Field1", QString(), 1400, true},
+                  {"Label15", ItemName, "Field2", QString(), 1880},
                   {"Label19", Unit, "Field3", QString(), 1000},
                   {"Label25", Quantity, "Field4", QString(), 1200, true}});
     d.onFormat = [this] {

@@ -40,18 +40,18 @@ arKardex::arKardex()
         ph.field(QStringLiteral("txtToDate"), r - 1600, top, 1000, 300).format(QStringLiteral("##/##/##")).ltr();
         r -= 1800;
         ph.label(QStringLiteral("Label24"), r - 600, top, 600, 300, QStringLiteral("انبار"));
-        ph.field(QStringLiteral("txtAnbar"), r - 2900, top, 2300, 300).fontOf(kTahoma, 9, true);
+        ph.field(QStringLiteral("txtAnbar"), r - 2900, top, 2300, 300).fontOf(kTahoma, 9, true).grow();
         r -= 3000;
         ph.label(QStringLiteral("Label32"), r - 800, top, 800, 300, QStringLiteral("نوع انبار"));
-        ph.field(QStringLiteral("txtNoeAnbar"), r - 3100, top, 2300, 300).fontOf(kTahoma, 9, true);
+        ph.field(QStringLiteral("txtNoeAnbar"), r - 3100, top, 2300, 300).fontOf(kTahoma, 9, true).grow();
     }
 
     // The group key is set at initialisation (SetKardexDataFields); the design has none.
     auto [gh1, gf1] = addGroup(QStringLiteral("GroupHeader1"), QString(), 850, QStringLiteral("GroupFooter1"), 400);
     {
         PairLine line(*gh1, kWidth, 50, 300, 100, {8, true, 9, true});
-        line.add("Label14", QStringLiteral("كد كالا"), 700, "Field109", 1000).ltr();
-        line.add("Label29", QStringLiteral("نام كالا"), 700, "Field110", 2800);
+        line.add("Label14", QStringLiteral("كد كالا"), 700, "Field109", 1750).ltr();
+        line.add("Label29", QStringLiteral("نام كالا"), 700, "Field110", 2050).grow();
         line.add("Label30", QStringLiteral("واحد سنجش"), 1100, "Field112", 1000);
         line.add("Label31", QStringLiteral("موجودي قبل دوره"), 1550, "Field111", 1100).ltr().align(HAlign::Center);
     }

@@ -65,10 +65,10 @@ void periodLine(Section& s, double top)
     PairLine line(s, kWidth, top, 300, 150, {8, false, 9, true});
     line.add("Label24", QStringLiteral("از تاريـخ"), 800, "txtFromDate", 900).format(QStringLiteral("##/##/##")).ltr();
     line.add("Label25", QStringLiteral("لغايت"), 600, "txtToDate", 900).format(QStringLiteral("##/##/##")).ltr();
-    line.add("Label26", QStringLiteral(":انبار فرستنده "), 1200, "fldAnbarDsc", 1900);
+    line.add("Label26", QStringLiteral(":انبار فرستنده "), 1200, "fldAnbarDsc", 1900).grow();
     const double r = line.right();
     s.label(QStringLiteral("LblNoeAnbar"), r - 900, top, 900, 300, QStringLiteral(" :نوع انبار")).hidden();
-    s.field(QStringLiteral("FldNoeAnbar"), r - 900 - 1800, top, 1800, 300).fontOf(kTahoma, 9, true);
+    s.field(QStringLiteral("FldNoeAnbar"), r - 900 - 1800, top, 1800, 300).fontOf(kTahoma, 9, true).grow();
 }
 
 } // namespace
@@ -114,9 +114,9 @@ arMoghaEnteAnbTaf::arMoghaEnteAnbTaf()
 
     auto [gh2, gf2] = addGroup(QStringLiteral("GroupHeader2"), QString(), 800, QStringLiteral("GroupFooter2"), 400);
     gh2->label(QStringLiteral("Label14"), kWidth - 800, 30, 800, 300, QStringLiteral("كد كالا"));
-    gh2->field(QStringLiteral("fldKalaCode"), kWidth - 2300, 30, 1500, 300, QStringLiteral("KalaCode")).fontOf(kTahoma, 9, true).ltr();
-    gh2->label(QStringLiteral("Label15"), kWidth - 3200, 30, 800, 300, QStringLiteral("نام كالا"));
-    gh2->field(QStringLiteral("fldKalaDsc"), kWidth - 8000, 30, 4800, 300, QStringLiteral("KalaDsc")).fontOf(kTahoma, 9, true);
+    gh2->field(QStringLiteral("fldKalaCode"), kWidth - 2550, 30, 1750, 300, QStringLiteral("KalaCode")).fontOf(kTahoma, 9, true).ltr();
+    gh2->label(QStringLiteral("Label15"), kWidth - 3450, 30, 800, 300, QStringLiteral("نام كالا"));
+    gh2->field(QStringLiteral("fldKalaDsc"), kWidth - 8250, 30, 4800, 300, QStringLiteral("KalaDsc")).fontOf(kTahoma, 9, true).grow();
     Section& d = addDetail(330);
     // Issue on the right, receipt on the left.
     placeColumns(*gh2, 380, 400, d, 15, 300,
@@ -189,8 +189,8 @@ arMoghaEnteAnbKol::arMoghaEnteAnbKol()
     periodLine(*gh1, 50);
     Section& d = addDetail(330);
     placeColumns(*gh1, 430, 400, d, 15, 300,
-                 {{"Label14", QStringLiteral("كد كالا"), "fldKalaCode", QStringLiteral("KalaCode"), 1200, true},
-                  {"Label15", QStringLiteral("شرح كالا"), "fldKalaDsc", QStringLiteral("KalaDsc"), 2666},
+                 {{"Label14", QStringLiteral("كد كالا"), "fldKalaCode", QStringLiteral("KalaCode"), 1400, true},
+                  {"Label15", QStringLiteral("شرح كالا"), "fldKalaDsc", QStringLiteral("KalaDsc"), 2466},
                   {"Label19", QStringLiteral("سرجمع ارسال شده"), "fldHAVALEH", QStringLiteral("HAVALEH"), 1700, true},
                   {"Label28", QStringLiteral("انبار گيرنده"), "fldEDAnbarDsc", QStringLiteral("EDAnbarDsc"), 2200},
                   {"Label29", QStringLiteral("سرجمع دريافت شده"), "fldRESID", QStringLiteral("RESID"), 1700, true},

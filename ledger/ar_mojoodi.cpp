@@ -24,11 +24,11 @@ void filterLine(Section& s, double top, bool typeLabel)
 {
     double r = kWidth;
     s.label(QStringLiteral("Label24"), r - 600, top, 600, 300, QStringLiteral("انبار"));
-    s.field(QStringLiteral("txtAnbar"), r - 2900, top, 2300, 300).fontOf(kTahoma, 9, true);
+    s.field(QStringLiteral("txtAnbar"), r - 2900, top, 2300, 300).fontOf(kTahoma, 9, true).grow();
     r -= 3000;
     if (typeLabel)
         s.label(QStringLiteral("Label28"), r - 800, top, 800, 300, QStringLiteral("نوع انبار"));
-    s.field(QStringLiteral("txtNoeAnbar"), r - 800 - 2300, top, 2300, 300).fontOf(kTahoma, 9, true);
+    s.field(QStringLiteral("txtNoeAnbar"), r - 800 - 2300, top, 2300, 300).fontOf(kTahoma, 9, true).grow();
     r -= 3200;
     s.label(QStringLiteral("Label22"), r - 800, top, 800, 300, QStringLiteral("از تاريـخ"));
     s.field(QStringLiteral("txtFromDate"), r - 1800, top, 1000, 300).format(QStringLiteral("##/##/##")).ltr();
@@ -94,8 +94,8 @@ arMojoodiAVBSN::arMojoodiAVBSN()
     Section& d = addDetail(330);
     placeColumns(*gh1, 430, 500, d, 15, 300,
                  {{"Label21", QStringLiteral("رديف"), "fldRadif", QString(), 600, true},
-                  {"Label14", QStringLiteral("كد كالا"), "Field1", QStringLiteral("KalaCode"), 1000, true},
-                  {"Label15", QStringLiteral("شرح كالا"), "Field2", QStringLiteral("KalaDsc"), 2866},
+                  {"Label14", QStringLiteral("كد كالا"), "Field1", QStringLiteral("KalaCode"), 1400, true},
+                  {"Label15", QStringLiteral("شرح كالا"), "Field2", QStringLiteral("KalaDsc"), 2466},
                   {"Label19", QStringLiteral("موجودي قبل دوره"), "Field3", QStringLiteral("MA"), 1200, true},
                   {"Label25", QStringLiteral("وارده طي دوره"), "Field4", QStringLiteral("MV"), 1200, true},
                   {"Label26", QStringLiteral("برگشت از پخش"), "Field5", QStringLiteral("MB"), 1200, true},

@@ -29,6 +29,7 @@ void GeneralLayout::reportStart()
 
 void GeneralLayout::setUp(bool refreshTitle, const QStringList& centred)
 {
+    core::ApplyFitRule(*this);
     if (refreshTitle)
         skipFailure([] { core::SetReportTitle(); });
     skipFailure([this] { core::SetupReport(*this); });
@@ -56,10 +57,11 @@ void GeneralLayout::placeColumns(engine::Section& head, double headTop, double h
         if (c.field) {
             engine::Control& f = detail.field(QString::fromLatin1(c.field), left + 30, fieldTop, c.width - 60, fieldHeight, c.dataField)
                                      .fontOf(QStringLiteral("Tahoma"), 8);
+            // A name wraps and its row grows; a figure keeps to one line.
             if (c.number)
-                f.align(HAlign::Center).ltr();
+                f.align(HAlign::Center).ltr().noWrap();
             else
-                f.align(HAlign::Right);
+                f.align(HAlign::Right).grow();
         }
         right = left;
     }

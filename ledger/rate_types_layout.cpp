@@ -11,14 +11,14 @@ using engine::Section;
 
 namespace {
 
-// A4 landscape (the engine's default paper): 16470 twips of print width.
-constexpr double kWidth = 16470;
-constexpr double kMargin = 180;
+// A4 landscape (the engine's default paper) with half-inch margins: 15398 twips of print width.
+constexpr double kMargin = 720;
+constexpr double kWidth = 16838 - 2 * kMargin;
 const QString kFont = QStringLiteral("Tahoma");
 
 // The columns right to left, with their widths; the table sits in the middle of the width.
-constexpr double kWidths[] = {510, 992, 4309, 1176, 1219, 1233, 1204, 1205, 1233, 822};
-constexpr double kTableWidth = 510 + 992 + 4309 + 1176 + 1219 + 1233 + 1204 + 1205 + 1233 + 822;
+constexpr double kWidths[] = {510, 1400, 3901, 1176, 1219, 1233, 1204, 1205, 1233, 822};
+constexpr double kTableWidth = 510 + 1400 + 3901 + 1176 + 1219 + 1233 + 1204 + 1205 + 1233 + 822;
 constexpr double kRight = kWidth - (kWidth - kTableWidth) / 2;
 enum { cRadif, cCode, cName, cUnit, cLow, cHigh, cAvg, cLast, cDevRate, cDevPercent };
 double left(int i)
@@ -40,8 +40,8 @@ arTypeOfNerkh::arTypeOfNerkh()
     printWidth = kWidth;
 
     Section& ph = addPageHeader(1920);
-    ph.label(QStringLiteral("lblTitle"), 5235, 60, 6000, 360).fontOf(kFont, 12, true).align(HAlign::Center);
-    ph.field(QStringLiteral("txtTarakonesh"), 6435, 450, 3600, 330).fontOf(kFont, 11, true).align(HAlign::Center)
+    ph.label(QStringLiteral("lblTitle"), (kWidth - 6000) / 2, 60, 6000, 360).fontOf(kFont, 12, true).align(HAlign::Center);
+    ph.field(QStringLiteral("txtTarakonesh"), (kWidth - 3600) / 2, 450, 3600, 330).fontOf(kFont, 11, true).align(HAlign::Center)
         .textOf(QStringLiteral(" گزارش انواع نرخ"));
     AddDateTimeBlock(ph);
     ph.label(QStringLiteral("Label24"), kWidth - 900, 780, 900, 270, QStringLiteral("انبار")).fontOf(kFont, 8, true);

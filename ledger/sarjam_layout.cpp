@@ -14,11 +14,13 @@ using engine::Section;
 
 namespace {
 
-constexpr double kWidth = 11520;
+// The layout sets no paper, so it prints on A4: A4's width less the quarter-inch margins.
+constexpr double kMargin = 360;
+constexpr double kWidth = 11906 - 2 * kMargin; // 11186 twips
 const QString kFont = QStringLiteral("Tahoma");
 
-// The columns, right to left: row, code, name, unit, stock, rate, value.
-constexpr double kColumnWidths[] = {600, 1300, 3620, 1200, 1400, 1600, 1800};
+// The columns, right to left: row, code, name, unit, stock, rate, value. The name wraps.
+constexpr double kColumnWidths[] = {600, 1400, 3186, 1200, 1400, 1600, 1800};
 double columnLeft(int i)
 {
     double right = kWidth;
@@ -32,7 +34,7 @@ double columnLeft(int i)
 arSarjam_Last_Nerkh::arSarjam_Last_Nerkh()
 {
     caption = QStringLiteral("گزارش آخرين مقدار و آخرين نرخ");
-    page().leftMargin = page().rightMargin = 360;
+    page().leftMargin = page().rightMargin = kMargin;
     page().topMargin = page().bottomMargin = 720;
     printWidth = kWidth;
 
@@ -78,7 +80,7 @@ arSarjam_Last_Nerkh::arSarjam_Last_Nerkh()
         };
         cell("Field1", 0).ltr();
         cell("Field2", 1).ltr().bind(QStringLiteral("KalaCode"));
-        cell("Field3", 2).align(HAlign::Right).bind(QStringLiteral("aKalaDsc"));
+        cell("Field3", 2).align(HAlign::Right).bind(QStringLiteral("aKalaDsc")).grow();
         cell("Field4", 3).bind(QStringLiteral("aVahedeSanjeshDsc"));
         cell("fldSarJam", 4).ltr().bind(QStringLiteral("SarJam")).format(QStringLiteral("#,###"));
         cell("fldLastNerkh", 5).ltr().bind(QStringLiteral("LastNerkh")).format(QStringLiteral("#,###"));

@@ -26,10 +26,10 @@ namespace {
 // The heading block both lists share: title, date and time, subject, page number, the period's
 // fields and the status in its frame. `fieldColumn` binds the header fields (the start list)
 // or leaves them to the caller (the count lists).
-void buildHeader(engine::Report& r, double width, double pageHeaderHeight, const QString& subject,
+void buildHeader(engine::Report& r, double width, double reportHeaderHeight, double pageHeaderHeight, const QString& subject,
                  const QString& periodCaption, const QString& nameCaption, const char* nameField, bool bound)
 {
-    auto& rh = r.addReportHeader(1185);
+    auto& rh = r.addReportHeader(reportHeaderHeight);
     rh.label(QStringLiteral("lblTitle"), 0, 0, 6000, 450).fontOf(QStringLiteral("Tahoma"), 12, true).align(HAlign::Center);
     rh.label(QStringLiteral("Label24"), 0, 500, 1900, 300, QStringLiteral("تاريخ وساعت گزارش")).align(HAlign::Center);
     rh.label(QStringLiteral("lblDate"), 950, 800, 950, 300).align(HAlign::Center).ltr();
@@ -81,7 +81,7 @@ arShomAnbarGardani::arShomAnbarGardani()
     const double width = 11500;
     printWidth = width;
     page().leftMargin = page().rightMargin = 500;
-    buildHeader(*this, width, 1620, QStringLiteral("گزارش شروع انبارگرداني"), QStringLiteral("شماره دوره"),
+    buildHeader(*this, width, 1440, 1620, QStringLiteral("گزارش شروع انبارگرداني"), QStringLiteral("شماره دوره"),
                 QStringLiteral(" نام دوره"), "Field10", true);
     auto [gh, gf] = addGroup(QStringLiteral("GroupAnbarH"), QString(), 435, QStringLiteral("GroupAnbarF"), 0);
     auto& d = addDetail(435);
@@ -124,7 +124,7 @@ CountListLayout::CountListLayout(bool wide) : wide_(wide)
     const double width = wide ? 16800 : 11500;
     printWidth = width;
     page().leftMargin = page().rightMargin = 500;
-    buildHeader(*this, width, wide ? 1800 : 2535, kDesignSubject, QStringLiteral("كد دوره"),
+    buildHeader(*this, width, 1185, wide ? 1800 : 2535, kDesignSubject, QStringLiteral("كد دوره"),
                 wide ? QStringLiteral(" نام دوره") : QStringLiteral("نام دوره"), "fldDorehDsc", false);
     auto [gh, gf] = addGroup(QStringLiteral("GroupAnbarH"), QString(), 450, QStringLiteral("GroupAnbarF"), 0);
     const double rowHeight = wide ? 405 : 425;

@@ -63,13 +63,15 @@ void applyPlatformPage(engine::Report& rpt, PlatformPage kind)
 void placeColumns(engine::Section& head, double headTop, double headHeight, engine::Section& detail,
                   double detailHeight, double right, std::initializer_list<Column> columns)
 {
+    // Each text keeps clear of its neighbours: two headings side by side never read as one.
+    constexpr double inset = 30;
     double x = right;
     for (const Column& c : columns) {
         x -= c.width;
         if (c.label && *c.label)
-            head.label(QString::fromLatin1(c.label), x, headTop, c.width, headHeight, c.caption)
+            head.label(QString::fromLatin1(c.label), x + inset, headTop, c.width - 2 * inset, headHeight, c.caption)
                 .align(engine::HAlign::Center).pen(15);
-        detail.field(QString::fromLatin1(c.field), x, 0, c.width, detailHeight, c.dataField)
+        detail.field(QString::fromLatin1(c.field), x + inset, 0, c.width - 2 * inset, detailHeight, c.dataField)
             .align(engine::HAlign::Center);
     }
 }

@@ -26,7 +26,8 @@ arMojoodiNewRiali::arMojoodiNewRiali()
 {
     caption = kRialCaption;
     checks_ = &rialDialogChecks;
-    page().leftMargin = page().rightMargin = 640;
+    // The design spans 10,965 twips, so A4 keeps margins of 470 twips (8 mm) on each side.
+    page().leftMargin = page().rightMargin = 470;
     printWidth = 10965;
 
     auto& ph = addPageHeader(1950);
@@ -54,8 +55,8 @@ arMojoodiNewRiali::arMojoodiNewRiali()
         gh->label(QString::fromLatin1(heads[i]), l[i], 30, w[i], 400, captions[i]).fontOf(kTahoma, 9).align(HAlign::Center).back(kHeadingGrey);
 
     auto& d = addDetail(420);
-    d.field(QStringLiteral("Field1"), 10455, 0, 510, 400).fontOf(kKoodak, 9).align(HAlign::Center);
-    d.field(QStringLiteral("Field2"), 8700, 0, 1755, 400, QStringLiteral("KalaCode")).fontOf(kKoodak, 9).align(HAlign::Center);
+    d.field(QStringLiteral("Field1"), 10455, 0, 510, 400).fontOf(kKoodak, 9).align(HAlign::Center).ltr();
+    d.field(QStringLiteral("Field2"), 8700, 0, 1755, 400, QStringLiteral("KalaCode")).fontOf(kKoodak, 9).align(HAlign::Center).ltr();
     d.field(QStringLiteral("Field3"), 4819, 0, 3880, 400, QStringLiteral("KalaDsc")).fontOf(kTahoma, 8.5);
     d.field(QStringLiteral("Field4"), 3373, 0, 1446, 400, QStringLiteral("Vahed")).fontOf(kKoodak, 9).align(HAlign::Center);
     d.field(QStringLiteral("Field5"), 1871, 0, 1500, 400, QStringLiteral("sumfinal")).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
@@ -161,7 +162,8 @@ void wideColumns(engine::Section& ph, engine::Section& d, const std::vector<Wide
                       .fontOf(c.number ? kKoodak : kTahoma, 8.5)
                       .align(c.number ? HAlign::Center : HAlign::Right)
                       .color(c.color);
-        if (c.number)
+        // Figures and codes print left to right on one line.
+        if (c.number || c.column.endsWith(QLatin1String("code"), Qt::CaseInsensitive))
             f.ltr().noWrap();
     }
 }

@@ -15,7 +15,11 @@ using namespace parts;
 
 // ---- shared ---------------------------------------------------------------------------------
 
-void SarjamLayout::finishDesign() { design_.capture(*this); }
+void SarjamLayout::finishDesign()
+{
+    core::ApplyFitRule(*this);
+    design_.capture(*this);
+}
 
 void SarjamLayout::beginRun() { design_.restore(*this); }
 
@@ -95,9 +99,9 @@ std::vector<double> stockTotalColumns(engine::Section& heads, engine::Section& d
     for (int i = 0; i < 6; ++i)
         heads.label(QString::fromLatin1(names[i]), x[size_t(i)], 0, c.widths[i], 435, c.captions[i])
             .fontOf(kTahoma, i == 0 ? 8.5 : 9).align(HAlign::Center).back(kHeadingGrey);
-    d.field(QStringLiteral("Field1"), x[0], 0, c.widths[0], 406).fontOf(kKoodak, 9).align(HAlign::Center);
-    d.field(QStringLiteral("Field2"), x[1], 0, c.widths[1], 406, QStringLiteral("KalaCode")).fontOf(kKoodak, 9).align(HAlign::Center);
-    d.field(QStringLiteral("Field3"), x[2], 0, c.widths[2], 406, QStringLiteral("KalaDsc")).fontOf(kTahoma, 8.5);
+    d.field(QStringLiteral("Field1"), x[0], 0, c.widths[0], 406).fontOf(kKoodak, 9).align(HAlign::Center).ltr();
+    d.field(QStringLiteral("Field2"), x[1], 0, c.widths[1], 406, QStringLiteral("KalaCode")).fontOf(kKoodak, 9).align(HAlign::Center).ltr();
+    d.field(QStringLiteral("Field3"), x[2], 0, c.widths[2], 406, QStringLiteral("KalaDsc")).fontOf(kTahoma, 8.5).grow();
     d.field(QStringLiteral("Field4"), x[3], 0, c.widths[3], 406, QStringLiteral("Vahed")).fontOf(kKoodak, 9).align(HAlign::Center);
     for (int q = 0; q < 2; ++q)
         d.field(QString::fromLatin1(c.quantities[q][0]), x[size_t(4 + q)], 0, c.widths[4 + q], 406, QString::fromLatin1(c.quantities[q][1]))
@@ -277,9 +281,9 @@ arSarjam::arSarjam()
     gkh->repeat();
     const auto x = columnsFrom(right, {1600, 2000, 794, 2070, 1219, 1050, 822, 855, 1020});
     gkh->label(QStringLiteral("Label32"), right - 1100, 0, 1100, 435, QStringLiteral("كد گروه  كالا")).fontOf(kKoodak, 8.5);
-    gkh->field(QStringLiteral("gkalacode"), right - 1900, 0, 800, 435, QStringLiteral("GorooheKalaCode")).fontOf(kKoodak, 8.5);
+    gkh->field(QStringLiteral("gkalacode"), right - 1900, 0, 800, 435, QStringLiteral("GorooheKalaCode")).fontOf(kKoodak, 8.5).ltr();
     gkh->label(QStringLiteral("Label7"), right - 2900, 0, 1000, 435, QStringLiteral("گروه كالا")).fontOf(kKoodak, 8.5);
-    gkh->field(QStringLiteral("Gkala"), x[4], 0, right - 2900 - x[4], 435, QStringLiteral("GorooheKalaDsc")).fontOf(kKoodak, 8.5);
+    gkh->field(QStringLiteral("Gkala"), x[4], 0, right - 2900 - x[4], 435, QStringLiteral("GorooheKalaDsc")).fontOf(kKoodak, 8.5).grow();
     gkh->label(QStringLiteral("Label29"), x[5], 0, 1050, 435, QStringLiteral("قبل دوره")).fontOf(kKoodak, 8.5).align(HAlign::Center);
     gkh->label(QStringLiteral("Label28"), x[7], 0, 822 + 855, 435, QStringLiteral("طي دوره")).fontOf(kKoodak, 8.5).align(HAlign::Center);
     gkh->label(QStringLiteral("Label26"), x[8], 0, 1020, 435, QStringLiteral("پايان دوره")).fontOf(kKoodak, 8.5).align(HAlign::Center);
@@ -299,8 +303,9 @@ arSarjam::arSarjam()
                       .fontOf(kKoodak, 8.5).align(i == 1 ? HAlign::Right : HAlign::Center);
         if (i == 1)
             f.fontOf(kTahoma, 7);
-        if (i >= 5)
-            f.ltr().noWrap();
+        // Names wrap and the row grows; figures keep to one line.
+        if (i >= 5 || i == 0)
+            f.ltr();
     }
     d.onFormat = [this] { formatNumbers(*this, {"before", "sadere", "varede", "final"}); };
     d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"sadere", "varede", "before", "final"}); };
@@ -359,8 +364,10 @@ arSarjamTara::arSarjamTara()
     rh.label(QStringLiteral("lblTime"), 0, 435, 1100, 406).fontOf(kTahoma, 9).align(HAlign::Center);
     standardHeader(rh);
 
-    const auto x = columnsFrom(right, {2205, 1219, 1700, 3915, 2977, 2445, 952, 850});
-    const double w[] = {2205, 1219, 1700, 3915, 2977, 2445, 952, 850};
+    // The quantity columns are as wide as the totals under them (1,701 and 1,575), so that the
+    // largest quantity and its total print whole, each under its own column.
+    const double w[] = {2205, 1219, 1700, 3915, 2977, 2445, 1701, 1575};
+    const auto x = columnsFrom(right, {w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7]});
     auto& ph = addPageHeader(1595);
     ph.label(QStringLiteral("\u06AF"), 6000, 0, 7260, 580, QStringLiteral("گزارش سرجمع كالا با توجه به تراكنش")).fontOf(kTahoma, 11.5).align(HAlign::Center);
     ph.label(QStringLiteral("lblFDate"), right - 2800, 609, 2800, 435, QStringLiteral("از تاريخ  :   ")).fontOf(kTitr, 8.5);
@@ -385,15 +392,15 @@ arSarjamTara::arSarjamTara()
         const bool number = i == 2 || i >= 6;
         auto& f = d.field(QString::fromLatin1(fields[i]), x[size_t(i)], 0, w[i], 406, columns[i])
                       .fontOf(number ? kKoodak : kTahoma, 8.5).align(number ? HAlign::Center : HAlign::Right);
-        if (i >= 6)
-            f.ltr().noWrap();
+        if (number)
+            f.ltr();
     }
     d.onFormat = [this] { formatNumbers(*this, {"varede", "sadere"}); };
     d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"varede", "sadere"}); };
 
-    gf->field(QStringLiteral("txtSumVarede"), x[6] - 749, 44, 1701, 435).sum(QStringLiteral("مقدار وارده"), QStringLiteral("GHMoTara"))
+    gf->field(QStringLiteral("txtSumVarede"), x[6], 44, w[6], 435).sum(QStringLiteral("مقدار وارده"), QStringLiteral("GHMoTara"))
         .fontOf(kKoodak, 8.5).align(HAlign::Center).ltr().noWrap();
-    gf->field(QStringLiteral("txtSumsadere"), x[7] - 725, 44, 1575, 435).sum(QStringLiteral("مقدار صادره"), QStringLiteral("GHMoTara"))
+    gf->field(QStringLiteral("txtSumsadere"), x[7], 44, w[7], 435).sum(QStringLiteral("مقدار صادره"), QStringLiteral("GHMoTara"))
         .fontOf(kKoodak, 8.5).align(HAlign::Center).ltr().noWrap();
     gf->onFormat = [this] { formatNumbers(*this, {"txtSumVarede", "txtSumsadere"}); };
     gf->onBeforePrint = [this] { shapeNumbers(*this, checks_, {"txtSumVarede", "txtSumsadere"}); };

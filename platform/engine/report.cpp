@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QTimer>
 
+#include <atomic>
 #include <typeindex>
 #include <unordered_map>
 
@@ -328,9 +329,24 @@ void Report::addContentsEntry(const QString& text, int level)
     document_->contents.push_back(ContentsEntry{text, page, level});
 }
 
+namespace {
+std::atomic<bool> traceOrigins{false};
+} // namespace
+
+void Report::setTraceItemOrigins(bool on)
+{
+    traceOrigins = on;
+}
+
+bool Report::traceItemOrigins()
+{
+    return traceOrigins;
+}
+
 void Report::setPages(std::shared_ptr<Document> doc)
 {
     document_ = doc ? std::move(doc) : std::make_shared<Document>();
+    origins_.clear();
     if (preview_)
         preview_->setDocument(document_);
 }

@@ -56,6 +56,10 @@ public:
     bool canGrow = false;
     bool multiLine = false;
     bool wordWrap = true;
+    // A figure that is wider than its box is drawn in a smaller size of its font, on one line,
+    // down to kShrinkFloor points, rather than wrapped or cut: every digit stays on the page.
+    bool shrinkToFit = false;
+    static constexpr double kShrinkFloor = 6;
 
     QString caption;                  // label, check box
     QString text;                     // field: the shown text
@@ -89,6 +93,7 @@ public:
     Control& grow() { canGrow = true; return *this; }
     Control& lines() { multiLine = true; return *this; }
     Control& noWrap() { wordWrap = false; return *this; }
+    Control& shrink() { shrinkToFit = true; return *this; }
     Control& format(const QString& f) { outputFormat = f; return *this; }
     Control& bind(const QString& column) { dataField = column; return *this; }
     Control& textOf(const QString& t) { text = t; dataValue = t; return *this; }
@@ -135,6 +140,7 @@ public:
     bool newPageAfter = false;
     bool repeatOnEachPage = false;    // group header: printed again at the top of later pages
     bool keepWithFirstDetail = false; // group header: never left alone at the foot of a page
+    bool keepWithLastDetail = false;  // group footer: never alone at the top of a page, away from its rows
     bool canGrow = true;              // grows with its can-grow controls
     // Group header: the key column. Empty: a keyless group (prints once per enclosing group).
     QString groupColumn;
@@ -161,6 +167,7 @@ public:
     Section& grouping(const QString& column) { groupColumn = column; return *this; }
     Section& repeat() { repeatOnEachPage = true; return *this; }
     Section& keepWithDetail() { keepWithFirstDetail = true; return *this; }
+    Section& keepWithRows() { keepWithLastDetail = true; return *this; }
     Section& pageBefore() { newPageBefore = true; return *this; }
     Section& pageAfter() { newPageAfter = true; return *this; }
     Section& hidden() { visible = false; return *this; }
@@ -258,6 +265,15 @@ struct PreviewSettings {
     void localize(int index, const QString& text);
 };
 
+// Where a rendered item came from: the section and the control that printed it (nullptr for
+// the parts of a check box after its box). Kept only while tracing is on (see
+// Report::setTraceItemOrigins), one list per page parallel to the page's items.
+struct ItemOrigin {
+    const Section* section = nullptr;
+    const Control* control = nullptr;
+};
+using ItemOrigins = std::vector<std::vector<ItemOrigin>>;
+
 // Tool ids of the engine's own tools.
 enum EngineTool { ToolBack = 1, ToolForward = 2, ToolPrint = 3, FirstUserTool = 100 };
 
@@ -313,6 +329,12 @@ public:
     Document& pages() { return *document_; }
     const Document& pages() const { return *document_; }
     std::shared_ptr<Document> sharedPages() const { return document_; }
+    // The origin of every item of the pages the last run made, when tracing was on for it;
+    // empty otherwise, and after pages were loaded or set.
+    const ItemOrigins& itemOrigins() const { return origins_; }
+    // Tracing is off by default (it costs a record per item); the layout checks turn it on.
+    static void setTraceItemOrigins(bool on);
+    static bool traceItemOrigins();
     void savePages(const QString& path) const;         // .rdf
     void loadPages(const QString& path);               // replaces the pages shown
     void setPages(std::shared_ptr<Document> doc);
@@ -357,6 +379,7 @@ private:
     std::unique_ptr<Section> reportHeader_, pageHeader_, detail_, pageFooter_, reportFooter_;
     std::vector<std::pair<std::unique_ptr<Section>, std::unique_ptr<Section>>> groups_;
     std::shared_ptr<Document> document_;
+    ItemOrigins origins_;
     QPointer<PreviewWindow> preview_;
     mutable QHash<QString, Control*> controlsByName_; // lower-case name; built on first lookup
     mutable size_t controlsIndexed_ = 0;

@@ -8,6 +8,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <type_traits>
+
 namespace zt::engine {
 
 namespace {
@@ -59,6 +62,7 @@ private:
     struct Measured {
         double height = 0;
         std::vector<double> heights;
+        std::vector<double> shifts;   // how far each control moves down, below a grown one; empty: none
     };
     Measured measure(const Section& s) const;
     void render(const Section& s, double y, const Measured& m);
@@ -71,6 +75,24 @@ private:
     void raise(const std::function<void()>& f) { if (f) f(); }
     void keepRoomFor(Section& header, int groupIndex);
     void yieldToEvents();
+    void add(Page& page, const Item& item, const Section& s, const Control* c);
+
+    // What stands at the foot of the page and goes to the next page with the section that
+    // follows it when that section does not fit: the group headers printed since the last
+    // body section (kept with their first detail), and the last detail row with the headers
+    // just above it (kept with a footer that keeps its rows).
+    struct Tail {
+        bool active = false;
+        int item = 0;                 // the first item of the tail on the page
+        double y = 0;                 // where it starts
+        size_t contents = 0;          // contents entries made since it started
+        std::vector<int> headers;     // the groups whose headers it holds
+    };
+    void startTail(Tail& t, int item, double y);
+    // Breaks the page for s; when a tail with content above it on the page goes with s, it is
+    // taken off this page and printed again at the top of the next.
+    void breakFor(const Section& s);
+    void noteBody(const Section& s, int item, double y);
 
     Report& r_;
     DataControl& data_;
@@ -87,7 +109,131 @@ private:
     double phY_ = 0, phH_ = 0;
     bool phPrinted_ = false;
     QSizeF paper_;
+    ItemOrigins* origins_ = nullptr;  // the layout's, while tracing
+    double bodyTop_ = 0;              // where this page's body starts (below its headers)
+    Tail headers_, lastRow_;
+    bool pageFooterSums_ = false;     // a page footer with running totals: rows never move back
 };
+
+void Runner::add(Page& page, const Item& item, const Section& s, const Control* c)
+{
+    page.add(item);
+    if (origins_)
+        origins_->back().push_back(ItemOrigin{&s, c});
+}
+
+void Runner::startTail(Tail& t, int item, double y)
+{
+    t.active = true;
+    t.item = item;
+    t.y = y;
+    t.contents = doc_.contents.size();
+    t.headers.clear();
+}
+
+void Runner::noteBody(const Section& s, int item, double y)
+{
+    switch (s.kind) {
+    case SectionKind::GroupHeader: {
+        int g = 0;
+        while (size_t(g) < groups_.size() && groups_[size_t(g)].header != &s)
+            ++g;
+        if (!headers_.active && s.keepWithFirstDetail)
+            startTail(headers_, item, y);
+        if (headers_.active)
+            headers_.headers.push_back(g);
+        lastRow_.active = false;
+        break;
+    }
+    case SectionKind::Detail:
+        // The row, and the headers just above it, go with a footer that keeps its rows.
+        if (headers_.active)
+            lastRow_ = headers_;
+        else
+            startTail(lastRow_, item, y);
+        headers_.active = false;
+        break;
+    case SectionKind::GroupFooter:
+        // An outer footer that keeps its rows takes the inner footer with them.
+        if (!s.keepWithLastDetail)
+            lastRow_.active = false;
+        headers_.active = false;
+        break;
+    default:
+        headers_.active = lastRow_.active = false;
+        break;
+    }
+}
+
+void Runner::breakFor(const Section& s)
+{
+    Tail* t = nullptr;
+    if (headers_.active && (s.kind == SectionKind::Detail || s.kind == SectionKind::GroupHeader || s.kind == SectionKind::GroupFooter))
+        t = &headers_;
+    else if (lastRow_.active && s.kind == SectionKind::GroupFooter && s.keepWithLastDetail && !pageFooterSums_)
+        t = &lastRow_;
+    Page* old = pageOpen_ ? &doc_.pages.back() : nullptr;
+    // Nothing to gain when the tail is all the page's body holds.
+    if (!t || !old || t->y <= bodyTop_ + 0.5 || t->item >= old->itemCount()) {
+        headers_.active = lastRow_.active = false;
+        breakPage();
+        ensurePage();
+        return;
+    }
+    const Tail tail = *t;
+    headers_.active = lastRow_.active = false;
+    std::vector<Item> moved;
+    moved.reserve(size_t(old->itemCount() - tail.item));
+    for (int i = tail.item; i < old->itemCount(); ++i)
+        moved.push_back(old->item(i));
+    std::vector<ItemOrigin> movedFrom;
+    if (origins_) {
+        auto& o = origins_->back();
+        movedFrom.assign(o.begin() + tail.item, o.end());
+        o.erase(o.begin() + tail.item, o.end());
+    }
+    old->erase(tail.item, old->itemCount());
+    const double height = y_ - tail.y;
+    // The headers that move are printed once, where they move to, not repeated there as well.
+    for (int g : tail.headers)
+        groups_[size_t(g)].headerPrinted = false;
+    breakPage();
+    ensurePage();
+    for (int g : tail.headers)
+        groups_[size_t(g)].headerPrinted = true;
+    const double dy = y_ - tail.y;
+    Page& page = doc_.pages.back();
+    const int first = page.itemCount();
+    for (size_t i = 0; i < moved.size(); ++i) {
+        Item& it = moved[i];
+        std::visit([dy](auto& x) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(x)>, LineItem>) {
+                x.from.ry() += dy;
+                x.to.ry() += dy;
+            } else {
+                x.rect.translate(0, dy);
+            }
+        }, it);
+        page.add(it);
+        if (origins_)
+            origins_->back().push_back(movedFrom[i]);
+    }
+    for (size_t c = tail.contents; c < doc_.contents.size(); ++c)
+        doc_.contents[c].page = int(doc_.pages.size()) - 1;
+    const double top = y_;
+    y_ += height;
+    bodyHasContent_ = true;
+    // What moved is the tail of the new page as it was of the old one.
+    if (t == &headers_) {
+        headers_ = tail;
+        headers_.item = first;
+        headers_.y = top;
+    } else {
+        lastRow_ = tail;
+        lastRow_.item = first;
+        lastRow_.y = top;
+    }
+}
 
 int Runner::keyColumn(Group& g)
 {
@@ -187,18 +333,23 @@ void Runner::accumulate()
         c->accD += d;
         if (!isNull)
             ++c->accN;
-        if (c->accExact) {
-            if (isNull) {
-            } else if (com::isCurrency(v)) {
-                c->accC += v.value<com::Currency>().raw();
+        if (c->accExact && !isNull) {
+            // The exact sum is kept in ten-thousandths while it stays in range; a sum past
+            // the Currency range (rial totals of 15 digits and more) goes on as a double,
+            // exact for whole rials up to 9,007,199,254,740,992, instead of wrapping round.
+            std::int64_t raw = 0;
+            bool exact = true;
+            if (com::isCurrency(v)) {
+                raw = v.value<com::Currency>().raw();
             } else if (v.metaType().id() == QMetaType::Int || v.metaType().id() == QMetaType::LongLong ||
                        v.metaType().id() == QMetaType::Short || v.metaType().id() == QMetaType::UInt) {
-                c->accC += v.toLongLong() * com::Currency::Scale;
+                exact = !__builtin_mul_overflow(std::int64_t(v.toLongLong()), std::int64_t(com::Currency::Scale), &raw);
             } else if (auto cur = com::Currency::fromDouble(d); cur && cur->toDouble() == d) {
-                c->accC += cur->raw();
+                raw = cur->raw();
             } else {
-                c->accExact = false;
+                exact = false;
             }
+            c->accExact = exact && !__builtin_add_overflow(c->accC, raw, &c->accC);
         }
     }
 }
@@ -222,17 +373,56 @@ Runner::Measured Runner::measure(const Section& s) const
     Measured m;
     m.heights.assign(s.controls.size(), 0);
     double h = s.height;
+    bool grew = false;
     for (size_t i = 0; i < s.controls.size(); ++i) {
         const Control& c = *s.controls[i];
         m.heights[i] = c.height;
-        if (!c.visible || !c.canGrow || (c.kind != ControlKind::Label && c.kind != ControlKind::Field))
+        if (!c.visible || !c.canGrow || c.shrinkToFit || (c.kind != ControlKind::Label && c.kind != ControlKind::Field))
             continue;
         const QString& t = c.kind == ControlKind::Label ? c.caption : c.text;
         const double need = measureTextHeight(c.font, t, c.width, c.wordWrap || c.multiLine, c.rightToLeft);
         if (need > c.height) {
             m.heights[i] = need;
+            grew = true;
             if (s.canGrow)
                 h = qMax(h, c.top + need);
+        }
+    }
+    // In a band that grows, what lies below a grown control moves down by its growth (by the
+    // largest, below several), and the band keeps the room the design left under it. Only a
+    // band with a grown control pays for this.
+    if (s.canGrow && grew) {
+        const size_t n = s.controls.size();
+        auto topOf = [&](size_t i) {
+            const Control& c = *s.controls[i];
+            return c.kind == ControlKind::Line ? qMin(c.top, c.y2) : c.top;
+        };
+        // From the top down, so that what moves below a grown control that itself moved
+        // moves by both.
+        std::vector<size_t> order(n);
+        for (size_t i = 0; i < n; ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return topOf(a) < topOf(b); });
+        m.shifts.assign(n, 0);
+        for (size_t k = 0; k < n; ++k) {
+            const size_t i = order[k];
+            const Control& c = *s.controls[i];
+            const double top = topOf(i);
+            double shift = 0;
+            for (size_t q = 0; q < k; ++q) {
+                const size_t g = order[q];
+                const Control& grown = *s.controls[g];
+                if (m.heights[g] > grown.height && grown.top + grown.height <= top + 0.5)
+                    shift = qMax(shift, m.shifts[g] + m.heights[g] - grown.height);
+            }
+            if (shift <= 0)
+                continue;
+            m.shifts[i] = shift;
+            if (!c.visible)
+                continue;
+            const double bottom = c.kind == ControlKind::Line ? qMax(c.top, c.y2) : c.top + c.height;
+            const double grownBottom = c.kind == ControlKind::Line ? bottom : c.top + m.heights[i];
+            h = qMax(h, grownBottom + shift + qMax(0.0, s.height - bottom));
         }
     }
     m.height = h;
@@ -248,7 +438,8 @@ void Runner::render(const Section& s, double y, const Measured& m)
         const Control& c = *s.controls[i];
         if (!c.visible)
             continue;
-        const double x = left_ + c.left, top = y + c.top;
+        const double shift = m.shifts.empty() ? 0 : m.shifts[i];
+        const double x = left_ + c.left, top = y + c.top + shift;
         switch (c.kind) {
         case ControlKind::Label:
         case ControlKind::Field: {
@@ -269,32 +460,39 @@ void Runner::render(const Section& s, double y, const Measured& m)
             ti.vAlign = c.verticalAlignment;
             ti.rightToLeft = c.rightToLeft;
             ti.wordWrap = c.wordWrap || c.multiLine;
-            page.add(ti);
+            if (c.shrinkToFit && !t.isEmpty()) {
+                // A figure stays on one line; a smaller size of its font holds every digit.
+                ti.font = doc_.fontIndex(fontToFit(c.font, t, c.width, c.rightToLeft, Control::kShrinkFloor));
+                ti.wordWrap = false;
+            }
+            add(page, ti, s, &c);
             break;
         }
         case ControlKind::Line: {
             LineItem li;
             // A vertical rule that reaches the foot of the section follows it when it grows.
-            double y2 = c.y2;
-            if (grownBy > 0 && y2 >= s.height - 1)
-                y2 += grownBy;
-            li.from = QPointF(x, top);
+            // A rule at the foot of the section stays at its foot; one below a grown control
+            // moves down with what it underlines.
+            const double dy1 = grownBy > 0 && c.top >= s.height - 1 ? grownBy : shift;
+            const double y2 = c.y2 + (grownBy > 0 && c.y2 >= s.height - 1 ? grownBy : shift);
+            li.from = QPointF(x, y + c.top + dy1);
             li.to = QPointF(left_ + c.x2, y + y2);
             li.width = c.lineWidth;
             li.color = std::uint32_t(c.lineColor < 0 ? 0 : c.lineColor);
             li.style = c.lineStyle;
-            page.add(li);
+            add(page, li, s, &c);
             break;
         }
         case ControlKind::Shape: {
             ShapeItem si;
-            si.rect = QRectF(x, top, c.width, c.height + (grownBy > 0 && c.top + c.height >= s.height - 1 ? grownBy : 0));
+            si.rect = QRectF(x, top, c.width,
+                             c.height + (grownBy > 0 && c.top + c.height >= s.height - 1 ? grownBy - shift : 0));
             si.shape = c.shape;
             si.lineWidth = c.lineWidth;
             si.lineColor = c.lineColor;
             si.fillColor = c.backColor;
             si.lineStyle = c.lineStyle;
-            page.add(si);
+            add(page, si, s, &c);
             break;
         }
         case ControlKind::Image: {
@@ -304,7 +502,7 @@ void Runner::render(const Section& s, double y, const Measured& m)
             ii.rect = QRectF(x, top, c.width, c.height);
             ii.data = c.picture;
             ii.sizeMode = c.sizeMode;
-            page.add(ii);
+            add(page, ii, s, &c);
             break;
         }
         case ControlKind::CheckBox: {
@@ -316,7 +514,7 @@ void Runner::render(const Section& s, double y, const Measured& m)
             si.lineWidth = 15;
             si.lineColor = c.foreColor;
             si.fillColor = c.backColor;
-            page.add(si);
+            add(page, si, s, &c);
             if (c.checked) {
                 LineItem a, b;
                 a.from = QPointF(bx + box * 0.2, by + box * 0.55);
@@ -325,8 +523,8 @@ void Runner::render(const Section& s, double y, const Measured& m)
                 b.to = QPointF(bx + box * 0.82, by + box * 0.2);
                 a.width = b.width = 20;
                 a.color = b.color = c.foreColor;
-                page.add(a);
-                page.add(b);
+                add(page, a, s, nullptr);
+                add(page, b, s, nullptr);
             }
             if (!c.caption.isEmpty()) {
                 TextItem ti;
@@ -339,7 +537,7 @@ void Runner::render(const Section& s, double y, const Measured& m)
                 ti.hAlign = c.rightToLeft ? HAlign::Right : HAlign::Left;
                 ti.vAlign = VAlign::Middle;
                 ti.rightToLeft = c.rightToLeft;
-                page.add(ti);
+                add(page, ti, s, nullptr);
             }
             break;
         }
@@ -359,6 +557,9 @@ void Runner::yieldToEvents()
 void Runner::openPage(bool deferHeader)
 {
     doc_.pages.emplace_back(paper_);
+    if (origins_)
+        origins_->emplace_back();
+    headers_.active = lastRow_.active = false;
     r_.pageNumber_ = int(doc_.pages.size());
     pageOpen_ = true;
     bodyHasContent_ = false;
@@ -375,6 +576,7 @@ void Runner::openPage(bool deferHeader)
     } else if (!deferHeader) {
         repeatHeaders();
     }
+    bodyTop_ = y_;
 }
 
 void Runner::printPageHeader()
@@ -395,6 +597,7 @@ void Runner::printPageHeader()
     }
     raise(ph->onAfterPrint);
     repeatHeaders();
+    bodyTop_ = y_;
 }
 
 void Runner::repeatHeaders()
@@ -438,6 +641,10 @@ void Runner::closePage()
                 changed = !(snap(*ph->controls[i]) == before[i]);
             if (changed) {
                 doc_.pages.back().erase(phBegin_, phEnd_);
+                if (origins_) {
+                    auto& o = origins_->back();
+                    o.erase(o.begin() + phBegin_, o.begin() + phEnd_);
+                }
                 Measured m = measure(*ph);
                 m.height = phH_; // the room it was given at the top of the page
                 render(*ph, phY_, m);
@@ -489,10 +696,8 @@ void Runner::printSection(Section* s, bool body)
                 if (groups_[g].header == s)
                     keepRoomFor(*s, int(g));
         }
-        if (y_ + s->height > bodyBottom_ && bodyHasContent_) {
-            breakPage();
-            ensurePage();
-        }
+        if (y_ + s->height > bodyBottom_ && bodyHasContent_)
+            breakFor(*s);
     };
     place();
     // A row counts in the summaries once its page is known, so that a page footer's running
@@ -507,14 +712,16 @@ void Runner::printSection(Section* s, bool body)
         ensurePage();
         const Measured m = measure(*s);
         const double h = m.height;
-        if (y_ + h > bodyBottom_ && bodyHasContent_) {
-            breakPage();
-            ensurePage();
-        }
+        if (y_ + h > bodyBottom_ && bodyHasContent_)
+            breakFor(*s);
+        const int first = doc_.pages.back().itemCount();
+        const double top = y_;
         render(*s, y_, m);
         y_ += h;
         if (body && h > 0)
             bodyHasContent_ = true;
+        if (body)
+            noteBody(*s, first, top);
         if (s->kind == SectionKind::GroupHeader)
             for (size_t g = 0; g < groups_.size(); ++g)
                 if (groups_[g].header == s) {
@@ -535,6 +742,11 @@ void Runner::printSection(Section* s, bool body)
 void Runner::go()
 {
     paper_ = r_.page_.paperSizeTwips();
+    r_.origins_.clear();
+    origins_ = Report::traceItemOrigins() ? &r_.origins_ : nullptr;
+    if (Section* pf = r_.pageFooter_.get())
+        for (auto& c : pf->controls)
+            pageFooterSums_ = pageFooterSums_ || c->summaryFunc != SummaryFunc::None;
     pageHeight_ = paper_.height();
     left_ = r_.page_.leftMargin;
     for (auto& g : r_.groups_)

@@ -17,26 +17,11 @@ constexpr double kRounding = 0.5;
 // The words on the lines that fall below a box of the given height.
 QString lostBelow(const FontSpec& spec, const TextItem& item)
 {
-    const QFont& font = fontFor(spec);
-    const double leading = QFontMetricsF(font).leading();
-    QString text = item.text;
-    text.replace(u'\n', QChar::LineSeparator);
-    QTextOption opt;
-    opt.setWrapMode(item.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    opt.setTextDirection(item.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    QTextLayout layout(text, font);
-    layout.setTextOption(opt);
-    layout.beginLayout();
-    double y = 0;
     QStringList lost;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(item.wordWrap ? qMax(1.0, item.rect.width()) : 1e9);
-        line.setPosition(QPointF(0, y));
-        if (y + line.height() > item.rect.height() + kRounding)
+    forEachLine(spec, item.text, item.rect.width(), item.wordWrap, item.rightToLeft, [&](const QTextLine& line, const QString& text) {
+        if (line.y() + line.height() > item.rect.height() + kRounding)
             lost << text.mid(line.textStart(), line.textLength()).trimmed();
-        y += line.height() + leading;
-    }
-    layout.endLayout();
+    });
     return lost.join(u' ').replace(QChar::LineSeparator, u' ').simplified();
 }
 

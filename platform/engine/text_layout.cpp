@@ -75,10 +75,9 @@ int alignmentFlags(HAlign h, VAlign v, bool wordWrap)
     return flags;
 }
 
-QSizeF textExtent(const FontSpec& spec, const QString& text, double width, bool wordWrap, bool rightToLeft)
+void forEachLine(const FontSpec& spec, const QString& text, double width, bool wordWrap, bool rightToLeft,
+                 const std::function<void(const QTextLine&, const QString&)>& f)
 {
-    if (text.isEmpty())
-        return {};
     const QFont& font = fontFor(spec);
     const double leading = QFontMetricsF(font).leading();
     QString lines = text;
@@ -89,20 +88,49 @@ QSizeF textExtent(const FontSpec& spec, const QString& text, double width, bool 
     QTextLayout layout(lines, font);
     layout.setTextOption(opt);
     layout.beginLayout();
-    double height = 0;
-    double widest = 0;
-    bool first = true;
+    double y = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(wordWrap ? qMax(1.0, width) : 1e9);
-        if (!first)
-            height += leading;
-        first = false;
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-        widest = qMax(widest, line.naturalTextWidth());
+        line.setPosition(QPointF(0, y));
+        y += line.height() + leading;
     }
     layout.endLayout();
+    for (int i = 0; i < layout.lineCount(); ++i)
+        f(layout.lineAt(i), lines);
+}
+
+QSizeF textExtent(const FontSpec& spec, const QString& text, double width, bool wordWrap, bool rightToLeft)
+{
+    if (text.isEmpty())
+        return {};
+    double height = 0;
+    double widest = 0;
+    forEachLine(spec, text, width, wordWrap, rightToLeft, [&](const QTextLine& line, const QString&) {
+        height = line.y() + line.height();
+        widest = qMax(widest, line.naturalTextWidth());
+    });
     return {widest, height};
+}
+
+FontSpec fontToFit(const FontSpec& spec, const QString& text, double width, bool rightToLeft, double floor)
+{
+    if (text.isEmpty() || spec.pointSize <= floor)
+        return spec;
+    // Whole twips are allowed half a twip of rounding, as the fit check allows them.
+    const double room = width + 0.5;
+    auto wide = [&](const FontSpec& f) { return textExtent(f, text, 1e9, false, rightToLeft).width(); };
+    if (QFontMetricsF(fontFor(spec)).horizontalAdvance(text) <= room * 0.98 && wide(spec) <= room)
+        return spec;
+    const double need = wide(spec);
+    if (need <= room)
+        return spec;
+    FontSpec f = spec;
+    // Widths scale with the size (no hinting at twips); the quarter point below the proportion,
+    // then down a quarter at a time where shaping rounds the other way.
+    f.pointSize = qMax(floor, std::floor(spec.pointSize * width / need * 4) / 4);
+    while (f.pointSize > floor && wide(f) > room)
+        f.pointSize = qMax(floor, f.pointSize - 0.25);
+    return f;
 }
 
 double measureTextHeight(const FontSpec& spec, const QString& text, double width, bool wordWrap, bool rightToLeft)

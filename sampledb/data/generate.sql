@@ -24,6 +24,10 @@
 \else
 \set today ''
 \endif
+\if :{?worst}
+\else
+\set worst 0
+\endif
 SET search_path = dbo, public;
 SET client_min_messages = warning;
 -- The rows are generated consistent with every foreign key; checking them row by row would
@@ -102,6 +106,20 @@ CREATE TABLE zt_gen.scale AS
 SELECT :rows::bigint AS nrows,
        greatest(60, least(3000, :rows / 100))::integer AS nkala,
        greatest(30, least(400, :rows / 500))::integer AS nparty;
+
+-- The worst case (sampledb/cluster create --scale worst): every name at its column's maximum,
+-- every quantity and rial value at the largest a row holds, documents in every warehouse and
+-- warehouse type, and every named transaction type.
+CREATE TABLE zt_gen.mode AS SELECT (:'worst' = '1') AS worst;
+
+-- fill(t, n): t filled out with words to exactly n characters (cut at n when longer), never
+-- ending in a space, a joiner or a comma.
+CREATE FUNCTION zt_gen.fill(t text, n integer) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN right(s, 1) IN (' ', U&'\200C', '،', '-') THEN left(s, n - 1) || 'ه' ELSE s END
+  FROM (SELECT left(t || ' ' || repeat('و ملزومات يدكي خط توليد كارخانه‌ي مركزي در شهرك صنعتي ',
+                                       1 + n / 20), n) AS s) x
+$$;
 
 -- Warehouse types ------------------------------------------------------------------------------
 INSERT INTO aNoeAnbar (NoeAnbarSN, NoeAnbarCode, Dsc) VALUES
@@ -288,13 +306,19 @@ FROM unnest(ARRAY[1, 1, 1, 1, 2, 2, 3, 4, 4, 5, 6, 7, 14, 80, 81,
                   101, 101, 101, 102, 103, 103, 105, 105, 106, 107, 108, 114, 116, 116, 116, 180, 181,
                   255, 20, 120]) WITH ORDINALITY AS t(t);
 CREATE TABLE zt_gen.typecount AS SELECT count(*)::integer AS n FROM zt_gen.typemix;
+-- The worst case goes round the named types instead, one place further each round (so that the
+-- type after 105, whose document becomes the transfer's receipt, comes round on its own too).
+CREATE TABLE zt_gen.worsttypes AS
+SELECT (row_number() OVER (ORDER BY id) - 1)::integer AS i, id FROM zt_gen.named_types;
 
 -- Transfers: an issue to another warehouse (105) falls on an even document; the odd document
 -- after it is the receiving warehouse's receipt (5) that answers it (MarjaSanadID, the same items,
--- now and then a smaller quantity). Receipts of type 5 drawn on their own answer nothing.
+-- now and then a smaller quantity). Receipts of type 5 drawn on their own answer nothing. In the
+-- worst case the documents go round every warehouse and type and every named transaction type.
 CREATE UNLOGGED TABLE zt_gen.docs0 AS
 SELECT d, anbar,
-       (ARRAY[1.101, 1.101, 2.101, 2.101, 2.101, 3.101, 5.101])[1 + zt_gen.pick(d, 32, 7)] AS noeanbar,
+       CASE WHEN md.worst THEN (ARRAY[1.101, 2.101, 3.101, 4.101, 5.101])[1 + ((d - 1) / 8) % 5]
+            ELSE (ARRAY[1.101, 1.101, 2.101, 2.101, 2.101, 3.101, 5.101])[1 + zt_gen.pick(d, 32, 7)] END AS noeanbar,
        CASE WHEN pl.pd IS NOT NULL THEN pl.t WHEN t0 = 105 AND d % 2 = 1 THEN 101 ELSE t0 END AS tarakonesh,
        1 + (anbar + zt_gen.pick(d, 43, 7)) % 8 AS edanbar,
        dy.six AS moaserdate,
@@ -302,16 +326,21 @@ SELECT d, anbar,
             WHEN zt_gen.pick(d, 34, 100) < 12
               OR (d > nd.n * 29 / 30 AND zt_gen.pick(d, 35, 2) = 0) THEN 1 ELSE 4 END AS vaziyat,
        coalesce(pl.touched, false) AS touched
-FROM zt_gen.ndocs nd CROSS JOIN zt_gen.typecount tc,
+FROM zt_gen.ndocs nd CROSS JOIN zt_gen.typecount tc CROSS JOIN zt_gen.mode md,
      generate_series(1, nd.n) d
      LEFT JOIN zt_gen.planned pl ON pl.pd = d.d
      JOIN zt_gen.days dy ON dy.k = zt_gen.docday(d.d),
-     LATERAL (SELECT 1 + zt_gen.pick(d, 31, 8) AS anbar,
-                     (SELECT tm.id FROM zt_gen.typemix tm WHERE tm.i = zt_gen.pick(d, 33, tc.n)) AS t0) ww;
+     LATERAL (SELECT count(*)::integer AS n FROM zt_gen.worsttypes) nw,
+     LATERAL (SELECT CASE WHEN md.worst THEN 1 + (d - 1) % 8 ELSE 1 + zt_gen.pick(d, 31, 8) END AS anbar,
+                     CASE WHEN md.worst
+                          THEN (SELECT wt.id FROM zt_gen.worsttypes wt
+                                WHERE wt.i = ((d - 1) + (d - 1) / nw.n) % nw.n)
+                          ELSE (SELECT tm.id FROM zt_gen.typemix tm WHERE tm.i = zt_gen.pick(d, 33, tc.n)) END AS t0) ww;
 ALTER TABLE zt_gen.docs0 ADD PRIMARY KEY (d);
 -- The product warehouse keeps its sound goods as the type "محصول" (the one type whose receipts
 -- and issues print a total).
-UPDATE zt_gen.docs0 SET noeanbar = 4.101 WHERE anbar = 3 AND noeanbar = 2.101;
+UPDATE zt_gen.docs0 SET noeanbar = 4.101
+WHERE anbar = 3 AND noeanbar = 2.101 AND NOT (SELECT worst FROM zt_gen.mode);
 
 CREATE UNLOGGED TABLE zt_gen.docs AS
 SELECT b.d,
@@ -586,6 +615,35 @@ SELECT a, 1 + zt_gen.pick(a, 101, 4),
        (SELECT id FROM zt_gen.products WHERE products.i = zt_gen.pick(a, 102, np.n)),
        zt_gen.sdate(zt_gen.pick(a, 103, sp.nd)), 10 + zt_gen.pick(a, 104, 90)
 FROM zt_gen.nproduct np, zt_gen.span sp, generate_series(1, 30) a;
+
+-- The worst case: every name filled out to its column's width, every description written,
+-- every quantity of a row 9,999,999.999 and every rial value 999,999,999,999,999 (the largest
+-- the boxes of a row are laid out for).
+DO $$
+BEGIN
+  IF (SELECT worst FROM zt_gen.mode) THEN
+    UPDATE aAnbar SET Dsc = zt_gen.fill(Dsc, 100);
+    UPDATE aNoeAnbar SET Dsc = zt_gen.fill(Dsc, 100);
+    UPDATE aGorooheKala SET Dsc = zt_gen.fill(Dsc, 100);
+    UPDATE aVahedeSanjesh SET Dsc = zt_gen.fill(Dsc, 50);
+    UPDATE aNoeKala SET Dsc = zt_gen.fill(Dsc, 100);
+    UPDATE aKala SET Dsc = zt_gen.fill(Dsc, 150);
+    UPDATE aTarakonesh SET Dsc = zt_gen.fill(Dsc, 100);
+    UPDATE aTarafeSanad SET Dsc = zt_gen.fill(Dsc, 150);
+    UPDATE aAnbarGardani SET Dsc = zt_gen.fill(Dsc, 100);
+    UPDATE aSanad SET tozih = zt_gen.fill(coalesce(tozih, 'طبق فاكتور پيوست'), 250);
+    UPDATE pos.Product SET pName = zt_gen.fill(pName, 150);
+    UPDATE pos.Category SET gName = zt_gen.fill(gName, 100);
+    UPDATE pos.store SET StoreName = zt_gen.fill(StoreName, 100);
+    UPDATE aRadifeSanad r
+    SET MeghdareVaredeh = CASE WHEN s.TarakoneshID < 100 THEN 9999999.999 ELSE r.MeghdareVaredeh END,
+        MeghdareSadereh = CASE WHEN s.TarakoneshID > 100 THEN 9999999.999 ELSE r.MeghdareSadereh END
+    FROM aSanad s WHERE s.SanadSN = r.SanadID;
+    UPDATE aRialeSanad
+    SET GheymateVaredeh = CASE WHEN GheymateVaredeh IS NOT NULL THEN 999999999999999 END,
+        GheymateSadereh = CASE WHEN GheymateSadereh IS NOT NULL THEN 999999999999999 END;
+  END IF;
+END $$;
 
 DROP SCHEMA zt_gen CASCADE;
 SET session_replication_role = DEFAULT;

@@ -572,6 +572,9 @@ TEST_F(PrnAsnad, ATypedComboTextThatIsNoEntryIsRefusedBeforeAnyCall)
     };
     for (const auto& c : combos) {
         SCOPED_TRACE(c.field);
+        // The previous round's print may have opened a preview in front of the dialog.
+        d.activateWindow();
+        QApplication::setActiveWindow(&d);
         for (const char* typed : {"شركت ناموجود", "99999999", "1 OR 1=1"}) {
             c.combo->setText(QString::fromUtf8(typed));
             d.cmdClose->setFocus();

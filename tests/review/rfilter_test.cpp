@@ -274,10 +274,14 @@ TEST_F(RFilter, GroupAndItemCombos)
     EXPECT_TRUE(d.itemListSql(false).contains(QStringLiteral(" where GorooheKalacode =  ") + group));
     EXPECT_TRUE(d.itemListSql(true).contains(QStringLiteral("Convert(varchar,  aKala.KalaCode)")));
 
-    // Two different groups: every item.
+    // Two different groups: every item, in both lists (the to-list refills when it takes the
+    // focus; before that it still holds the one group's items).
     d.dcmbTGKala->setBoundText(d.dcmbFGKala->entries().at(6).bound);
+    const int items = column(QStringLiteral("select count(*) from aKala")).value(0).toInt();
     d.dcmbFKala_GotFocus();
-    EXPECT_EQ(d.dcmbFKala->entries().size(), column(QStringLiteral("select count(*) from aKala")).value(0).toInt());
+    EXPECT_EQ(d.dcmbFKala->entries().size(), items);
+    d.dcmbTKala_GotFocus();
+    EXPECT_EQ(d.dcmbTKala->entries().size(), items);
 
     // From-item copied into an empty to-item; a to-item that names nothing falls back.
     const QString item = d.dcmbFKala->entries().at(3).bound;

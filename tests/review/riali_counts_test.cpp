@@ -410,9 +410,8 @@ TEST_F(ReviewDialogs, EveryLayoutPrintsWholeTextsOnTheSample)
         d.cmdTaeed->click();
         auto* l = engine::Report::sharedIfLoaded<arResidhaRozaneh>();
         ASSERT_NE(l, nullptr);
-        // The warehouse names of the header run on as far as they go.
-        lost += overflowReport(l->pages(), *l, QStringLiteral("arResidhaRozaneh"),
-                               {{QStringLiteral("txtAnbar"), QStringLiteral("every chosen warehouse's name on one line")}});
+        // Every chosen warehouse's name, wrapped into a grown header.
+        lost += overflowReport(l->pages(), *l, QStringLiteral("arResidhaRozaneh"));
     }
     {
         fFilterRCount& d = openByKey<fFilterRCount>("ViewCountSanad");

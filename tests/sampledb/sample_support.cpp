@@ -1,6 +1,7 @@
 #include "tests/sampledb/sample_support.h"
 
 #include "platform/com/variant.h"
+#include "platform/db/pg/pg_connection.h"
 #include "tests/support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -46,10 +47,11 @@ QString one(db::Connection& c, const QString& sql)
 
 int count(db::Connection& c, const QString& sql) { return one(c, sql).toInt(); }
 
-QList<QStringList> rows(db::Connection& c, const QString& sql)
+namespace {
+
+QList<QStringList> texts(db::Recordset rs)
 {
     QList<QStringList> out;
-    db::Recordset rs = c.execute(sql);
     for (; !rs.isEOF(); rs.MoveNext()) {
         QStringList r;
         for (int i = 0; i < rs.fieldCount(); ++i)
@@ -57,6 +59,15 @@ QList<QStringList> rows(db::Connection& c, const QString& sql)
         out << r;
     }
     return out;
+}
+
+} // namespace
+
+QList<QStringList> rows(db::Connection& c, const QString& sql) { return texts(c.execute(sql)); }
+
+QList<QStringList> nativeRows(db::Connection& c, const QString& sql)
+{
+    return texts(dynamic_cast<db::pg::PgConnection&>(c).executeNative(sql));
 }
 
 Digest digest(db::Connection& c)

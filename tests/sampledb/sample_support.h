@@ -35,6 +35,9 @@ int count(db::Connection& c, const QString& sql);
 
 // Every row of a query, as texts.
 QList<QStringList> rows(db::Connection& c, const QString& sql);
+// The same for PostgreSQL's own text, run past the T-SQL bridge (window functions, character
+// counts).
+QList<QStringList> nativeRows(db::Connection& c, const QString& sql);
 
 // Per table of the schemas dbo and pos, the number of rows and a digest of all of them in key
 // order.

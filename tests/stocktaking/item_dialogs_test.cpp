@@ -298,8 +298,11 @@ TEST_F(ItemDialogs, SefareshExcelSavesRowsAndNothingAfterAnEmptyResult)
     EXPECT_GT(lines.size(), 1);
     EXPECT_TRUE(lines[0].contains(QStringLiteral("حداكثر موجودي")));
 
-    // Above the maximum: no item. The grid is emptied, nothing is saved, nothing is said.
+    // A warehouse without ordering parameters: no item. The grid is emptied, nothing is saved,
+    // nothing is said.
+    ASSERT_EQ(scalar(QStringLiteral("select count(*) from aSefareshParam where AnbarID = 2.101")).toInt(), 0);
     box->clear();
+    selectKeys(d.lstAnbar, d.warehouseKeys(), {QStringLiteral("2.101")});
     d.optBishtar->click();
     files->answer(dir.filePath(QStringLiteral("second.xls")));
     d.cmdExcel->click();

@@ -34,7 +34,16 @@ TEST(StocktakingProcedures, EveryReportTypeAndModeReturnsRows)
         const int notZero = count(QStringLiteral("select * from spr_AnbarGardani('%1', 'NotZero')").arg(p));
         EXPECT_GT(all, 0) << p.toStdString();
         EXPECT_LE(moghayer, all);
-        EXPECT_LT(notZero, all) << "two items a period never moved: " << p.toStdString();
+        // The period tags two items that never moved there, where its warehouse and type have
+        // such items (at larger scales every item may have moved): those rows are all zero.
+        const bool stillItems = scalar(QStringLiteral(
+            "select count(*) from aKala k, aAnbarGardani g where g.AnbarGardaniSN = %1 and not exists ("
+            "select 1 from aSanad s join aRadifeSanad r on r.SanadID = s.SanadSN where r.KalaID = k.KalaSN "
+            "and s.AnbarID = g.AnbarID and s.NoeAnbarID = g.NoeAnbarID and s.MoaserDate <= g.Date "
+            "and s.TarakoneshID <> 255 and s.Vaziyat in (1, 4))").arg(p)).toInt() > 0;
+        if (stillItems) {
+            EXPECT_LT(notZero, all) << "two items the period never moved: " << p.toStdString();
+        }
         moghayerBelowAll += moghayer < all;
         const QString rows = QStringLiteral("select * from spr_AnbarGardani('%1', 'ALL') r").arg(p);
         surplus += count(rows + QStringLiteral(" where r.[سرك] > 0"));

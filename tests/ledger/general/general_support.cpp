@@ -26,7 +26,15 @@ namespace zt::test::ledger {
 
 namespace {
 
-const QString kDatabase = QStringLiteral("zentrove_ledger_general");
+// The scale of the run's sample database (ZT_PGSCALE: "test", or "small" for the second run).
+QString scale()
+{
+    const QString s = qEnvironmentVariable("ZT_PGSCALE");
+    return s.isEmpty() ? QStringLiteral("test") : s;
+}
+
+// A database of its own at that scale, so that both runs can share the cluster.
+const QString kDatabase = QStringLiteral("zentrove_ledger_general_") + scale();
 
 QString sourceFile(const QString& relative)
 {
@@ -45,7 +53,7 @@ void makeDatabase()
     p.start(QStringLiteral("bash"),
             {qEnvironmentVariable("ZT_SOURCE_DIR") + QStringLiteral("/sampledb/cluster"), QStringLiteral("create"),
              QStringLiteral("--dir"), dir, QStringLiteral("--port"), qEnvironmentVariable("ZT_PGPORT"), QStringLiteral("--db"),
-             kDatabase, QStringLiteral("--scale"), QStringLiteral("test"), QStringLiteral("--anchor"),
+             kDatabase, QStringLiteral("--scale"), scale(), QStringLiteral("--anchor"),
              qEnvironmentVariable("ZT_PGANCHOR")});
     if (!p.waitForFinished(300000) || p.exitCode() != 0)
         throw std::runtime_error("cannot create the ledger database: " + p.readAll().toStdString());
