@@ -198,8 +198,7 @@ void arKardexNew::GroupHeader1_Format()
 
 void arKardexNew::Detail_Format()
 {
-    ++intRadif;
-    ctl(u"fldRadif").setText(intRadif.text());
+    ctl(u"fldRadif").setText(intRadif.next());
     const engine::DataControl& data = dataControl();
     if (!data.isEOF())
         addContentsEntry(TextOf(data.value(u"kalaCode")));

@@ -215,8 +215,7 @@ void arKardexRiali::GroupHeader1_Format()
 
 void arKardexRiali::Detail_Format()
 {
-    ++intRadif;
-    ctl(u"fldRadif").setText(intRadif.text());
+    ctl(u"fldRadif").setText(intRadif.next());
     const engine::DataControl& data = dataControl();
     if (!data.isEOF())
         addContentsEntry(TextOf(data.value(u"kalaCode")));
