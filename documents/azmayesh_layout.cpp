@@ -135,12 +135,12 @@ void arAzmayesh::reportStart()
 {
     // The documents of every run are numbered from 1: a second run of an instance still open,
     // and the run the preview makes of SQL text, start again.
-    documentNo_ = 0;
+    documentNo_.reset();
 }
 
 void arAzmayesh::toolbarClick(engine::Tool& tool) { forms::toolbarClick(*this, tool); }
 
-void arAzmayesh::GroupHeader1_Format() { ctl(u"fldRadif").setText(forms::nextNumber(documentNo_, caption)); }
+void arAzmayesh::GroupHeader1_Format() { ctl(u"fldRadif").setText(documentNo_.next()); }
 
 namespace {
 

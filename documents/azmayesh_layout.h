@@ -3,6 +3,7 @@
 // document its particulars and a blank inspection form; each document of a run numbered
 // 1, 2, 3 ... beside ":رديف".
 
+#include "core/conventions.h"
 #include "platform/engine/report.h"
 
 namespace zt::documents {
@@ -18,7 +19,7 @@ public:
 private:
     void GroupHeader1_Format();
 
-    qint16 documentNo_ = 0;
+    core::GroupRowCounter documentNo_;
 };
 
 } // namespace zt::documents

@@ -49,12 +49,12 @@ arErsal::arErsal()
     d.field(QStringLiteral("txtPlackNo"), 6580, 0, 2500, 300, QStringLiteral("Shomareh")).align(HAlign::Center);
     d.field(QStringLiteral("txtKalaSharh"), 4080, 0, 2500, 300, QStringLiteral("SanadDate")).align(HAlign::Center);
     d.field(QStringLiteral("txtVahedeSanjesh"), 0, 0, 4080, 300, QStringLiteral("aTarakoneshDsc")).align(HAlign::Center);
-    d.onFormat = [this] { ctl(u"txtNo").setText(forms::nextNumber(rowNo_, caption)); };
+    d.onFormat = [this] { ctl(u"txtNo").setText(rowNo_.next()); };
 
     gf->label(QStringLiteral("Label13"), 6720, 400, 3360, 300, QStringLiteral("امضاء مسئول انبار")).align(HAlign::Center);
     gf->label(QStringLiteral("Label14"), 3360, 400, 3360, 300, QStringLiteral(" امضاء مدير كارخانه / مدير انبار")).align(HAlign::Center);
     gf->label(QStringLiteral("Label15"), 0, 400, 3360, 300, QStringLiteral("  امضاء تحويل گيرنده")).align(HAlign::Center);
-    gf->onAfterPrint = [this] { rowNo_ = 0; };
+    gf->onAfterPrint = [this] { rowNo_.reset(); };
 
     auto& pf = addPageFooter(350);
     pf.label(QStringLiteral("Label16"), 1800, 0, 1500, 300, QStringLiteral(" : گزارش گيرنده "));
@@ -71,7 +71,7 @@ void arErsal::initialize()
 void arErsal::reportStart()
 {
     // Every run numbers its dispatches' documents from 1, also after a stopped run.
-    rowNo_ = 0;
+    rowNo_.reset();
 }
 
 void arErsal::toolbarClick(engine::Tool& tool) { forms::toolbarClick(*this, tool); }

@@ -2,6 +2,7 @@
 // The documents dispatch list (arErsal, "Ersal"): for every dispatch its header, the
 // documents sent numbered from 1, and the signature captions. Fed the recordset of spr_Ersal.
 
+#include "core/conventions.h"
 #include "platform/engine/report.h"
 
 namespace zt::documents {
@@ -15,7 +16,7 @@ public:
     void toolbarClick(engine::Tool& tool) override;
 
 private:
-    qint16 rowNo_ = 0;
+    core::GroupRowCounter rowNo_;
 };
 
 } // namespace zt::documents

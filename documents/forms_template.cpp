@@ -26,13 +26,4 @@ void toolbarClick(engine::Report& rpt, const engine::Tool& tool) { core::ReportT
 
 void centerTitles(engine::Report& rpt, const QStringList& controls) { core::CenterReportTitle(rpt, controls); }
 
-QString nextNumber(qint16& counter, const QString& source)
-{
-    if (counter == std::numeric_limits<qint16>::max())
-        throw com::Error(com::Error::Overflow, source,
-                         QStringLiteral("شماره رديف بيش از %1 است").arg(std::numeric_limits<qint16>::max()));
-    ++counter;
-    return QString::number(counter);
-}
-
 } // namespace zt::documents::forms

@@ -34,8 +34,5 @@ void toolbarClick(engine::Report& rpt, const engine::Tool& tool);
 // Centres the named title controls on the print width.
 void centerTitles(engine::Report& rpt, const QStringList& controls);
 
-// The decimal text of a 16-bit row counter raised by one. A counter at 32767 is not raised:
-// com::Error Overflow ends the run rather than printing a wrong number.
-QString nextNumber(qint16& counter, const QString& source);
 
 } // namespace zt::documents::forms

@@ -91,7 +91,7 @@ arMojavez::arMojavez()
     gf->label(QStringLiteral("Label16"), 5040, 300, 2520, 300, QStringLiteral("نماينده كنترل كيفيت")).align(HAlign::Center);
     gf->label(QStringLiteral("Label17"), 2520, 300, 2520, 300, QStringLiteral("راننده")).align(HAlign::Center);
     gf->label(QStringLiteral("Label18"), 0, 300, 2520, 300, QStringLiteral("نگهباني")).align(HAlign::Center);
-    gf->onAfterPrint = [this] { rowNo_ = 0; };
+    gf->onAfterPrint = [this] { rowNo_.reset(); };
 
     auto& pf = addPageFooter(350);
     pf.label(QStringLiteral("Label19"), 9080, 0, 1000, 300, QStringLiteral(": صفحه ")).hidden();
@@ -112,7 +112,7 @@ void arMojavez::initialize()
 void arMojavez::reportStart()
 {
     // Every run numbers its permits' rows from 1, also after a run that was stopped midway.
-    rowNo_ = 0;
+    rowNo_.reset();
 }
 
 void arMojavez::restoreDesignVariant()
@@ -139,7 +139,7 @@ void arMojavez::GroupHeader1_Format()
     ctl(u"lblEbtal").visible = status == 4;
 }
 
-void arMojavez::Detail_Format() { ctl(u"fldNo").setText(forms::nextNumber(rowNo_, caption)); }
+void arMojavez::Detail_Format() { ctl(u"fldNo").setText(rowNo_.next()); }
 
 // ---- Rpt_MojavezPrint ------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 // no issue-document caption). Each ShowReport starts from the design: what one call changed
 // does not carry over to a later permit of the other kind.
 
+#include "core/conventions.h"
 #include "platform/engine/report.h"
 
 namespace zt::documents {
@@ -23,7 +24,7 @@ public:
     // The four controls that ShowReport changes for "MojavezKoroojAnbar", back to the design.
     void restoreDesignVariant();
 
-    qint16 rowCounter() const { return rowNo_; }
+    qint32 rowCounter() const { return rowNo_.value(); }
 
 private:
     void PageHeader_Format();
@@ -31,7 +32,7 @@ private:
     void GroupHeader1_Format();
     void Detail_Format();
 
-    qint16 rowNo_ = 0;
+    core::GroupRowCounter rowNo_;
 };
 
 class Rpt_MojavezPrint : public engine::Report {

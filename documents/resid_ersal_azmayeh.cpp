@@ -126,7 +126,7 @@ ResidErsalAzmayeh::ResidErsalAzmayeh()
                                    QStringLiteral("نتيجه"), QStringLiteral("مقدار ارسال")};
     for (int i = 0; i < 7; ++i)
         rh->label(QStringLiteral("Label%1").arg(20 + i), lineLeft[i], 680, lineWidth[i], 300, lineCaption[i]).align(HAlign::Center);
-    rh->onFormat = [this] { ctl(u"txtNo").setText(forms::nextNumber(intRowNo, caption)); };
+    rh->onFormat = [this] { ctl(u"txtNo").setText(intRowNo.next()); };
 
     auto& d = addDetail(320);
     d.field(QStringLiteral("fld_ErsalDate"), 7560, 0, 1440, 300, QStringLiteral("ErsalDate")).align(HAlign::Center);
@@ -144,7 +144,7 @@ ResidErsalAzmayeh::ResidErsalAzmayeh()
     gf->label(QStringLiteral("lblModir"), 5040, 400, 2520, 300, kModir).align(HAlign::Center).hidden();
     gf->label(QStringLiteral("lblTadarokat"), 2520, 400, 2520, 300, kTadarokat).align(HAlign::Center).hidden();
     gf->label(QStringLiteral("lblHesabdar"), 0, 400, 2520, 300, kHesabdar).align(HAlign::Center).hidden();
-    gf->onAfterPrint = [this] { intRowNo = 0; };
+    gf->onAfterPrint = [this] { intRowNo.reset(); };
 
     auto& pf = addPageFooter(350);
     pf.label(QStringLiteral("Label30"), 9080, 0, 1000, 300, QStringLiteral(": صفحه ")).hidden();
@@ -172,7 +172,7 @@ void ResidErsalAzmayeh::initialize()
 
 void ResidErsalAzmayeh::reportStart()
 {
-    intRowNo = 0;
+    intRowNo.reset();
     applyTypeSettings();
 }
 

@@ -8,6 +8,7 @@
 // made at the start of every run, from the design, for the type then held, so that what is
 // printed has them and a reused instance keeps nothing of an earlier type.
 
+#include "core/conventions.h"
 #include "platform/engine/report.h"
 
 namespace zt::documents {
@@ -32,7 +33,7 @@ private:
     void ApplySanadTypeLayout();
     void Detail_Format();
 
-    qint16 intRowNo = 0;
+    core::GroupRowCounter intRowNo;
 };
 
 } // namespace zt::documents

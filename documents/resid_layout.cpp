@@ -231,7 +231,7 @@ arResid::arResid() : printLog_([]() -> db::Connection& { return reportDatabase()
         }
         f.onFormat = [this] { GroupFooter2_Format(); };
     }
-    gf1->onAfterPrint = [this] { intRowNo = 0; };
+    gf1->onAfterPrint = [this] { intRowNo.reset(); };
 
     Section& pf = addPageFooter(705);
     pf.label(QStringLiteral("Label12"), kWidth - 1000, 200, 1000, 300, QStringLiteral(": صفحه ")).hidden();
@@ -287,7 +287,7 @@ void arResid::reportStart()
 {
     // Every run numbers its documents' rows from 1 and reads the preferences afresh, however
     // the run before it ended.
-    intRowNo = 0;
+    intRowNo.reset();
     sharhEmzaCache_.clear();
     printLog_.beginRun(core::shared().gUserID);
 }
@@ -348,11 +348,7 @@ void arResid::GroupHeader2_Format()
 
 void arResid::Detail_Format()
 {
-    if (intRowNo == std::numeric_limits<std::int16_t>::max())
-        throw com::Error(com::Error::Overflow, caption,
-                         QStringLiteral("تعداد رديف هاي يك سند بيش از %1 است").arg(std::numeric_limits<std::int16_t>::max()));
-    ++intRowNo;
-    ctl(u"txtNo").setText(QString::number(intRowNo));
+    ctl(u"txtNo").setText(intRowNo.next());
 
     const engine::DataControl& data = dataControl();
     Control& weight = ctl(u"fld_VazneTaghribi");

@@ -16,6 +16,7 @@
 // to a later run of the instance. Likewise a run that a caller rebound the weight column for
 // (the sales code of type 105) gives that column back its design state when it ends.
 
+#include "core/conventions.h"
 #include "documents/print_log.h"
 #include "documents/sanad_type_table.h"
 #include "platform/engine/report.h"
@@ -38,7 +39,7 @@ public:
     void setPublicMember(const QString& name, const QVariant& value);
 
     const PrintLog& printLog() const { return printLog_; }
-    std::int16_t rowNumber() const { return intRowNo; }
+    qint32 rowNumber() const { return intRowNo.value(); }
 
     // The company logo stored with the layout (PNG).
     static QByteArray logoPicture();
@@ -77,7 +78,7 @@ private:
     void setCaptionOf(const char* name, const QString& text);
     bool fieldEmpty(const char* name) const;
 
-    std::int16_t intRowNo = 0;
+    core::GroupRowCounter intRowNo;
     PrintLog printLog_;
     QHash<int, std::optional<QString>> sharhEmzaCache_;
 };

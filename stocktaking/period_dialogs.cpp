@@ -165,8 +165,6 @@ void PeriodDialog::CmdRefresh_Click()
     const int key = g->ColIndex(QStringLiteral("HiddenAnbarGardaniSN"));
     if (key >= 0)
         g->setColHidden(key, true);
-    // Each column as wide as its longest name or status, so nothing is cut to "...".
-    g->AutoSize(0, g->Cols() - 1);
 }
 
 bool PeriodDialog::periodRecordset(db::Recordset& out)

@@ -99,6 +99,8 @@ void frmRptSarjamMojodi::Form_Load()
     for (int c = 3; c < cols; ++c)
         grid_->setTextMatrix(total, c, QString::number(grid_->Aggregate(grid::AggregateSum, 0, c, total, c), 'g', 17));
     core::SetFormFonts(this, QStringLiteral("Tahoma"), QStringLiteral("Tahoma"), QStringLiteral("Tahoma"));
+    // The formats and the totals row came after the fill: the widths again, in the grid's font.
+    grid_->fitColumns();
 }
 
 void frmRptSarjamMojodi::showModal()

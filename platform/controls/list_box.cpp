@@ -2,6 +2,10 @@
 
 #include "platform/com/error.h"
 
+#include <QScrollBar>
+
+#include <algorithm>
+
 namespace zt::controls {
 
 namespace {
@@ -18,6 +22,8 @@ ListBox::ListBox(QWidget* parent, int multiSelect) : QListWidget(parent)
 {
     setMultiSelect(multiSelect);
     setLayoutDirection(Qt::RightToLeft);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setTextElideMode(Qt::ElideNone);
 }
 
 ListBox::ListBox(const QString& objectName, QWidget* parent, int multiSelect) : ListBox(parent, multiSelect)
@@ -53,6 +59,7 @@ void ListBox::AddItem(const QString& text, int index)
     } else {
         insertItem(index, it);
     }
+    updateGeometry();
 }
 
 QString ListBox::List(int i) const { return itemAt(i)->text(); }
@@ -79,6 +86,27 @@ int ListBox::SelCount() const
     for (int i = 0; i < count(); ++i)
         n += item(i)->isSelected() ? 1 : 0;
     return n;
+}
+
+int ListBox::fitWidth() const
+{
+    const int entries = count() > 0 ? sizeHintForColumn(0) : 0;
+    const int chrome = 2 * frameWidth() + verticalScrollBar()->sizeHint().width() + 6;
+    return std::min(entries + chrome, MaxFitWidth);
+}
+
+QSize ListBox::sizeHint() const
+{
+    QSize s = QListWidget::sizeHint();
+    s.setWidth(std::max(s.width(), fitWidth()));
+    return s;
+}
+
+QSize ListBox::minimumSizeHint() const
+{
+    QSize s = QListWidget::minimumSizeHint();
+    s.setWidth(std::max(s.width(), fitWidth()));
+    return s;
 }
 
 } // namespace zt::controls

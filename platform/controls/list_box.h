@@ -10,6 +10,9 @@
 //   ListIndex                the current item, -1 when none
 //   Clear, RemoveItem(i)
 //
+// The box asks its layout for the width of its longest entry, up to MaxFitWidth pixels; an
+// entry wider than that scrolls into view horizontally.
+//
 // An index outside the list raises com::Error 381 ("Invalid property array index") with a
 // Persian text, as the rest of the platform's controls do.
 
@@ -42,8 +45,14 @@ public:
     // The number of selected items.
     int SelCount() const;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    static constexpr int MaxFitWidth = 420;
+
 private:
     QListWidgetItem* itemAt(int i) const;
+    // The width that shows the longest entry whole, capped at MaxFitWidth.
+    int fitWidth() const;
     int multiSelect_ = 1;
 };
 

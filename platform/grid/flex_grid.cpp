@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace zt::grid {
 
@@ -710,16 +711,48 @@ void FlexGrid::AutoSize(int col1, int col2)
             rows_[std::size_t(r)].height = tallest * twipsPerPixelY();
         }
     } else {
-        for (int c = col1; c <= col2; ++c) {
-            int widest = 0;
-            for (int r = 0; r < Rows(); ++r) {
-                QString text = TextDisplay(r, c);
-                if (c == outlineCol_ && outlineBar_ > 0 && rows_[std::size_t(r)].subtotal)
-                    text.prepend(QString(rows_[std::size_t(r)].level * 4, u' '));
-                widest = std::max(widest, textWidthTwips(text, cellFont(r, c)));
-            }
-            cols_[std::size_t(c)].width = widest;
-        }
+        for (int c = col1; c <= col2; ++c)
+            cols_[std::size_t(c)].width = widestTextTwips(c, false);
+    }
+    changed();
+}
+
+int FlexGrid::widestTextTwips(int c, bool sample) const
+{
+    // Grids up to this many rows are measured whole; longer ones by their longest texts,
+    // which is where the widest shown text lies but for a narrow letter or two.
+    constexpr int kMeasureAll = 2000;
+    constexpr int kLongest = 64;
+    std::vector<int> rows;
+    if (!sample || Rows() <= kMeasureAll) {
+        rows.resize(std::size_t(Rows()));
+        std::iota(rows.begin(), rows.end(), 0);
+    } else {
+        for (int r = 0; r < fixedRows_; ++r)
+            rows.push_back(r);
+        std::vector<int> data(std::size_t(Rows() - fixedRows_));
+        std::iota(data.begin(), data.end(), fixedRows_);
+        auto length = [&](int r) { return rows_[std::size_t(r)].cells[std::size_t(c)].text.size(); };
+        const auto cut = data.begin() + std::min<std::ptrdiff_t>(kLongest, std::ssize(data));
+        std::partial_sort(data.begin(), cut, data.end(), [&](int a, int b) { return length(a) > length(b); });
+        rows.insert(rows.end(), data.begin(), cut);
+    }
+    int widest = 0;
+    for (int r : rows) {
+        QString text = TextDisplay(r, c);
+        if (c == outlineCol_ && outlineBar_ > 0 && rows_[std::size_t(r)].subtotal)
+            text.prepend(QString(rows_[std::size_t(r)].level * 4, u' '));
+        widest = std::max(widest, textWidthTwips(text, cellFont(r, c)));
+    }
+    return widest;
+}
+
+void FlexGrid::fitColumns(int capTwips)
+{
+    for (int c = 0; c < Cols(); ++c) {
+        if (cols_[std::size_t(c)].hidden)
+            continue;
+        cols_[std::size_t(c)].width = std::min(widestTextTwips(c, true), capTwips);
     }
     changed();
 }

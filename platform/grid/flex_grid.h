@@ -205,6 +205,12 @@ public:
     // Widens (mode 0) the columns col1..col2 to their widest text, or (mode 1) sets every
     // row's height to the tallest text of those columns.
     void AutoSize(int col1, int col2 = -1);
+    // Sizes every shown column to its heading and its widest shown text, each at most
+    // capTwips wide: a longer text shows cut, and its cell's tooltip holds it whole. A grid
+    // of many rows measures the longest texts of each column only. Filling the grid from a
+    // recordset does it; a window that adds rows or formats after the fill does it again.
+    void fitColumns(int capTwips = FitCapTwips);
+    static constexpr int FitCapTwips = 5400;
 
     int ExplorerBar() const { return explorerBar_; }
     void setExplorerBar(int flags);
@@ -287,6 +293,9 @@ private:
     Style& styleFor(int r, int c);
     RowData newRow() const;
     int textWidthTwips(const QString& text, const QFont& font) const;
+    // The width of column c's widest shown text, over every row or, with sample, over the
+    // fixed rows and the rows of the longest stored texts.
+    int widestTextTwips(int c, bool sample) const;
     int defaultRowHeight() const;
     void changed() { defaultRowHeight_ = -1; Q_EMIT structureChanged(); }
     void attachView(FlexGridView* view) { view_ = view; }

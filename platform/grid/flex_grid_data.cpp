@@ -86,7 +86,7 @@ void FlexGrid::setDataSource(const db::Recordset& rs)
     }
     row_ = records > 0 ? 1 : 0;
     col_ = std::min(fixedCols, std::max(0, Cols() - 1));
-    changed();
+    fitColumns();
 }
 
 } // namespace zt::grid

@@ -7,16 +7,17 @@
 --          with an error and nothing of it runs.
 --   Kind   'موجودي' (the quantity kind); carried into no SQL.
 --
--- Returns one row per item and transaction type: KalaCode, KalaDsc, TarakoneshDsc, Mojodi,
--- in item-code order and, within an item, in the transaction types' display order (Tartib).
+-- Returns one row per item and transaction type, under the headings the viewer and the
+-- Excel file show: "كد كالا", "نام كالا", "نوع تراكنش", "موجودي", in item-code order and,
+-- within an item, in the transaction types' display order (Tartib).
 -- The T-SQL bridge hands the text over translated, with #Sarjam spelled "#sarjam".
 
 CREATE FUNCTION dbo.sp_RptSarjamMojodi(Sql text DEFAULT '', Kind varchar DEFAULT '')
 RETURNS TABLE (
-  "KalaCode"      varchar,
-  "KalaDsc"       varchar,
-  "TarakoneshDsc" varchar,
-  "Mojodi"        numeric)
+  "كد كالا"       varchar,
+  "نام كالا"      varchar,
+  "نوع تراكنش"    varchar,
+  "موجودي"        numeric)
 LANGUAGE plpgsql VOLATILE AS $$
 BEGIN
   IF Sql IS NULL OR Sql !~* '^\s*insert\s+into\s+"?#sarjam"?\s+select\s' OR position(';' IN Sql) > 0 THEN

@@ -8,16 +8,17 @@
 --
 -- Each text is run only when it is one insert ... select into its own table; any other text
 -- is refused with an error and neither runs. Returns one row per item and transaction type of
--- either table: KalaCode, KalaDsc, TarakoneshDsc, Mojodi (0 where only a rial value exists),
--- RialeMojodi (0 where only a quantity exists), in item-code and Tartib order.
+-- either table, under the headings the viewer shows: "كد كالا", "نام كالا", "نوع تراكنش",
+-- "موجودي" (0 where only a rial value exists), "موجودي ريالي" (0 where only a quantity
+-- exists), in item-code and Tartib order.
 
 CREATE FUNCTION dbo.sp_RptSarjamMojodiReialMeghdar(SqlQty text DEFAULT '', SqlRial text DEFAULT '', Kind varchar DEFAULT '')
 RETURNS TABLE (
-  "KalaCode"      varchar,
-  "KalaDsc"       varchar,
-  "TarakoneshDsc" varchar,
-  "Mojodi"        numeric,
-  "RialeMojodi"   numeric)
+  "كد كالا"       varchar,
+  "نام كالا"      varchar,
+  "نوع تراكنش"    varchar,
+  "موجودي"        numeric,
+  "موجودي ريالي"  numeric)
 LANGUAGE plpgsql VOLATILE AS $$
 BEGIN
   IF SqlQty IS NULL OR SqlQty !~* '^\s*insert\s+into\s+"?#sarjammeghdar"?\s+select\s' OR position(';' IN SqlQty) > 0 THEN

@@ -94,22 +94,20 @@ TEST_F(FormsTest, InspectionFormNumbersEachDocumentOfARunFromOne)
     }
 }
 
-// A dispatch of more than 32767 documents ends the run with an overflow error rather than a
-// wrong number; the next run numbers from 1 again.
-TEST_F(FormsTest, RowCounterPast32767IsAnErrorAndTheNextRunStartsAgain)
+// A dispatch of more than 32767 documents prints every one, numbered on; the next run numbers
+// from 1 again.
+TEST_F(FormsTest, RowCounterCountsPast32767AndTheNextRunStartsAgain)
 {
     const QStringList columns{"SanadSN", "Shomareh"};
     auto big = std::make_shared<engine::RowTable>(columns);
-    for (int i = 0; i < 32768; ++i)
+    for (int i = 0; i < 40000; ++i)
         big->addRow({1, i});
     auto& layout = engine::Report::shared<documents::arErsal>();
     layout.dataControl().setDataSource(big);
-    try {
-        layout.run();
-        ADD_FAILURE() << "no overflow";
-    } catch (const com::Error& e) {
-        EXPECT_EQ(e.code(), com::Error::Overflow);
-    }
+    layout.run();
+    const QStringList numbered = numbers(columnTexts(layout.pages(), kMargin + 9080));
+    ASSERT_EQ(numbered.size(), 40000);
+    EXPECT_EQ(numbered.back(), QStringLiteral("40000"));
     layout.dataControl().setDataSource(std::make_shared<engine::RowTable>(columns, std::vector<QVariantList>{{1, 5}, {1, 6}}));
     layout.run();
     EXPECT_EQ(numbers(columnTexts(layout.pages(), kMargin + 9080)), (QStringList{"1", "2"}));

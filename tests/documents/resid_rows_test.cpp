@@ -96,20 +96,16 @@ TEST_F(ResidRows, SignaturePreferencesAreReadOncePerRun)
     }
 }
 
-// The row counter holds 32767 rows of one document; the next one ends the run with an
-// overflow error rather than a wrong number.
-TEST_F(ResidRows, RowCounterOverflowIsAnError)
+// A document of more rows than a 16-bit counter holds prints whole, numbered on.
+TEST_F(ResidRows, RowCounterCountsPast32767)
 {
     auto t = std::make_shared<engine::RowTable>(kColumns);
-    for (int i = 0; i < 32768; ++i)
+    for (int i = 0; i < 40000; ++i)
         t->addRow(row(1, 1, com::null(), cur("1")));
     documents::arResid& r = engine::Report::shared<documents::arResid>();
     r.dataControl().setDataSource(t);
-    try {
-        r.run();
-        ADD_FAILURE() << "no overflow";
-    } catch (const com::Error& e) {
-        EXPECT_EQ(e.code(), com::Error::Overflow);
-    }
-    EXPECT_EQ(r.rowNumber(), 32767);
+    r.run();
+    const QStringList texts = allTexts(r.pages());
+    for (const char* n : {"32767", "32768", "40000"})
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(n))) << "row " << n << " is numbered";
 }

@@ -363,7 +363,7 @@ TEST_F(SarjamDialog, ExcelSavesEachTypesColumns)
     period(d);
     QTemporaryDir dir;
     const QString heads[] = {QStringLiteral("KalaID\tGorooheKalaID\tKalaCode"), QStringLiteral("AnbarID\tNoeAnbarID\tKalaID"),
-                             QStringLiteral("نام انبار\tنوع انبار\tGorooheKalaCode"), QStringLiteral("KalaCode\tKalaDsc\tTarakoneshDsc\tMojodi"),
+                             QStringLiteral("نام انبار\tنوع انبار\tGorooheKalaCode"), QStringLiteral("كد كالا\tنام كالا\tنوع تراكنش\tموجودي"),
                              QStringLiteral("t_Dsc\ta_Dsc\tn_Dsc")};
     for (int type = 0; type < 5; ++type) {
         SCOPED_TRACE(type);

@@ -72,7 +72,7 @@ TEST_F(SarjamDb, EveryTypeRunsWithItsLayoutsColumns)
          "GorooheKalaDsc", "Vahed", "sumbefore", "sumvarede", "sumsadere", "sumfinal"},
         {"نام انبار", "نوع انبار", "GorooheKalaCode", "گروه كالا", "KalaCode", "نام كالا", "نوع تراكنش", "مقدار وارده", "مقدار صادره",
          "Dsc", "طرف سند"},
-        {"KalaCode", "KalaDsc", "TarakoneshDsc", "Mojodi"},
+        {"كد كالا", "نام كالا", "نوع تراكنش", "موجودي"},
         {"t_Dsc", "a_Dsc", "n_Dsc", "KalaID", "GorooheKalaID", "KalaCode", "GorooheKalaCode", "KalaDsc", "GorooheKalaDsc", "Vahed",
          "sumbefore", "sumvarede", "sumsadere", "sumfinal"},
     };
@@ -242,7 +242,7 @@ TEST_F(SarjamDb, LineSummaryEqualsThePeriodsNetQuantity)
     db::Recordset rs = Host::instance().reportConnection().execute(sarjamExcelStatement(choice(3)));
     double net = 0;
     for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
-        net += num(rs.value(u"Mojodi"));
+        net += num(rs.value(u"موجودي"));
     db::Recordset n = native(QStringLiteral("SELECT sum(coalesce(r.meghdarevaredeh,0)) - sum(coalesce(r.meghdaresadereh,0)) AS v")
                              + rowsWhere(kFrom, kTo, false, QStringLiteral("1.101, 2.101, 3.101, 5.101")));
     EXPECT_NEAR(net, num(n.value(u"v")), 1e-6);
@@ -259,7 +259,7 @@ TEST_F(SarjamDb, TheLineSummaryProcedureRunsOnlyOneInsertIntoItsTable)
     }
     db::Recordset ok = run(lineSummaryStatement(QStringLiteral("insert into #Sarjam select ''1'',''a'',''b'',1,2.5"), QStringLiteral("موجودي")));
     ASSERT_EQ(ok.RecordCount(), 1);
-    EXPECT_EQ(num(ok.value(u"Mojodi")), 2.5);
+    EXPECT_EQ(num(ok.value(u"موجودي")), 2.5);
     EXPECT_GT(num(native(QStringLiteral("SELECT count(*) AS n FROM dbo.akala")).value(u"n")), 0);
 }
 

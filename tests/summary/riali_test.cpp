@@ -306,7 +306,7 @@ TEST_F(Riali, ExcelSavesEveryType)
     QTemporaryDir dir;
     const QString heads[] = {QStringLiteral("KalaCode\tKalaDsc\tVahed\tsumfinal\tsumfinalRiali"), QString(),
                              QStringLiteral("aAnbarDsc\taNoeAnbarDsc"), QStringLiteral("aAnbarDsc\taNoeAnbarDsc\taGorooheKalaDsc\tKalaCode"),
-                             QStringLiteral("aAnbarDsc\taNoeAnbarDsc"), QStringLiteral("KalaCode\tKalaDsc\tTarakoneshDsc\tMojodi\tRialeMojodi")};
+                             QStringLiteral("aAnbarDsc\taNoeAnbarDsc"), QStringLiteral("كد كالا\tنام كالا\tنوع تراكنش\tموجودي\tموجودي ريالي")};
     for (int type : {0, 2, 3, 4, 5}) {
         SCOPED_TRACE(type);
         d.optReportType[size_t(type)]->setChecked(true);

@@ -7,6 +7,8 @@
 #include "summary/rpt_sarjam_mojodi.h"
 #include "tests/summary/summary_support.h"
 
+#include <QFontMetrics>
+
 #include <gtest/gtest.h>
 
 using namespace zt;
@@ -48,11 +50,17 @@ TEST_F(LineViewer, TotalsRowSumsFromTheFourthColumn)
     grid::FlexGrid* g = v.grid();
     ASSERT_EQ(g->Rows(), 4) << "header, two rows, totals";
     ASSERT_EQ(g->Cols(), 4);
-    EXPECT_EQ(g->TextMatrix(0, 0), QStringLiteral("KalaCode"));
+    EXPECT_EQ(g->TextMatrix(0, 0), QStringLiteral("كد كالا"));
     EXPECT_EQ(g->TextMatrix(3, 2), QStringLiteral("جمع کل"));
     EXPECT_EQ(g->ValueMatrix(3, 3), 1230.5);
     EXPECT_EQ(g->ColFormat(3), QStringLiteral("###,###"));
     EXPECT_EQ(g->TextDisplay(3, 3), QStringLiteral("1,231"));
+    // Every heading, code, name and figure shows whole, the totals row's too.
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_GE(g->ColWidth(c), (QFontMetrics(g->cellFont(r, c)).horizontalAdvance(g->TextDisplay(r, c)) + 8)
+                                          * grid::FlexGrid::twipsPerPixelX())
+                << r << "," << c << ": " << g->TextDisplay(r, c).toStdString();
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ(g->Cell(grid::CellBackColor, 3, c).toInt(), 0x0000FFFF);
     EXPECT_NE(g->Cell(grid::CellBackColor, 2, 0).toInt(), 0x0000FFFF);

@@ -4,7 +4,11 @@
 #include "platform/controls/list_box.h"
 #include "platform/controls/masked_edit.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QScrollBar>
 #include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace zt;
@@ -47,6 +51,39 @@ TEST(ListBox, ItemsSelectionAndDataWords)
     EXPECT_EQ(list.ListCount(), 2);
     list.Clear();
     EXPECT_EQ(list.ListCount(), 0);
+}
+
+// In a window laid out narrower than its entries, the box takes the width of its longest entry
+// (up to its cap); a longer entry scrolls into view.
+TEST(ListBox, WideEnoughForItsLongestEntryOrScrolls)
+{
+    const QString warehouse = QStringLiteral("انبار فروشگاه مركزي شماره دو - شعبه خيابان انقلاب");
+    const QString longest = QStringLiteral("كالاي معيوب و برگشتي از فروشگاه‌هاي زنجيره‌اي شهرستان‌هاي استان خراسان رضوي و شمالي");
+    struct Case {
+        QString entry;
+        bool scrolls;
+    } cases[] = {{warehouse, false}, {longest, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry.toStdString());
+        QWidget window;
+        auto* row = new QHBoxLayout(&window);
+        auto* list = new controls::ListBox(QStringLiteral("lstAnbar"), &window);
+        row->addWidget(list);
+        list->AddItem(QStringLiteral("انبار"));
+        list->AddItem(c.entry);
+        window.resize(80, 200);
+        window.show();
+        QApplication::processEvents();
+        const int needed = list->fontMetrics().horizontalAdvance(c.entry);
+        if (c.scrolls) {
+            EXPECT_EQ(list->width(), controls::ListBox::MaxFitWidth);
+            EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+        } else {
+            EXPECT_GE(list->viewport()->width(), needed);
+            EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+        }
+        EXPECT_GE(list->visualItemRect(list->item(1)).width(), needed) << "never cut";
+    }
 }
 
 TEST(MaskedEdit, TimeBoxShowsPromptsAndTakesDigitsOnly)

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QTemporaryDir>
 #include <QFile>
+#include <QFontMetrics>
 
 #include <gtest/gtest.h>
 
@@ -156,4 +157,62 @@ TEST(FlexGridData, FromTheTestDatabase)
     EXPECT_EQ(g.TextMatrix(2, 1), "");
     EXPECT_EQ(g.TextMatrix(1, 2), "1.101");
     EXPECT_EQ(g.ColIndex(QString::fromUtf8("كد")), 0);
+}
+
+namespace {
+
+// One text column filled with the given texts under the given heading.
+db::Recordset oneColumn(const QString& heading, const QStringList& texts)
+{
+    db::RecordsetBuilder b({{heading, db::FieldType::Text}}, db::Engine::PostgreSQL);
+    for (const QString& s : texts) {
+        const QByteArray u = s.toUtf8();
+        b.appendBytes(0, u.constData(), std::size_t(u.size()));
+        b.endRow();
+    }
+    return db::Recordset(b.finish());
+}
+
+int widthOf(const FlexGrid& g, const QString& text)
+{
+    return (QFontMetrics(g.cellFont(0, 0)).horizontalAdvance(text) + 8) * FlexGrid::twipsPerPixelX();
+}
+
+} // namespace
+
+// A fill sizes each column to its heading and its widest text, up to the cap; the whole text
+// of a capped cell is its tooltip. Long grids are measured by their longest texts.
+TEST(FlexGridData, FillSizesColumnsToHeadingAndWidestText)
+{
+    const QString longName = QString::fromUtf8("پيچ ").repeated(40).trimmed(); // 119 characters
+    const QString name = QString::fromUtf8("واشر فولادي تخت نمره ۱۲");
+    QStringList many;
+    for (int i = 0; i < 5000; ++i)
+        many << QString::number(i % 10);
+    many[4321] = name;
+    struct Case {
+        const char* what;
+        QString heading;
+        QStringList texts;
+        QString widest;   // the text the column must hold whole
+        bool capped;
+    } cases[] = {
+        {"heading wider than the texts", QString::fromUtf8("وضعيت انبار گرداني"), {"1", "22"}, QString::fromUtf8("وضعيت انبار گرداني"), false},
+        {"a text wider than its heading", "KalaDsc", {"1", name}, name, false},
+        {"a name past the cap", "Dsc", {longName}, longName, true},
+        {"the widest of 5,000 rows, far down", "Dsc", many, name, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FlexGrid g;
+        g.setDataSource(oneColumn(c.heading, c.texts));
+        if (c.capped) {
+            EXPECT_EQ(g.ColWidth(0), FlexGrid::FitCapTwips);
+            FlexGridModel model(&g);
+            EXPECT_EQ(model.data(model.index(0, 0), Qt::ToolTipRole).toString(), c.widest);
+        } else {
+            EXPECT_GE(g.ColWidth(0), widthOf(g, c.widest));
+            EXPECT_LT(g.ColWidth(0), FlexGrid::FitCapTwips);
+        }
+    }
 }
