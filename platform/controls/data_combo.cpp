@@ -1,5 +1,6 @@
 #include "platform/controls/data_combo.h"
 
+#include "platform/controls/message_box.h"
 #include "platform/runtime/vb_runtime.h"
 
 #include <QAbstractItemView>
@@ -191,8 +192,9 @@ void DataCombo::focusInEvent(QFocusEvent* event)
 {
     QComboBox::focusInEvent(event);
     // Its own drop-down, or the window coming back to the front, is no entering.
+    // What the handlers do there (a list refilled from the database) cannot fail past the event.
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
-        Q_EMIT gotFocus();
+        showingFailure(this, [this] { Q_EMIT gotFocus(); });
 }
 
 void DataCombo::focusOutEvent(QFocusEvent* event)
@@ -200,8 +202,10 @@ void DataCombo::focusOutEvent(QFocusEvent* event)
     QComboBox::focusOutEvent(event);
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
         return;
-    resolveTypedCode();
-    Q_EMIT lostFocus();
+    showingFailure(this, [this] {
+        resolveTypedCode();
+        Q_EMIT lostFocus();
+    });
 }
 
 } // namespace zt::controls

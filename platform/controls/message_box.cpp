@@ -1,6 +1,8 @@
 #include "platform/controls/message_box.h"
 #include "platform/controls/right_to_left.h"
 
+#include "platform/com/error.h"
+
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLabel>
@@ -141,6 +143,27 @@ std::shared_ptr<MessageBox> MessageBox::makeReal() { return std::make_shared<QtM
 int messageBox(const QString& prompt, int flags, const QString& title, QWidget* parent)
 {
     return Seam<MessageBox>::current().show(MsgBoxRequest{prompt, flags, title, parent});
+}
+
+bool showingFailure(QWidget* where, const std::function<void()>& work)
+{
+    QString text;
+    try {
+        work();
+        return true;
+    } catch (const com::Error& e) {
+        text = e.description();
+    } catch (const std::exception& e) {
+        text = QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    if (text.trimmed().isEmpty())
+        text = QStringLiteral("عمليات انجام نشد.");
+    try {
+        messageBox(text, HandlerFailureFlags, where ? where->window()->windowTitle() : QString(), where);
+    } catch (...) { // nothing may leave the handler, not even a failing message box
+    }
+    return false;
 }
 
 int ScriptedMessageBox::show(const MsgBoxRequest& request)

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 class QMessageBox;
@@ -68,6 +69,15 @@ std::unique_ptr<QMessageBox> buildMessageBox(const MsgBoxRequest& request);
 
 // Through the installed implementation.
 int messageBox(const QString& prompt, int flags = 0, const QString& title = {}, QWidget* parent = nullptr);
+
+// Runs the work of a Qt event handler of the library's own widgets (a combo's entering and
+// leaving, a preview tool): an exception cannot pass a Qt event handler (it would end the
+// host), so what fails is shown instead, as a critical right-to-left message over `where`
+// with the error's text (a com::Error's description), and the handler ends. True when the
+// work ended normally. Dialog buttons use core's runGuarded, which says the same with the
+// dialog's caption.
+bool showingFailure(QWidget* where, const std::function<void()>& work);
+inline constexpr int HandlerFailureFlags = 16 | 0x80000 | 0x100000; // critical, right-aligned, right to left
 
 // Records every request; answers with the next scripted result, or, when the script is
 // empty, with the default button of the box.

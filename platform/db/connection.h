@@ -85,10 +85,11 @@ public:
     virtual void setCommandTimeout(int seconds) { commandTimeout_ = seconds; }
 
     // A connection opened from stored settings (the in-house connection object) comes back by
-    // itself after it was lost: the first command after a ConnectionLost opens it again with
-    // the parameters of the last open (and the time-outs set since), once, and then runs.
-    // The command that met the loss is never sent again, and a reopen that fails raises its
-    // own error (the next command tries once more). close() ends this until the next open.
+    // itself after it was lost: a command on a connection found lost (an idle session the
+    // server ended, seen before anything is sent, or an earlier ConnectionLost) opens it again
+    // with the parameters of the last open (and the time-outs set since), once, and then runs.
+    // A command that met the loss itself is never sent again, and a reopen that fails raises
+    // its own error (the next command tries once more). close() ends this until the next open.
     void setReopenAfterLoss(bool on) { reopenAfterLoss_ = on; }
     bool reopenAfterLoss() const { return reopenAfterLoss_; }
 

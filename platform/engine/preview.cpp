@@ -25,11 +25,6 @@
 
 namespace zt::engine {
 
-namespace {
-// Critical icon, right-aligned, right-to-left reading.
-constexpr int kToolFailureFlags = 16 | 524288 | 1048576;
-} // namespace
-
 
 // Draws the one page being looked at, at the window's zoom.
 class PageView : public QWidget {
@@ -202,13 +197,7 @@ void PreviewWindow::rebuildTools()
                 return;
             // A click runs the layout's own handler; what fails there is shown to the user,
             // since nothing above a Qt slot could catch it.
-            try {
-                report_->raiseToolbarClick(i);
-            } catch (const com::Error& e) {
-                controls::messageBox(e.description(), kToolFailureFlags, QString(), this);
-            } catch (const std::exception& e) {
-                controls::messageBox(QString::fromUtf8(e.what()), kToolFailureFlags, QString(), this);
-            }
+            controls::showingFailure(this, [&] { report_->raiseToolbarClick(i); });
         });
         toolbar_->addAction(a);
         toolActions_.push_back(a);

@@ -13,8 +13,9 @@
 // For PostgreSQL the server may be a host name or, starting with "/", the directory of the
 // server's Unix socket. Keys and section names are compared without regard to case.
 //
-// A connection opened by OpenConnection reopens once on the command after it was lost
-// (db::Connection::setReopenAfterLoss); the command that met the loss is not sent again.
+// A connection opened by OpenConnection comes back after it was lost
+// (db::Connection::setReopenAfterLoss): found lost while idle, it reopens before the command
+// is sent; a command that met the loss itself is not sent again, and the next one reopens.
 //
 // Stored procedures. SPRecordset(name, v1 ... v17) hands the values to the procedure's
 // parameters 1 to n in order: a value as it is, Null as NULL, and a value left out (Missing)

@@ -143,8 +143,30 @@ int PgConnection::backendPid() const
     return conn_ ? PQbackendPID(conn_) : 0;
 }
 
+// A session the server ended while the connection sat idle (a restart, an administrator's
+// termination) has left its farewell and the end of the stream on the socket. Reading that
+// before a command is sent marks the connection lost, so that it is opened again and the
+// command sent on the new session instead of meeting the loss. Nothing waiting: the
+// connection is alive as far as can be told without a round trip.
+void PgConnection::noticeLossWhileIdle()
+{
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK || PQtransactionStatus(conn_) != PQTRANS_IDLE)
+        return;
+    // The farewell and the end of the stream may come apart: read while anything waits.
+    for (int round = 0; round < 8 && PQstatus(conn_) == CONNECTION_OK; ++round) {
+        pollfd p{PQsocket(conn_), POLLIN, 0};
+        if (p.fd < 0 || ::poll(&p, 1, 0) <= 0)
+            break;
+        if (!PQconsumeInput(conn_)) // the end of the stream: libpq marks the connection bad
+            break;
+        while (PGnotify* n = PQnotifies(conn_))
+            PQfreemem(n);
+    }
+}
+
 void PgConnection::requireOpen(const QString& statement)
 {
+    noticeLossWhileIdle();
     reopenIfLost();
     if (!conn_)
         throw DbError(DbError::Kind::Usage, Engine::PostgreSQL,

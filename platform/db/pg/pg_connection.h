@@ -64,6 +64,7 @@ private:
     };
     Recordset run(const Query& q, long* rowsAffected);
     void requireOpen(const QString& statement);
+    void noticeLossWhileIdle();
     [[noreturn]] void raiseConnectionError(const QString& statement, const char* fallback);
     void respell(RecordsetBuilder& b, const QStringList& identifiers, const QStringList& resultNames);
     void loadDictionary();

@@ -3,6 +3,9 @@
 
 #include "platform/controls/data_combo.h"
 
+#include "platform/com/error.h"
+#include "platform/controls/message_box.h"
+
 #include <QApplication>
 #include <QCompleter>
 #include <QLineEdit>
@@ -12,7 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using zt::controls::DataCombo;
+using zt::controls::HandlerFailureFlags;
+using zt::controls::ScopedSeam;
+using zt::controls::ScriptedMessageBox;
 
 namespace {
 
@@ -168,6 +176,28 @@ TEST(DataCombo, FocusEventsAndTypedCodeResolvedOnLeaving)
     QApplication::sendEvent(f.combo, &in);
     EXPECT_EQ(got.count(), 2);
     EXPECT_EQ(lost.count(), 2);
+}
+
+// A handler of entering or leaving that fails (a list refilled from a database that went
+// away) cannot pass the focus event, which would end the host: the failure is shown, critical
+// and right to left, with the error's own text, and the focus moves on.
+TEST(DataCombo, AFailingFocusHandlerIsShownAndGoesNoFurther)
+{
+    Form f;
+    ScopedSeam<ScriptedMessageBox> box;
+    const QString lost = QStringLiteral("ارتباط با سرور پايگاه داده قطع شد.\nserver closed the connection");
+    QObject::connect(f.combo, &DataCombo::gotFocus, [&] { throw zt::com::Error(zt::com::Error::Failed, QStringLiteral("db"), lost); });
+    QObject::connect(f.combo, &DataCombo::lostFocus, [] { throw std::runtime_error("refill failed"); });
+    f.combo->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    f.next->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.next->hasFocus());
+    ASSERT_EQ(box->shown().size(), 2);
+    EXPECT_EQ(box->shown()[0].request.prompt, lost);
+    EXPECT_EQ(box->shown()[1].request.prompt, QStringLiteral("refill failed"));
+    for (const auto& shown : box->shown())
+        EXPECT_EQ(shown.request.flags, HandlerFailureFlags);
 }
 
 TEST(DataCombo, SearchOptionsFilterTheListAnywhereInTheText)

@@ -1,12 +1,14 @@
-// A connection opened from stored settings after its server went away: the command that
-// meets the loss fails (never sent again), the next one opens the connection again, once; a
-// reopen that fails says so and the one after tries again. The server here is a private
+// A connection opened from stored settings after its server went away: an idle connection
+// found lost before a command is sent opens again and the command runs, once; a command that
+// meets the loss itself fails (never sent again) and the next one opens the connection again;
+// a reopen that fails says so and the one after tries again. The server here is a private
 // cluster of this test's own, restarted and stopped under it (the shared test cluster is never
 // touched).
 
 #include "platform/db/pg/pg_connection.h"
 #include "platform/inhouse/connection.h"
 #include "platform/inhouse/system.h"
+#include "tests/support/own_cluster.h"
 #include "tests/support/testdb.h"
 
 #include <QCoreApplication>
@@ -24,45 +26,14 @@ namespace {
 const QString kLost = QStringLiteral("ارتباط با سرور پايگاه داده قطع شد.");
 const QString kDown = QStringLiteral("سرور پايگاه داده در دسترس نيست");
 
-// A cluster of this test's own, under /tmp (the server's owner must reach it when run as root).
-class OwnCluster {
-public:
-    OwnCluster()
-        : dir_(QStringLiteral("/tmp/zt-reopen-%1").arg(QCoreApplication::applicationPid())), port_(54391)
-    {
-    }
-    ~OwnCluster()
-    {
-        run(QStringLiteral("stop"));
-        QDir(dir_).removeRecursively();
-    }
-    bool run(const QString& command)
-    {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral("bash"), {qEnvironmentVariable("ZT_SOURCE_DIR") + QStringLiteral("/sampledb/cluster"), command,
-                                         QStringLiteral("--dir"), dir_, QStringLiteral("--port"), QString::number(port_)});
-        if (!p.waitForFinished(120000))
-            return false;
-        output_ = QString::fromUtf8(p.readAll());
-        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-    QString socket() const { return dir_ + QStringLiteral("/socket"); }
-    int port() const { return port_; }
-    const QString& output() const { return output_; }
-
-private:
-    QString dir_;
-    int port_;
-    QString output_;
-};
+using test::OwnCluster;
 
 class Reopen : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        cluster = new OwnCluster;
-        ASSERT_TRUE(cluster->run(QStringLiteral("start"))) << cluster->output().toStdString();
+        cluster = new OwnCluster(QStringLiteral("reopen"), 54391);
+        ASSERT_TRUE(cluster->run({QStringLiteral("start")})) << cluster->output().toStdString();
     }
     static void TearDownTestSuite()
     {
@@ -71,7 +42,7 @@ protected:
     }
     void SetUp() override
     {
-        ASSERT_TRUE(cluster->run(QStringLiteral("start"))) << cluster->output().toStdString();
+        ASSERT_TRUE(cluster->run({QStringLiteral("start")})) << cluster->output().toStdString();
         const QString ini = dir.filePath(QStringLiteral("anbar.ini"));
         QFile f(ini);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -129,45 +100,57 @@ OwnCluster* Reopen::cluster = nullptr;
 
 } // namespace
 
-TEST_F(Reopen, TheCommandAfterARestartReopensAndNothingIsSentTwice)
+TEST_F(Reopen, TheCommandAfterARestartReopensAndRunsOnce)
 {
     const int before = backend();
-    ASSERT_TRUE(cluster->run(QStringLiteral("stop")));
-    ASSERT_TRUE(cluster->run(QStringLiteral("start")));
+    ASSERT_TRUE(cluster->run({QStringLiteral("stop")}));
+    ASSERT_TRUE(cluster->run({QStringLiteral("start")}));
 
-    // The command that meets the loss fails with the sentence before the server's text, and
-    // returns no rows of any kind.
-    const auto lost = failureOf([&] { db->execute(QStringLiteral("INSERT INTO zt_reopen_log VALUES (1)")); });
+    // The connection sat idle through the restart: the loss is seen before the command is
+    // sent, the connection opens again and the command runs on the new session, once.
+    db->execute(QStringLiteral("INSERT INTO zt_reopen_log VALUES (1)"));
+    EXPECT_NE(backend(), before);
+    EXPECT_EQ(logged(), 1);
+    EXPECT_TRUE(db->isOpen());
+}
+
+TEST_F(Reopen, ACommandThatMeetsTheLossFailsAndIsNotSentAgain)
+{
+    const int before = backend();
+    // The session ends while the command runs: it fails with the sentence before the server's
+    // text, and returns no rows of any kind.
+    auto* pg = dynamic_cast<db::pg::PgConnection*>(db.get());
+    ASSERT_NE(pg, nullptr);
+    const auto lost = failureOf([&] { pg->executeNative(QStringLiteral("SELECT pg_terminate_backend(pg_backend_pid())")); });
     ASSERT_TRUE(lost);
     EXPECT_EQ(lost->kind(), db::DbError::Kind::ConnectionLost) << lost->serverMessage().toStdString();
     EXPECT_TRUE(lost->description().startsWith(kLost)) << lost->description().toStdString();
     EXPECT_TRUE(lost->description().endsWith(lost->serverMessage())) << lost->description().toStdString();
 
-    // The next one reopens (a new session) and runs; the lost insert was not replayed.
-    EXPECT_NE(backend(), before);
-    EXPECT_EQ(logged(), 0);
+    // The next one reopens (a new session) and runs: had the failing command been sent again,
+    // it would have ended the new session as well.
+    const int after = backend();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(backend(), after);
     db->execute(QStringLiteral("INSERT INTO zt_reopen_log VALUES (2)"));
     EXPECT_EQ(logged(), 1);
-    // The same through the connection object's own calls.
     EXPECT_TRUE(db->isOpen());
 }
 
 TEST_F(Reopen, AServerStillDownSaysSoAndTheNextCommandTriesAgain)
 {
     db->setCommandTimeout(12); // kept across the reopen
-    ASSERT_TRUE(cluster->run(QStringLiteral("stop")));
-    const auto lost = failureOf([&] { backend(); });
-    ASSERT_TRUE(lost);
-    EXPECT_EQ(lost->kind(), db::DbError::Kind::ConnectionLost);
-    // One reopen per command: it fails, with the sentence for a server that does not answer.
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    ASSERT_TRUE(cluster->run({QStringLiteral("stop")}));
+    // The loss is seen before sending; one reopen per command: it fails, with the sentence for
+    // a server that does not answer.
+    for (int attempt = 0; attempt < 3; ++attempt) {
         const auto down = failureOf([&] { backend(); });
         ASSERT_TRUE(down) << attempt;
         EXPECT_EQ(down->kind(), db::DbError::Kind::ConnectFailed) << down->serverMessage().toStdString();
         EXPECT_TRUE(down->description().startsWith(kDown)) << down->description().toStdString();
         EXPECT_TRUE(down->description().contains(down->serverMessage()));
     }
-    ASSERT_TRUE(cluster->run(QStringLiteral("start")));
+    ASSERT_TRUE(cluster->run({QStringLiteral("start")}));
     EXPECT_GT(backend(), 0);
     auto* pg = dynamic_cast<db::pg::PgConnection*>(db.get());
     ASSERT_NE(pg, nullptr);
@@ -179,8 +162,8 @@ TEST_F(Reopen, OnlyAConnectionOpenedFromStoredSettingsComesBack)
     // A connection opened by hand stays lost until its owner opens it again.
     std::shared_ptr<db::Connection> plain = db::createConnection(db::Engine::PostgreSQL);
     plain->open(params());
-    ASSERT_TRUE(cluster->run(QStringLiteral("stop")));
-    ASSERT_TRUE(cluster->run(QStringLiteral("start")));
+    ASSERT_TRUE(cluster->run({QStringLiteral("stop")}));
+    ASSERT_TRUE(cluster->run({QStringLiteral("start")}));
     for (int i = 0; i < 2; ++i) {
         const auto e = failureOf([&] { plain->execute(QStringLiteral("SELECT 1")); });
         ASSERT_TRUE(e) << i;
