@@ -58,6 +58,7 @@ public:
     bool wordWrap = true;
     // A figure that is wider than its box is drawn in a smaller size of its font, on one line,
     // down to kShrinkFloor points, rather than wrapped or cut: every digit stays on the page.
+    // On a can-grow control the text decides: a figure shrinks, any other text grows.
     bool shrinkToFit = false;
     static constexpr double kShrinkFloor = 6;
 
@@ -94,6 +95,8 @@ public:
     Control& lines() { multiLine = true; return *this; }
     Control& noWrap() { wordWrap = false; return *this; }
     Control& shrink() { shrinkToFit = true; return *this; }
+    // Whether the shown text t is drawn shrunk to fit rather than grown.
+    bool shrinks(const QString& t) const;
     Control& format(const QString& f) { outputFormat = f; return *this; }
     Control& bind(const QString& column) { dataField = column; return *this; }
     Control& textOf(const QString& t) { text = t; dataValue = t; return *this; }
