@@ -142,7 +142,7 @@ public:
     bool newPageBefore = false;
     bool newPageAfter = false;
     bool repeatOnEachPage = false;    // group header: printed again at the top of later pages
-    bool keepWithFirstDetail = false; // group header: never left alone at the foot of a page
+    bool keepWithFirstDetail = true;  // group header: never left alone at the foot of a page (a design may turn it off)
     bool keepWithLastDetail = false;  // group footer: never alone at the top of a page, away from its rows
     bool canGrow = true;              // grows with its can-grow controls
     // Group header: the key column. Empty: a keyless group (prints once per enclosing group).
