@@ -12,7 +12,6 @@
 namespace zt::core {
 
 namespace convention_text {
-const QString RowCounterOverflow = QStringLiteral("شماره رديف از 32767 بيشتر شد؛ گزارش را با شرط محدودتري بگيريد.");
 } // namespace convention_text
 
 QString PersianDecimalText(const QString& text)
@@ -106,12 +105,8 @@ void LinkRangeCombos(controls::DataCombo* from, controls::DataCombo* to)
 
 QString GroupRowCounter::next()
 {
-    try {
-        ++counter_;
-    } catch (const com::Error&) {
-        throw com::Error(com::Error::Overflow, QStringLiteral("GroupRowCounter"), convention_text::RowCounterOverflow);
-    }
-    return counter_.text();
+    ++value_;
+    return QString::number(value_);
 }
 
 bool CloseWhenEmpty(engine::Report& rpt)

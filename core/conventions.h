@@ -13,7 +13,8 @@
 //        numeric part as plain number text, "0" when it has none ("0012ab" -> "12").
 //   LinkRangeCombos   a from-combo left with a value gives it to its empty to-combo.
 //   GroupRowCounter   the per-group row number: next() in Detail_Format, reset() in
-//        GroupFooter1_AfterPrint; past 32767 a Persian error (com::Error Overflow).
+//        GroupFooter1_AfterPrint. It counts in 32 bits: a group of any size prints every row
+//        (a 16-bit counter stopped the whole print at line 32768).
 //   CloseWhenEmpty   in ReportHeader_Format: no row -> "گزارشي موجود نيست" in the plain message
 //        box, and the layout closes (unloads at the end of its run); true then. show() that
 //        runs the layout then leaves no preview; a caller that runs first shows only while
@@ -43,7 +44,6 @@ struct PageSettings;
 namespace zt::core {
 
 namespace convention_text {
-extern const QString RowCounterOverflow; // "شماره رديف از 32767 بيشتر شد؛ گزارش را با شرط محدودتري بگيريد."
 } // namespace convention_text
 
 QString PersianDecimalText(const QString& text);
@@ -64,11 +64,11 @@ class GroupRowCounter {
 public:
     // +1, then the number as plain decimal text.
     QString next();
-    void reset() { counter_.reset(); }
-    qint16 value() const { return counter_.value(); }
+    void reset() { value_ = 0; }
+    qint32 value() const { return value_; }
 
 private:
-    com::Int16Counter counter_;
+    qint32 value_ = 0;
 };
 
 bool CloseWhenEmpty(engine::Report& rpt);

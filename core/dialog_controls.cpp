@@ -14,6 +14,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace zt::core {
 
 namespace {
@@ -128,6 +131,87 @@ void setTabChain(std::initializer_list<QWidget*> controls)
         if (w)
             previous = w;
     }
+}
+
+namespace {
+
+bool takesTab(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy(); }
+
+// Whether the widget is a control itself or holds controls (a label holds none).
+bool holdsControls(const QWidget* w, const QWidget* window)
+{
+    if (takesTab(w))
+        return true;
+    for (const QObject* c : w->children())
+        if (c->isWidgetType()) {
+            auto* cw = static_cast<const QWidget*>(c);
+            if (!cw->isWindow() && cw->isVisibleTo(window) && holdsControls(cw, window))
+                return true;
+        }
+    return false;
+}
+
+void collect(QWidget* container, QWidget* window, QList<QWidget*>& out)
+{
+    QList<QWidget*> items;
+    for (QObject* c : container->children())
+        if (c->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(c);
+            if (!w->isWindow() && w->isVisibleTo(window) && holdsControls(w, window))
+                items << w;
+        }
+    const bool rtl = container->layoutDirection() == Qt::RightToLeft;
+    std::stable_sort(items.begin(), items.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    while (!items.isEmpty()) {
+        const QRect lead = items.first()->geometry();
+        const int middle = lead.top() + lead.height() / 2;
+        QList<QWidget*> line;
+        for (qsizetype i = 0; i < items.size();) {
+            if (items[i]->y() <= middle)
+                line << items.takeAt(i);
+            else
+                ++i;
+        }
+        // Across the line in reading order; controls in one column from the top down.
+        std::stable_sort(line.begin(), line.end(), [rtl](QWidget* a, QWidget* b) {
+            const int ea = rtl ? -(a->geometry().right()) : a->x();
+            const int eb = rtl ? -(b->geometry().right()) : b->x();
+            if (std::abs(ea - eb) > 4)
+                return ea < eb;
+            return a->y() < b->y();
+        });
+        for (QWidget* w : line) {
+            if (takesTab(w))
+                out << w;
+            else
+                collect(w, window, out);
+        }
+    }
+}
+
+} // namespace
+
+QList<QWidget*> readingOrder(QWidget* window)
+{
+    QList<QWidget*> order;
+    if (!window)
+        return order;
+    collect(window, window, order);
+    QList<QWidget*> buttons;
+    for (qsizetype i = 0; i < order.size();) {
+        if (qobject_cast<QPushButton*>(order[i]))
+            buttons << order.takeAt(i);
+        else
+            ++i;
+    }
+    return order + buttons;
+}
+
+void setReadingTabOrder(QWidget* window)
+{
+    const QList<QWidget*> order = readingOrder(window);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void preselectDefaultTypes(controls::ListBox* list, const QList<com::Currency>& keys)

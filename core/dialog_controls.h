@@ -81,6 +81,16 @@ void selectWholeText(QLineEdit* box);
 // A control that is nullptr is passed over; the chain goes on from the one before it.
 void setTabChain(std::initializer_list<QWidget*> controls);
 
+// The tab order of a window as a clerk reads the form: its controls right to left, top to
+// bottom (left to right in a left-to-right window), each frame or panel read whole where it
+// stands, and the push buttons after every other control, in the same reading order (OK,
+// then the others, close). Controls side by side whose tops lie above the middle of the
+// first of them form one line. The report dialog frame sets it when the dialog is first
+// shown, its layout done; hidden controls keep their place at the end.
+void setReadingTabOrder(QWidget* window);
+// The controls of the window in that order (what setReadingTabOrder chains).
+QList<QWidget*> readingOrder(QWidget* window);
+
 void preselectDefaultTypes(controls::ListBox* list, const QList<com::Currency>& keys);
 
 QString trimBlanks(const QString& text);

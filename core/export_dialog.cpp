@@ -8,6 +8,7 @@
 #include "platform/controls/shell.h"
 #include "platform/runtime/file_writer.h"
 #include "platform/grid/flex_grid.h"
+#include "platform/controls/right_to_left.h"
 
 #include <QButtonGroup>
 #include <QFile>
@@ -79,7 +80,7 @@ Frm_ExportToExcel::Frm_ExportToExcel()
 {
     setObjectName(QStringLiteral("Frm_ExportToExcel"));
     setWindowTitle(QStringLiteral("ارسال به اكسل"));
-    setLayoutDirection(Qt::RightToLeft);
+    controls::ownRightToLeft(this);
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     auto* group = new QButtonGroup(this);

@@ -4,6 +4,7 @@
 #include "platform/controls/fonts.h"
 #include "platform/controls/message_box.h"
 #include "platform/inhouse/system.h"
+#include "platform/controls/right_to_left.h"
 
 #include <QAbstractItemView>
 #include <QTableView>
@@ -241,7 +242,7 @@ QWidget* ReportViewerForm()
     form->setObjectName(QStringLiteral("frmReportViewer"));
     form->setWindowTitle(QStringLiteral("مشاهده گزارشات ذخيره شده"));
     form->setFont(QFont(QStringLiteral("Tahoma")));
-    form->setLayoutDirection(Qt::RightToLeft);
+    controls::ownRightToLeft(form);
     auto* os = new QObject(form);
     os->setObjectName(QStringLiteral("sysDetectOS"));
     os->setProperty("OSPlatform", ThisPlatform);

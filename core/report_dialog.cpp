@@ -1,6 +1,7 @@
 #include "core/report_dialog.h"
 
 #include "core/conventions.h"
+#include "core/dialog_controls.h"
 #include "core/form_services.h"
 #include "core/frame_look.h"
 #include "core/shared_state.h"
@@ -12,14 +13,17 @@
 #include "platform/controls/message_box.h"
 #include "platform/db/connection.h"
 #include "platform/grid/flex_grid.h"
+#include "platform/controls/right_to_left.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include <exception>
@@ -51,7 +55,6 @@ using Step = FrameVariant::Step;
 using Source = FrameVariant::Source;
 
 constexpr qint32 ExcelButtons = 0x100040; // information icon, right-to-left reading
-constexpr qint32 RefusalButtons = 0x180000; // right-aligned, right-to-left reading
 constexpr int NextButtonLeftTwips = -10000;
 
 com::ObjectPtr connectionObject(Source source)
@@ -133,7 +136,7 @@ Hourglass::~Hourglass()
 ReportDialogFrame::ReportDialogFrame(FrameVariant variant, QWidget* parent)
     : QDialog(parent), variant_(std::move(variant))
 {
-    setLayoutDirection(Qt::RightToLeft);
+    controls::ownRightToLeft(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setModal(false);
     // Key preview: the dialog sees every key press before the focused control.
@@ -182,9 +185,23 @@ void ReportDialogFrame::stepGridView()
         auto* h = control<QWidget>(QString::fromLatin1(name));
         return h ? h : static_cast<QWidget*>(this);
     };
+    // The hidden grid serves the Excel button only: it lives in a hidden picGridRpt (made
+    // here when the dialog has none), never as a box or a tab stop of the dialog.
+    auto hiddenHost = [this] {
+        auto* h = control<QWidget>(QStringLiteral("picGridRpt"));
+        if (!h) {
+            h = new QWidget(this);
+            h->setObjectName(QStringLiteral("picGridRpt"));
+        }
+        h->hide();
+        return h;
+    };
     switch (variant_.grid) {
     case G::None: return;
     case G::Hidden:
+        viReport_ = NewViewer(shared().gReportConn);
+        viReport_->Init(this, hiddenHost());
+        return;
     case G::Visible:
         viReport_ = NewViewer(shared().gReportConn);
         viReport_->Init(this, host("picGridRpt"));
@@ -195,7 +212,7 @@ void ReportDialogFrame::stepGridView()
         return;
     case G::HiddenAndVisible:
         viReport_ = NewViewer(shared().gReportConn);
-        viReport_->Init(this, host("picGridRpt"));
+        viReport_->Init(this, hiddenHost());
         visibleGrid_ = NewViewer(shared().gReportConn);
         visibleGrid_->Init(this, host("picGrid"));
         return;
@@ -482,10 +499,12 @@ QString ReportDialogFrame::toDateValue() const { return toBox_ ? toBox_->get(QSt
 QString ReportDialogFrame::fromDateText() const { return fromBox_ ? fromBox_->get(QStringLiteral("Text")).toString() : QString(); }
 QString ReportDialogFrame::toDateText() const { return toBox_ ? toBox_->get(QStringLiteral("Text")).toString() : QString(); }
 
-bool ReportDialogFrame::checkPeriod()
+bool ReportDialogFrame::checkPeriod() { return checkPeriod(fromDateValue(), toDateValue()); }
+
+bool ReportDialogFrame::checkPeriod(const QString& from, const QString& to)
 {
-    if (fromDateValue().left(2) != toDateValue().left(2)) {
-        SysMsgBox(frame_text::PeriodYears, RefusalButtons);
+    if (from.left(2) != to.left(2)) {
+        SysMsgBox(frame_text::PeriodYears, frame_text::PeriodYearsFlags, windowTitle());
         return false;
     }
     return true;
@@ -578,6 +597,18 @@ void ReportDialogFrame::Form_KeyPress(int& keyAscii)
 
 bool ReportDialogFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // A control shown or hidden after the first show (a dialog that shows the controls of the
+    // report chosen) takes its place in the reading tab order.
+    if (tabOrdered_ && !reorderPending_ && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        && watched != this && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+        reorderPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            reorderPending_ = false;
+            if (layout())
+                layout()->activate();
+            setReadingTabOrder(this);
+        });
+    }
     if (event->type() == QEvent::KeyPress && variant_.enter == FrameVariant::Enter::KeyPreview && loaded_ && !unloaded_) {
         auto* w = qobject_cast<QWidget*>(watched);
         // Once per key: at the control that receives it first (the focused one).
@@ -611,6 +642,25 @@ void ReportDialogFrame::reject()
         return;
     }
     runGuarded(this, [this] { unload(); });
+}
+
+void ReportDialogFrame::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (tabOrdered_)
+        return;
+    tabOrdered_ = true;
+    if (layout())
+        layout()->activate();
+    setReadingTabOrder(this);
+    if (!focusWidget()) {
+        const QList<QWidget*> order = readingOrder(this);
+        for (QWidget* w : order)
+            if (w->isEnabled()) {
+                w->setFocus(Qt::TabFocusReason);
+                break;
+            }
+    }
 }
 
 void ReportDialogFrame::closeEvent(QCloseEvent* event)

@@ -66,6 +66,7 @@ extern const QString ExcelTitle;       // "EXCEL"
 extern const QString ExcelFilter;      // "Excel Format (*.xls)|*.xls|"
 extern const QString ExcelFilterShort; // "Excel Format (*.xls)|*.xls"
 extern const QString PeriodYears;      // "سال در تاريخ گزارش گيري يكي نيست "
+inline constexpr qint32 PeriodYearsFlags = 0x180000; // right-aligned, right-to-left reading, OK only, no icon
 extern const QString OkCaption;        // "تائيد"
 extern const QString CloseCaption;     // "بازگشت"
 extern const QString FromDateField;    // "از تاريخ", the from-box as refusals name it
@@ -168,8 +169,11 @@ public:
     QString toDateValue() const;
     QString fromDateText() const;  // as displayed
     QString toDateText() const;
-    // The period check: the years of the two values differ: the message, and false.
+    // The period check: when the years (the first two characters) of the two values differ,
+    // "سال در تاريخ گزارش گيري يكي نيست " with PeriodYearsFlags, titled with the dialog's
+    // caption, and false. Without arguments it checks the date boxes' values.
     bool checkPeriod();
+    bool checkPeriod(const QString& from, const QString& to);
     // The checked values of the date boxes (checkedDate of dialog_services.h): yymmdd, "" for a
     // blank box where blank is Allowed; anything else throws InputRefused naming the box, so a
     // guarded handler stops before its query.
@@ -225,6 +229,8 @@ protected:
 
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
+    // The first show, its layout done, sets the reading tab order (setReadingTabOrder).
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Sends one Tab key press to the focused control of the active window, without waiting.
@@ -247,6 +253,8 @@ private:
     bool loaded_ = false;
     bool unloaded_ = false;
     bool closeWired_ = false;
+    bool tabOrdered_ = false;
+    bool reorderPending_ = false;
     com::ObjectPtr fromBox_, toBox_;
     QList<com::Currency> anbarKeys_, noeAnbarKeys_, kalaTypeKeys_;
     QList<qint16> tarakoneshKeys_;

@@ -327,7 +327,9 @@ void FormatNumberField(engine::Control& field, bool blnUseText, bool blnWholeOnl
     QString shown;
     if (isWhole(number))
         shown = formatValue(source, whole);
-    else if (number < 1)
+    else if (std::abs(number) < 1)
+        // Below one in size; a negative number of one or more keeps its grouping like a
+        // positive one ("-1,234.5", never "-1234.5").
         shown = formatValue(source, QStringLiteral("0.###"));
     else
         shown = formatValue(source, QStringLiteral("#,#.###"));

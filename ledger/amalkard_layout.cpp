@@ -34,8 +34,10 @@ struct Geometry {
         return right;
     }
 };
-const Geometry kWide{17500, {600, 1300, 3600, 1500, 1500, 1500, 1500, 1500, 1500, 1500, 1500}};
-const Geometry kNarrow{11300, {480, 2660, 1020, 1020, 1020, 1020, 1020, 1020, 1020, 1020}};
+// Every figure column holds a total of 600,000,000 units or 15-digit rials on one line (shrunk
+// to fit, down to 6 pt); the item's name wraps in what is left.
+const Geometry kWide{17500, {600, 1400, 3500, 1500, 1500, 1500, 1500, 1500, 1500, 1500, 1500}};
+const Geometry kNarrow{11300, {480, 2020, 1100, 1100, 1100, 1100, 1100, 1100, 1100, 1100}};
 
 const char* const kQuantity[] = {"Field3", "Field4", "Field6", "Field7"};
 const char* const kRial[] = {"Field109", "Field110", "Field111", "Field112"};

@@ -89,9 +89,10 @@ void showDiscrepancy(engine::Control& field, const QVariant& sent, const QVarian
         field.foreColor = kRed;
         return;
     }
+    // The plain text of sent less received: no grouping, no fixed decimals (with the
+    // layouts' Persian decimal point).
     field.setValue(QVariant::fromValue(*d));
-    core::FormatNumberField(field, false, false);
-    field.text = core::PersianDecimalText(field.text);
+    field.text = core::PersianDecimalText(d->toString());
     field.foreColor = d->raw() == 0 ? kBlue : kRed;
 }
 

@@ -130,6 +130,7 @@ arGardesh_SarJam::arGardesh_SarJam()
 
 void arGardesh_SarJam::initialize()
 {
+    core::ApplyFitRule(*this);
     core::SetupReport(*this);
     try {
         page().paperSize = kFanFold;

@@ -65,7 +65,7 @@ protected:
     void placeColumns(engine::Section& head, double headTop, double headHeight, engine::Section& detail,
                       double fieldTop, double fieldHeight, const std::vector<LayoutColumn>& columns);
 
-    // The next row number as text; past 32767 a Persian error.
+    // The next row number as text.
     QString nextRow() { return rows_.next(); }
     void resetRows() { rows_.reset(); }
     // An entry of the table of contents from the current record's column, while the data

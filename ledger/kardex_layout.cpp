@@ -25,7 +25,7 @@ struct Column {
     double right, width;
     double left() const { return right - width; }
 };
-constexpr double kColumnWidths[] = {480, 840, 1285, 2406, 720, 960, 960, 2040, 1320};
+constexpr double kColumnWidths[] = {480, 840, 1285, 2406, 720, 1040, 1040, 1880, 1320};
 Column column(int i)
 {
     double right = kWidth;
@@ -80,7 +80,8 @@ arKardexNew::arKardexNew()
         s.repeat();
         PairLine line(s, kWidth, 45, 270, 0, {8, true, 8, false});
         line.add("Label14", QStringLiteral("كد كالا"), 720, "txtKalaCode", 1320).ltr().align(HAlign::Right);
-        line.add("Label29", QStringLiteral("نام كالا"), 960, "txtKala", 3000);
+        // The name wraps; its 2,800 twips leave the unit clear of the opening stock's caption.
+        line.add("Label29", QStringLiteral("نام كالا"), 960, "txtKala", 2800).grow();
         line.add("Label30", QStringLiteral("واحد سنجش"), 1100, "txtVahed", 1100);
         // The opening stock over the balance column.
         s.label(QStringLiteral("Label31"), column(cMande).left() + 1320, 45, 1600, 270, QStringLiteral(" موجودي قبل دوره"))
@@ -199,8 +200,7 @@ void arKardexNew::GroupHeader1_Format()
 
 void arKardexNew::Detail_Format()
 {
-    ++intRadif;
-    ctl(u"fldRadif").setText(intRadif.text());
+    ctl(u"fldRadif").setText(intRadif.next());
     const engine::DataControl& data = dataControl();
     if (!data.isEOF())
         addContentsEntry(TextOf(data.value(u"kalaCode")));

@@ -10,6 +10,7 @@
 // frmKardexNew gives the data control the query, the report connection and a command
 // time-out of 10000 s, sets lblVaziyat and the period fields, and shows it.
 
+#include "core/conventions.h"
 #include "platform/com/currency.h"
 #include "platform/engine/report.h"
 #include "platform/runtime/vb_runtime.h"
@@ -51,7 +52,7 @@ private:
     void GroupFooter1_Format();
     void SetKardexDataFields();
 
-    com::Int16Counter intRadif;
+    core::GroupRowCounter intRadif;
     com::Currency curMande;
     bool blnLoadBefore = true;
 };

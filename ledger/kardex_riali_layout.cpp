@@ -23,7 +23,7 @@ constexpr double kWidth = 19680;
 constexpr double kMargin = 360;
 const QString kFont = QStringLiteral("Tahoma");
 
-constexpr double kWidths[] = {500, 900, 900, 2000, 2600, 1100, 1600, 1100, 1600, 1100, 1700, 1500, 1400, 800};
+constexpr double kWidths[] = {500, 900, 900, 2000, 2600, 1100, 1700, 1100, 1700, 1100, 1700, 1500, 1400, 800};
 enum { cRadif, cDate, cShomareh, cTarakonesh, cTaraf, cVarede, cVaredeR, cSadere, cSadereR, cMande, cMandeR, cMid, cVahed,
        cVaziyat };
 double right(int i)
@@ -217,8 +217,7 @@ void arKardexRiali::GroupHeader1_Format()
 
 void arKardexRiali::Detail_Format()
 {
-    ++intRadif;
-    ctl(u"fldRadif").setText(intRadif.text());
+    ctl(u"fldRadif").setText(intRadif.next());
     const engine::DataControl& data = dataControl();
     if (!data.isEOF())
         addContentsEntry(TextOf(data.value(u"kalaCode")));

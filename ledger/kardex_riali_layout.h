@@ -13,6 +13,7 @@
 // green; rows of temporary documents print red. An empty result shows "گزارشي موجود نيست"
 // and the layout closes.
 
+#include "core/conventions.h"
 #include "platform/com/currency.h"
 #include "platform/engine/report.h"
 #include "platform/runtime/vb_runtime.h"
@@ -42,7 +43,7 @@ private:
     void GroupFooter1_Format();
     void SetKardexDataFields();
 
-    com::Int16Counter intRadif;
+    core::GroupRowCounter intRadif;
     com::Currency curMande;
     double dblMandeRiali = 0;
     bool blnLoadBefore = true;

@@ -80,6 +80,7 @@ void InitializeLayout(engine::Report& rpt, bool printWhole, const QStringList& c
         } catch (const std::exception&) {
         }
     };
+    core::ApplyFitRule(rpt);
     attempt([&] { core::SetupReport(rpt); });
     attempt([&] { rpt.options.insert(QStringLiteral("PrintSectionsWhole"), printWhole); });
     attempt([&] { core::CenterReportTitle(rpt, centred); });

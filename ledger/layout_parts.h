@@ -28,8 +28,8 @@ std::pair<engine::Section*, engine::Section*> AddWarehouseTypeGroup(engine::Repo
 // The ledgers' data fields: the group keys "anbarnoeanbar" and "KalaCode", the warehouse, item,
 // opening and row fields, and the item sums of the received and issued quantities.
 void SetLedgerDataFields(engine::Report& rpt);
-// SetupReport, the "PrintSectionsWhole" option of the engine set to printWhole, and the
-// named controls centred; a step that fails is passed over.
+// The fit rule (core::ApplyFitRule), SetupReport, the "PrintSectionsWhole" option of the engine
+// set to printWhole, and the named controls centred; a step that fails is passed over.
 void InitializeLayout(engine::Report& rpt, bool printWhole, const QStringList& centred = {QStringLiteral("lblTitle")});
 
 // Label and field pairs on one line of a section, from a right edge leftwards: each label, its

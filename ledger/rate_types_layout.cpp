@@ -17,8 +17,8 @@ constexpr double kWidth = 16838 - 2 * kMargin;
 const QString kFont = QStringLiteral("Tahoma");
 
 // The columns right to left, with their widths; the table sits in the middle of the width.
-constexpr double kWidths[] = {510, 992, 4309, 1176, 1219, 1233, 1204, 1205, 1233, 822};
-constexpr double kTableWidth = 510 + 992 + 4309 + 1176 + 1219 + 1233 + 1204 + 1205 + 1233 + 822;
+constexpr double kWidths[] = {510, 1400, 3901, 1176, 1219, 1233, 1204, 1205, 1233, 822};
+constexpr double kTableWidth = 510 + 1400 + 3901 + 1176 + 1219 + 1233 + 1204 + 1205 + 1233 + 822;
 constexpr double kRight = kWidth - (kWidth - kTableWidth) / 2;
 enum { cRadif, cCode, cName, cUnit, cLow, cHigh, cAvg, cLast, cDevRate, cDevPercent };
 double left(int i)

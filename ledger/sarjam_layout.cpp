@@ -20,7 +20,7 @@ constexpr double kWidth = 11906 - 2 * kMargin; // 11186 twips
 const QString kFont = QStringLiteral("Tahoma");
 
 // The columns, right to left: row, code, name, unit, stock, rate, value. The name wraps.
-constexpr double kColumnWidths[] = {600, 1300, 3286, 1200, 1400, 1600, 1800};
+constexpr double kColumnWidths[] = {600, 1400, 3186, 1200, 1400, 1600, 1800};
 double columnLeft(int i)
 {
     double right = kWidth;

@@ -5,8 +5,7 @@
 // "SanadSN" column, so the headings print once at the top and the total once at the end.
 //
 // frmSarjam_Last_Nerkh gives the data control the procedure's recordset and sets lblTDate,
-// txtAnbar and txtNoeAnbar. The total and the row numbers start afresh with each run; past
-// 32767 lines the row number stops the run with a Persian error.
+// txtAnbar and txtNoeAnbar. The total and the row numbers start afresh with each run.
 
 #include "core/conventions.h"
 #include "platform/engine/report.h"

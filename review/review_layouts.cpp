@@ -41,6 +41,7 @@ struct Column {
     QString caption; // the caption above it
     double width;
     HAlign align = HAlign::Center;
+    bool name = false; // a centred name (the unit): it wraps like the right-aligned ones
 };
 
 // Lays the columns from the right edge of `width` to the left; returns each column's left.
@@ -125,14 +126,14 @@ void addPageFlow(engine::Section& header)
     header.onAfterPrint = [h] { h->pageFlow = 1; };
 }
 
-// A name (a right-aligned column) wraps and its row grows; codes, dates and figures keep to
-// one line.
+// A name (a right-aligned column) wraps and its row grows; codes, dates and figures (the
+// centred columns) keep to one line, left to right, and shrink to fit their cells.
 void wrapNames(engine::Control& field, const Column& c)
 {
-    if (c.align == HAlign::Right)
+    if (c.align == HAlign::Right || c.name)
         field.grow();
     else
-        field.noWrap();
+        field.ltr().noWrap().shrink();
 }
 
 // The column captions in `header` at `captionTop` (bold, ruled below) and the bound fields of
@@ -172,7 +173,8 @@ void addReportTotals(engine::Section& footer, double labelLeft, double labelWidt
     double top = 50;
     for (const auto& t : totals) {
         footer.label(QString::fromLatin1(t.label), labelLeft, top, labelWidth, kRow, t.caption).align(HAlign::Left).fontOf(kTahoma, 8, true);
-        auto& f = footer.field(QString::fromLatin1(t.field), fieldLeft, top, fieldWidth, kRow).align(HAlign::Center).fontOf(kTahoma, 8, true);
+        auto& f = footer.field(QString::fromLatin1(t.field), fieldLeft, top, fieldWidth, kRow).align(HAlign::Center).fontOf(kTahoma, 8, true)
+                      .ltr().noWrap().shrink();
         if (!t.column.isEmpty())
             f.sum(t.column);
         top += kRow;
@@ -273,20 +275,20 @@ std::vector<Column> reviewColumns(bool withPermit)
         {"anbartype", QStringLiteral("نوع انبار"), QStringLiteral("نوع انبار"), 1700, HAlign::Right},
         {"tarakonesh", QStringLiteral("نوع سند"), QStringLiteral("نوع "), 1900, HAlign::Right},
         {"vaziat", QStringLiteral("وضعيت"), QStringLiteral("وضعيت"), 600},
-        {"shomareh", QStringLiteral("شماره"), QStringLiteral("شماره "), 600},
+        {"shomareh", QStringLiteral("شماره"), QStringLiteral("شماره "), 800},
         {"sdate", QStringLiteral("تاريخ"), QStringLiteral("تاريخ"), 850},
     };
     if (withPermit)
         c.push_back({"Field2", QStringLiteral("شماره مجوز"), QStringLiteral("شماره مجوز "), 1000});
     c.insert(c.end(), {
-        {"tarafsanad", QStringLiteral("طرف سند"), QStringLiteral("طرف سند  /   انبار - نوع انبار"), 3200, HAlign::Right},
+        {"tarafsanad", QStringLiteral("طرف سند"), QStringLiteral("طرف سند  /   انبار - نوع انبار"), 3000, HAlign::Right},
         {"Gkala", QStringLiteral("گروه كالا"), QStringLiteral("گروه كالا"), 1800, HAlign::Right},
-        {"Field1", QStringLiteral("Shomareh1"), QStringLiteral("ارجاع"), 600},
-        {"kalacode", QStringLiteral("كد كالا"), QStringLiteral("كد كالا"), 900},
-        {"kala", QStringLiteral("شرح كالا"), QStringLiteral("شرح كالا"), 2500, HAlign::Right},
-        {"vahed", QStringLiteral("واحد"), QStringLiteral("واحد"), 650},
-        {"varede", QStringLiteral("وارده"), QStringLiteral("وارده"), 950},
-        {"sadere", QStringLiteral("صادره"), QStringLiteral("صادره"), 950},
+        {"Field1", QStringLiteral("Shomareh1"), QStringLiteral("ارجاع"), 800},
+        {"kalacode", QStringLiteral("كد كالا"), QStringLiteral("كد كالا"), 1350},
+        {"kala", QStringLiteral("شرح كالا"), QStringLiteral("شرح كالا"), 1730, HAlign::Right},
+        {"vahed", QStringLiteral("واحد"), QStringLiteral("واحد"), 650, HAlign::Center, true},
+        {"varede", QStringLiteral("وارده"), QStringLiteral("وارده"), 1150},
+        {"sadere", QStringLiteral("صادره"), QStringLiteral("صادره"), 1150},
     });
     return c;
 }
@@ -339,19 +341,20 @@ void actrep2::build(bool withPermit)
     d.onBeforePrint = [this] { Detail_BeforePrint(); };
     addPageFlow(*gh);
 
-    gf->label(QStringLiteral("Label30"), left("vahed"), 0, wide("vahed") + wide("kala"), kRow, QStringLiteral("مجموع"))
+    // The group totals keep clear of each other and of their caption.
+    gf->label(QStringLiteral("Label30"), left("vahed") + kCellInset, 0, wide("vahed") + wide("kala") - kCellInset, kRow, QStringLiteral("مجموع"))
         .align(HAlign::Left).fontOf(kTahoma, 8, true);
-    gf->field(QStringLiteral("Gsumv"), left("varede"), 0, wide("varede"), kRow).sum(QStringLiteral("وارده"), QStringLiteral("GroupAnbarH"))
-        .align(HAlign::Center).fontOf(kTahoma, 8, true);
-    gf->field(QStringLiteral("Gsums"), left("sadere"), 0, wide("sadere"), kRow).sum(QStringLiteral("صادره"), QStringLiteral("GroupAnbarH"))
-        .align(HAlign::Center).fontOf(kTahoma, 8, true);
+    gf->field(QStringLiteral("Gsumv"), left("varede") + kCellInset, 0, wide("varede") - 2 * kCellInset, kRow).sum(QStringLiteral("وارده"), QStringLiteral("GroupAnbarH"))
+        .align(HAlign::Center).ltr().noWrap().shrink().fontOf(kTahoma, 8, true);
+    gf->field(QStringLiteral("Gsums"), left("sadere") + kCellInset, 0, wide("sadere") - 2 * kCellInset, kRow).sum(QStringLiteral("صادره"), QStringLiteral("GroupAnbarH"))
+        .align(HAlign::Center).ltr().noWrap().shrink().fontOf(kTahoma, 8, true);
     gf->line(QStringLiteral("Line2"), 0, kRow + 30, width, kRow + 30);
     gf->onFormat = [this] { GroupAnbarF_Format(); };
     gf->onBeforePrint = [this] { GroupAnbarF_BeforePrint(); };
 
     // The report totals, one line each: the figure under the two quantity columns, its
     // caption beside it to the right, under the unit and item columns.
-    addReportTotals(*gsF, left("vahed"), wide("vahed") + 1200, left("sadere"), wide("sadere") + wide("varede"));
+    addReportTotals(*gsF, left("vahed") + kCellInset, wide("vahed") + 1200, left("sadere"), wide("sadere") + wide("varede"));
     gsF->onBeforePrint = [this] { GroupsumF_BeforePrint(); };
 
     addPageFooter(0);
@@ -416,12 +419,12 @@ arRialeSanad::arRialeSanad()
         {"anbar", QStringLiteral("انبار"), QStringLiteral("انبار"), 1500, HAlign::Right},
         {"anbartype", QStringLiteral("نوع انبار"), QStringLiteral("نوع انبار"), 1600, HAlign::Right},
         {"tarakonesh", QStringLiteral("نوع سند"), QStringLiteral("نوع "), 1800, HAlign::Right},
-        {"shomareh", QStringLiteral("شماره"), QStringLiteral("شماره "), 600},
+        {"shomareh", QStringLiteral("شماره"), QStringLiteral("شماره "), 750},
         {"sdate", QStringLiteral("تاريخ"), QStringLiteral("تاريخ"), 850},
-        {"tarafsanad", QStringLiteral("طرف سند"), QStringLiteral("طرف سند  /   انبار - نوع انبار"), 3200, HAlign::Right},
-        {"kalacode", QStringLiteral("كد كالا"), QStringLiteral("كد كالا"), 900},
+        {"tarafsanad", QStringLiteral("طرف سند"), QStringLiteral("طرف سند  /   انبار - نوع انبار"), 2750, HAlign::Right},
+        {"kalacode", QStringLiteral("كد كالا"), QStringLiteral("كد كالا"), 1350},
         {"kala", QStringLiteral("شرح كالا"), QStringLiteral("شرح كالا"), 2000, HAlign::Right},
-        {"vahed", QStringLiteral("واحد"), QStringLiteral("واحد"), 700},
+        {"vahed", QStringLiteral("واحد"), QStringLiteral("واحد"), 700, HAlign::Center, true},
         {"FldUPrice", QString(), QStringLiteral("في واحد"), 1000},
         {"varede", QStringLiteral("وارده"), QStringLiteral("مقدار"), 1000},
         {"varedeR", QStringLiteral("قيمت وارده"), QStringLiteral("ريال"), 1450},
@@ -464,13 +467,13 @@ arRialeSanad::arRialeSanad()
     const double half = wide("varede") + wide("varedeR");
     const double qtyLeft = left("sadereR");
     gf->field(QStringLiteral("GSumv"), receivedLeft, 0, half, kRow).sum(QStringLiteral("وارده"), QStringLiteral("GroupAnbarH"))
-        .align(HAlign::Center).fontOf(kTahoma, 8, true);
+        .align(HAlign::Center).ltr().noWrap().shrink().fontOf(kTahoma, 8, true);
     gf->field(QStringLiteral("Gsums"), qtyLeft, 0, half, kRow).sum(QStringLiteral("صادره"), QStringLiteral("GroupAnbarH"))
-        .align(HAlign::Center).fontOf(kTahoma, 8, true);
+        .align(HAlign::Center).ltr().noWrap().shrink().fontOf(kTahoma, 8, true);
     gf->field(QStringLiteral("GSumvR"), receivedLeft, kRow, half, kRow).sum(QStringLiteral("قيمت وارده"), QStringLiteral("GroupAnbarH"))
-        .align(HAlign::Center).fontOf(kTahoma, 8, true);
+        .align(HAlign::Center).ltr().noWrap().shrink().fontOf(kTahoma, 8, true);
     gf->field(QStringLiteral("GsumsR"), qtyLeft, kRow, half, kRow).sum(QStringLiteral("قيمت صادره"), QStringLiteral("GroupAnbarH"))
-        .align(HAlign::Center).fontOf(kTahoma, 8, true);
+        .align(HAlign::Center).ltr().noWrap().shrink().fontOf(kTahoma, 8, true);
     gf->line(QStringLiteral("Line2"), 0, 2 * kRow + 50, width, 2 * kRow + 50);
     gf->onFormat = [this] { GroupAnbarF_Format(); };
 
@@ -527,8 +530,8 @@ arResidhaRozaneh::arResidhaRozaneh()
         {"txtDate", QStringLiteral("Date"), QStringLiteral("تاريخ"), 900},
         {"txtShomare", QStringLiteral("Shomareh"), QStringLiteral("شماره سند"), 900},
         {"fldVaziyat", QStringLiteral("Vaziyat"), QStringLiteral("وضعيت"), 700},
-        {"txtKalaCode", QStringLiteral("KalaCode"), QStringLiteral("كد كالا"), 1000},
-        {"txtKala", QStringLiteral("aKalaDsc"), QStringLiteral("نام كالا"), 2400, HAlign::Right},
+        {"txtKalaCode", QStringLiteral("KalaCode"), QStringLiteral("كد كالا"), 1350},
+        {"txtKala", QStringLiteral("aKalaDsc"), QStringLiteral("نام كالا"), 2050, HAlign::Right},
         {"txtTarafesanad", QStringLiteral("aTarafeSanadDsc"), QStringLiteral("طرف سند"), 1900, HAlign::Right},
         {"txtVarede", QStringLiteral("MeghdareVaredeh"), QStringLiteral("وارده"), 900},
         {"fldMojoodi", QStringLiteral("Mojoodi"), QStringLiteral(" موجودي "), 900},
@@ -645,7 +648,8 @@ arCountSanad::arCountSanad()
         {"sumrm", "Field2", "rm"}, {"sumrn", "Field1", "rn"}, {"sumhm", "varede", "hm"}, {"sumhn", "sadere", "hn"}};
     for (const auto& s : sums) {
         gf->field(QString::fromLatin1(s.field), left(s.under) + kCellInset, 0, wide(s.under) - 2 * kCellInset, kRow)
-            .sum(QString::fromLatin1(s.column), QStringLiteral("GroupAnbarH")).align(HAlign::Center).fontOf(kTahoma, 8, true);
+            .sum(QString::fromLatin1(s.column), QStringLiteral("GroupAnbarH")).align(HAlign::Center).fontOf(kTahoma, 8, true)
+            .ltr().noWrap().shrink();
         gf->shape(QStringLiteral("shps_") + QString::fromLatin1(s.field), left(s.under), 0, wide(s.under), kRow);
     }
     addPageFooter(0);

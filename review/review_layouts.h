@@ -107,7 +107,7 @@ public:
     // status caption.
     void setHeader(const QString& fromText, const QString& toText, const QString& warehouses, const QString& status);
     // The number of the last row formatted (0 before the first row of a run).
-    qint16 rowCounter() const { return rowNo_.value(); }
+    qint32 rowCounter() const { return rowNo_.value(); }
 
     void initialize() override;
     void reportStart() override;
@@ -116,8 +116,7 @@ public:
 private:
     void Detail_Format();
 
-    // Every run numbers its rows from 1; a 32768th row stops the run with a Persian error
-    // (the shared 16-bit row counter), never a wrapped, negative number.
+    // Every run numbers its rows from 1, on to the last (the shared 32-bit row counter).
     core::GroupRowCounter rowNo_;
 };
 

@@ -21,7 +21,7 @@ public:
     void initialize() override;
     void activate() override;
     void beginRun() override;
-    qint16 rowNumber() const { return intRadif.value(); }
+    qint32 rowNumber() const { return intRadif.value(); }
 
 private:
     core::GroupRowCounter intRadif;

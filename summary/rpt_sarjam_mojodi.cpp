@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/grid/flex_grid_view.h"
+#include "platform/controls/right_to_left.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -47,7 +48,7 @@ frmRptSarjamMojodi* frmRptSarjamMojodi::existing() { return slot(); }
 frmRptSarjamMojodi::frmRptSarjamMojodi()
 {
     setObjectName(QStringLiteral("frmRptSarjamMojodi"));
-    setLayoutDirection(Qt::RightToLeft);
+    controls::ownRightToLeft(this);
     grid_ = new grid::FlexGrid(this);
     grid_->setObjectName(QStringLiteral("VSLineMojodi"));
     grid_->setRightToLeft(true);

@@ -30,7 +30,7 @@ void SarjamLayout::standardHeader(engine::Section& s)
     s.onFormat = [this] { core::FillHeaderFurniture(*this); };
 }
 
-void SarjamLayout::contentsAndUnitCheck(qint16 row, QString& previousUnit)
+void SarjamLayout::contentsAndUnitCheck(qint32 row, QString& previousUnit)
 {
     const engine::DataControl& data = dataControl();
     if (data.isEOF())

@@ -14,8 +14,7 @@
 // Every run starts from the design state (beginRun): the captions the dialog appends to, the
 // sections it shows or hides, the unit warning, the row counter and the group page break are
 // what the layout was designed with, whatever an earlier run of the instance did. Row
-// numbers are the core's 16-bit group counters: row 32 768 stops the run with a Persian
-// error, never a wrong number.
+// numbers are the core's group counters (32 bits): a group of any size prints whole.
 
 #include "core/layout_design_state.h"
 #include "core/conventions.h"
@@ -39,7 +38,7 @@ protected:
     void standardPageFooter(engine::Section& s);
     // The row's contents entry (its kalaCode) and, from the second row on, the unit warning on
     // lblJam when the row's unit differs from the one before (a Null unit reads as empty).
-    void contentsAndUnitCheck(qint16 row, QString& previousUnit);
+    void contentsAndUnitCheck(qint32 row, QString& previousUnit);
     core::LayoutDesignState design_;
     ShapingChecksSource checks_ = &quantityDialogChecks;
 };
@@ -51,7 +50,7 @@ public:
     void activate() override;
     void beginRun() override;
 
-    qint16 rowNumber() const { return intRadif.value(); }
+    qint32 rowNumber() const { return intRadif.value(); }
 
 private:
     void Detail_Format();
@@ -66,7 +65,7 @@ public:
     void activate() override;
     void beginRun() override;
 
-    qint16 rowNumber() const { return intRadif.value(); }
+    qint32 rowNumber() const { return intRadif.value(); }
 
 private:
     core::GroupRowCounter intRadif;

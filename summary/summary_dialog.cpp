@@ -40,11 +40,7 @@ bool SummaryDialog::readPeriod(QString& from, QString& to)
 {
     from = core::checkedDate(fromDateBox(), QStringLiteral("از تاريخ"), core::Blank::Refused);
     to = core::checkedDate(toDateBox(), QStringLiteral("تا تاريخ"), core::Blank::Refused);
-    if (from.left(2) != to.left(2)) {
-        core::SysMsgBox(core::frame_text::PeriodYears, core::RefusalFlags, windowTitle());
-        return false;
-    }
-    return true;
+    return checkPeriod(from, to);
 }
 
 bool SummaryDialog::offersKeys(const QString& warehouseKeys, const QString& typeKeys)

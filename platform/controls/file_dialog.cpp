@@ -1,4 +1,5 @@
 #include "platform/controls/file_dialog.h"
+#include "platform/controls/right_to_left.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -33,7 +34,7 @@ public:
     {
         QFileDialog dialog(r.parent, r.title, r.initialPath);
         dialog.setObjectName(QStringLiteral("rptCommonDialog"));
-        dialog.setLayoutDirection(Qt::RightToLeft);
+        ownRightToLeft(&dialog);
         dialog.setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         dialog.setFileMode(r.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         const QStringList filters = nameFiltersFromPipes(r.filter);

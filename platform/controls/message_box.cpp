@@ -1,4 +1,5 @@
 #include "platform/controls/message_box.h"
+#include "platform/controls/right_to_left.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -113,7 +114,9 @@ std::unique_ptr<QMessageBox> buildMessageBox(const MsgBoxRequest& request)
     case MsgBoxIcon::Information: box->setIcon(QMessageBox::Information); break;
     case MsgBoxIcon::None: box->setIcon(QMessageBox::NoIcon); break;
     }
-    box->setLayoutDirection(layout.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    // Every box of the library speaks Persian: right to left whether or not the flags ask for
+    // right-to-left reading, and whatever the application's direction.
+    ownRightToLeft(box.get());
     if (layout.alignRight) {
         if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -6,6 +6,7 @@
 
 #include "platform/com/error.h"
 #include "platform/controls/message_box.h"
+#include "platform/controls/right_to_left.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -81,7 +82,7 @@ PreviewWindow::PreviewWindow(Report* report, QWidget* owner)
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setLayoutDirection(Qt::RightToLeft);
+    controls::ownRightToLeft(this);
     const PreviewSettings& ps = report->preview();
     zoom_ = ps.zoom == 0 ? 100 : ps.zoom;
 

@@ -6,6 +6,7 @@
 #include "platform/engine/rdf.h"
 #include "platform/engine/text_layout.h"
 #include "platform/engine/value_text.h"
+#include "platform/controls/right_to_left.h"
 
 #include <QApplication>
 #include <QPrintDialog>
@@ -476,7 +477,7 @@ bool Report::print(QWidget* parent)
     printer.setPageSize(QPageSize(QSizeF(size.width() / 1440.0, size.height() / 1440.0), QPageSize::Inch));
     printer.setPageOrientation(size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dlg(&printer, parent);
-    dlg.setLayoutDirection(Qt::RightToLeft);
+    controls::ownRightToLeft(&dlg);
     dlg.setMinMax(1, qMax(1, int(document_->pages.size())));
     if (dlg.exec() != QDialog::Accepted)
         return false;

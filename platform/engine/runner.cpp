@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <tuple>
 #include <type_traits>
 
 namespace zt::engine {
@@ -44,6 +45,9 @@ private:
         bool resolved = false;
         bool open = false;
         bool headerPrinted = false;
+        // The colours of the header's controls as it was formatted: a header repeated at the
+        // top of a later page prints in them, not in what the rows since have set.
+        std::vector<std::pair<std::uint32_t, std::int64_t>> headerColours;
     };
 
     // cursor
@@ -460,11 +464,11 @@ void Runner::render(const Section& s, double y, const Measured& m)
             ti.backColor = c.backColor;
             ti.hAlign = c.alignment;
             ti.vAlign = c.verticalAlignment;
-            ti.rightToLeft = c.rightToLeft;
+            ti.rightToLeft = c.rightToLeft && !(c.kind == ControlKind::Field && isNegativeNumberText(t));
             ti.wordWrap = c.wordWrap || c.multiLine;
             if (c.shrinks(t)) {
                 // A figure stays on one line; a smaller size of its font holds every digit.
-                ti.font = doc_.fontIndex(fontToFit(c.font, t, c.width, c.rightToLeft, Control::kShrinkFloor));
+                ti.font = doc_.fontIndex(fontToFit(c.font, t, c.width, ti.rightToLeft, Control::kShrinkFloor));
                 ti.wordWrap = false;
             }
             add(page, ti, s, &c);
@@ -608,9 +612,20 @@ void Runner::repeatHeaders()
         Section& h = *g.header;
         if (!g.open || !g.headerPrinted || !h.visible || !(h.repeatOnEachPage || h.pageFlow == 1))
             continue;
+        std::vector<std::pair<std::uint32_t, std::int64_t>> now;
+        const bool recoloured = g.headerColours.size() == h.controls.size();
+        if (recoloured)
+            for (size_t i = 0; i < h.controls.size(); ++i) {
+                Control& c = *h.controls[i];
+                now.emplace_back(c.foreColor, c.backColor);
+                std::tie(c.foreColor, c.backColor) = g.headerColours[i];
+            }
         const Measured m = measure(h);
         render(h, y_, m);
         y_ += m.height;
+        if (recoloured)
+            for (size_t i = 0; i < h.controls.size(); ++i)
+                std::tie(h.controls[i]->foreColor, h.controls[i]->backColor) = now[i];
     }
 }
 
@@ -734,6 +749,9 @@ void Runner::printSection(Section* s, bool body)
                             r_.addContentsEntry(plainText(ds().value(row, col)), int(g));
                     }
                     groups_[g].headerPrinted = true;
+                    groups_[g].headerColours.clear();
+                    for (const auto& c : s->controls)
+                        groups_[g].headerColours.emplace_back(c->foreColor, c->backColor);
                 }
     }
     raise(s->onAfterPrint);

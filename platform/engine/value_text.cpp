@@ -70,4 +70,20 @@ QString formatFieldValue(const QVariant& v, const QString& format)
     return formatValue(v, format);
 }
 
+bool isNegativeNumberText(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.size() < 2 || t[0] != u'-')
+        return false;
+    bool digit = false;
+    for (qsizetype i = 1; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c.isDigit())
+            digit = true;
+        else if (c != u',' && c != u'.' && c != u'/')
+            return false;
+    }
+    return digit && t[1].isDigit();
+}
+
 } // namespace zt::engine

@@ -20,4 +20,11 @@ std::optional<double> numberOf(const QVariant& v);
 // The shown text of a value under a field's output format (empty format: plainText).
 QString formatFieldValue(const QVariant& v, const QString& format);
 
+// Whether the text is a negative number as the formats write one: a minus, then digits (Latin,
+// Persian or Arabic-Indic) with "," grouping and "." or "/" as decimal point. A field of a
+// right-to-left layout prints such a text left to right, so the minus stands at the left of
+// the digits on every page, in the PDF and in every export, whatever the number's length
+// (laid out right to left, "-15" read "15-" beside "-3,750,000" on the same line).
+bool isNegativeNumberText(const QString& text);
+
 } // namespace zt::engine

@@ -5,6 +5,7 @@
 #include "platform/com/error.h"
 #include "platform/grid/flex_grid.h"
 #include "platform/grid/flex_grid_view.h"
+#include "platform/controls/right_to_left.h"
 
 #include <QPainter>
 #include <QPrintDialog>
@@ -55,7 +56,7 @@ bool FlexGrid::PrintGrid(const QString& docName, bool showDialog)
             accepted = runnerSlot()(printer, parent);
         } else {
             QPrintDialog dialog(&printer, parent);
-            dialog.setLayoutDirection(Qt::RightToLeft);
+            controls::ownRightToLeft(&dialog);
             dialog.setWindowTitle(QStringLiteral("چاپ"));
             accepted = dialog.exec() == QDialog::Accepted;
         }

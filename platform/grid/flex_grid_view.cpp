@@ -136,6 +136,10 @@ FlexGridView::FlexGridView(FlexGrid* grid, QWidget* parent)
     setAlternatingRowColors(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab and Shift+Tab leave the grid for the next control of the form; the arrows move
+    // within it. (A table that walks its cells with Tab keeps the keyboard in it for good,
+    // and each press moves the current row.)
+    setTabKeyNavigation(false);
     setWordWrap(false);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setHighlightSections(false);

@@ -151,7 +151,7 @@ TEST(Conventions, PersianAndArabicIndicDigitsAreTheDigitsTheyShow)
     EXPECT_EQ(com::latinDigits(QStringLiteral("۰۱۲۳۴۵۶۷۸۹ ٠١٢٣٤٥٦٧٨٩ كالا")), QStringLiteral("0123456789 0123456789 كالا"));
 }
 
-TEST(Conventions, TheRowCounterIsSixteenBitsWithAPersianOverflow)
+TEST(Conventions, TheRowCounterCountsOnPastSixteenBits)
 {
     core::GroupRowCounter rows;
     EXPECT_EQ(rows.next(), QStringLiteral("1"));
@@ -161,14 +161,10 @@ TEST(Conventions, TheRowCounterIsSixteenBitsWithAPersianOverflow)
     for (int i = 1; i < 32767; ++i)
         rows.next();
     EXPECT_EQ(rows.value(), 32767);
-    try {
+    EXPECT_EQ(rows.next(), QStringLiteral("32768"));
+    for (int i = 32768; i < 40000; ++i)
         rows.next();
-        FAIL() << "no overflow";
-    } catch (const com::Error& e) {
-        EXPECT_EQ(e.code(), com::Error::Overflow);
-        EXPECT_EQ(e.description(), core::convention_text::RowCounterOverflow);
-    }
-    EXPECT_EQ(rows.value(), 32767) << "the counter stays as it was";
+    EXPECT_EQ(rows.value(), 40000);
 }
 
 TEST(Conventions, AnEmptyResultSaysSoAndClosesTheLayout)

@@ -156,3 +156,16 @@ TEST(KardexRialiLayout, AnEmptyResultSaysSoAndCloses)
     EXPECT_FALSE(layout.isLoaded());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// One item of 40,000 lines prints every line, numbered on past 32767.
+TEST(KardexRialiLayout, AnItemOfFortyThousandLinesPrintsWhole)
+{
+    const QString g = QStringLiteral("1.1011.101");
+    std::vector<QVariantList> rows(40000, row(g, "101", 10, 1000, "030105", 1, 100, 0, N));
+    const Printed p = print(rows);
+    ASSERT_EQ(p.detail.size(), 40000u);
+    EXPECT_EQ(p.detail[32767].texts["fldRadif"], QStringLiteral("32768"));
+    EXPECT_EQ(p.detail.back().texts["fldRadif"], QStringLiteral("40000"));
+    ASSERT_EQ(p.footers.size(), 1u);
+    EXPECT_EQ(p.footers[0].texts["txtSumMande"], QStringLiteral("40000"));
+}

@@ -219,19 +219,17 @@ TEST_F(SarjamDialog, AnInvalidToDateOrAFailingCallRunsNothing)
     EXPECT_TRUE(d.isVisible());
 }
 
-TEST(SarjamLayout, PastTheLastRowNumberTheRunStopsWithAPersianError)
+TEST(SarjamLayout, FortyThousandLinesPrintWhole)
 {
     Host::instance();
     arSarjam_Last_Nerkh layout;
     layout.load();
-    std::vector<QVariantList> rows(32768, item(QStringLiteral("10001"), 1, 1));
+    std::vector<QVariantList> rows(40000, item(QStringLiteral("10001"), 1, 1));
     layout.dataControl().setDataSource(std::make_shared<engine::RowTable>(kColumns, std::move(rows)));
-    try {
-        layout.run();
-        ADD_FAILURE() << "the 32768th line ran";
-    } catch (const std::exception& e) {
-        EXPECT_TRUE(QString::fromStdString(e.what()).contains(QStringLiteral("32767"))) << e.what();
-    }
+    layout.run();
+    const QStringList t = test::allTexts(layout.pages());
+    EXPECT_TRUE(t.contains(QStringLiteral("32768")) && t.contains(QStringLiteral("40000")));
+    EXPECT_FALSE(t.contains(QStringLiteral("40001")));
     layout.unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

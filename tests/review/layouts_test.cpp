@@ -186,14 +186,11 @@ TEST_F(ReviewLayouts, DailyReceiptsNumberFromOneAtEveryRunAcrossPages)
         EXPECT_TRUE(texts.contains(QStringLiteral("03/01/15")));
         EXPECT_TRUE(texts.contains(QStringLiteral("1,234.5")));
     }
-    // Past the 16-bit range: a Persian error, never a wrapped number.
-    try {
-        run(layout, nativeRows(rows.arg(32768)));
-        ADD_FAILURE() << "32768 rows numbered";
-    } catch (const com::Error& e) {
-        EXPECT_EQ(e.description(), core::convention_text::RowCounterOverflow);
-    }
-    EXPECT_FALSE(allTexts(layout.pages()).contains(QStringLiteral("-32768")));
+    // Past the 16-bit range the numbers go on: every row prints, none wrapped.
+    const QStringList many = run(layout, nativeRows(rows.arg(40000)));
+    EXPECT_EQ(layout.rowCounter(), 40000);
+    EXPECT_TRUE(many.contains(QStringLiteral("32768")) && many.contains(QStringLiteral("40000")));
+    EXPECT_FALSE(many.contains(QStringLiteral("-32768")));
     // The next run starts again at 1.
     run(layout, nativeRows(rows.arg(3)));
     EXPECT_EQ(layout.rowCounter(), 3);

@@ -46,7 +46,7 @@ TEST_F(SarjamLayouts, StockTotalWarnsOfMixedUnitsAndStartsEachRunAfresh)
     // Quantities in the dialog's shape (the defaults with the dialog closed), totals grouped.
     EXPECT_TRUE(texts.contains(QStringLiteral("1,234/5")));
     EXPECT_TRUE(texts.contains(QStringLiteral("0/25")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("-1234/5"))) << "below 1: \"0.###\", no grouping";
+    EXPECT_TRUE(texts.contains(QStringLiteral("-1,234/5"))) << "a negative number keeps its grouping";
     EXPECT_TRUE(texts.contains(QStringLiteral("0"))) << "a zero sale still prints";
     EXPECT_TRUE(texts.contains(QStringLiteral("1"))) << "row numbers";
     EXPECT_TRUE(texts.contains(QStringLiteral("3")));
@@ -152,20 +152,17 @@ TEST_F(SarjamLayouts, PartySummaryNumbersEachPartyFromOne)
     EXPECT_FALSE(r.sectionNamed(u"GroupFooter2").visible) << "hidden again for the next run";
 }
 
-TEST_F(SarjamLayouts, TooManyRowsForTheCounterStopWithAnError)
+TEST_F(SarjamLayouts, AGroupOfFortyThousandLinesPrintsWhole)
 {
     auto& r = engine::Report::shared<arMojoodiNew_Store>();
     r.beginRun();
     r.dataControl().setRecordset(rows(QStringLiteral(
         "SELECT lpad(i::text, 16, '0') AS \"KalaCode\", 'x' AS \"KalaDsc\", 'عدد' AS \"Vahed\", 1 AS \"sumAnbar\", 0 AS \"sumSale\","
-        " 1 AS \"sumfinal\" FROM generate_series(1, 32768) i")));
-    try {
-        r.run();
-        FAIL() << "row 32768 overflows the 16-bit counter";
-    } catch (const com::Error& e) {
-        EXPECT_EQ(e.code(), com::Error::Overflow);
-        EXPECT_TRUE(e.description().contains(QStringLiteral("32767"))) << "a Persian message";
-    }
+        " 1 AS \"sumfinal\" FROM generate_series(1, 40000) i")));
+    r.run();
+    const QStringList t = allTexts(r.pages());
+    EXPECT_TRUE(t.contains(QStringLiteral("32768")) && t.contains(QStringLiteral("40000")));
+    EXPECT_TRUE(t.contains(QStringLiteral("0000000000040000"))) << "the last line printed";
 }
 
 } // namespace

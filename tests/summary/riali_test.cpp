@@ -382,9 +382,9 @@ TEST_F(Riali, StockTotalShapesNumbersAndStartsEachRunAfresh)
     struct State {
         bool sep, eslash;
         QString a, b, c;
-    } states[] = {{true, true, QStringLiteral("1,234/5"), QStringLiteral("0/25"), QStringLiteral("-1234/5")},
+    } states[] = {{true, true, QStringLiteral("1,234/5"), QStringLiteral("0/25"), QStringLiteral("-1,234/5")},
                   {false, true, QStringLiteral("1234/5"), QStringLiteral("0/25"), QStringLiteral("-1234/5")},
-                  {true, false, QStringLiteral("1,234.5"), QStringLiteral("0.25"), QStringLiteral("-1234.5")},
+                  {true, false, QStringLiteral("1,234.5"), QStringLiteral("0.25"), QStringLiteral("-1,234.5")},
                   {false, false, QStringLiteral("1234.5"), QStringLiteral("0.25"), QStringLiteral("-1234.5")}};
     arMojoodiNewRiali& r = engine::Report::shared<arMojoodiNewRiali>();
     for (const State& s : states) {

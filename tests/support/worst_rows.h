@@ -112,7 +112,7 @@ inline std::shared_ptr<engine::RowTable> worstRows(const engine::Report& layout,
 }
 
 // Runs a fresh, loaded `T` (on the sample host) on the worst rows (after `prepare`, which sets what a dialog would
-// set), saves its first pages as build/screenshots/worst-<name>-<page>.png and answers what
+// set), saves its first and last pages as build/screenshots/worst-<name>-first.png and -last.png and answers what
 // the page check finds.
 template <class T>
 FitReport worstCaseFit(const QString& name, const std::map<QString, QVariant>& values, const std::vector<FitException>& exceptions = {},
@@ -126,8 +126,10 @@ FitReport worstCaseFit(const QString& name, const std::map<QString, QVariant>& v
         prepare(layout);
     layout.dataControl().setDataSource(worstRows(layout, values, rows, nameLength));
     layout.run();
-    for (int p = 0; p < 2; ++p)
-        saveScreenshot(layout.pages(), p, QStringLiteral("worst-%1-%2.png").arg(name).arg(p + 1));
+    const int last = int(layout.pages().pages.size()) - 1;
+    saveScreenshot(layout.pages(), 0, QStringLiteral("worst-%1-first.png").arg(name));
+    if (last > 0)
+        saveScreenshot(layout.pages(), last, QStringLiteral("worst-%1-last.png").arg(name));
     return checkFit(layout.pages(), layout, name, exceptions);
 }
 

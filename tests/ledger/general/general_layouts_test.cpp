@@ -128,7 +128,9 @@ TEST(GeneralLayouts, TransferDiscrepancies)
                           {cur("10"), cur("7"), "3", true},
                           {cur("10"), cur("12"), "-2", true},
                           {cur("0.3"), cur("0.3"), "0", false},
-                          {cur("2.5"), com::null(), "2/5", true}};
+                          {cur("2.5"), com::null(), "2/5", true},
+                          {cur("12345.5"), cur("0"), "12345/5", true},  // plain: no grouping
+                          {cur("7"), cur("1234.25"), "-1227/25", true}};
     // Summary: one line each.
     auto& kol = freshLayout<arMoghaEnteAnbKol>();
     std::vector<QVariantList> rows;

@@ -4,6 +4,7 @@
 #include "platform/controls/message_box.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -123,11 +124,31 @@ TEST(RealMessageBox, BuildsRightToLeftBoxWithPersianButtonsAndDefault)
     EXPECT_EQ(lines->text(), QStringLiteral("انبار مشخص نشده است\nنوع انبار مشخص نشده است\n"));
 
     auto plain = buildMessageBox({QStringLiteral("x"), vbMsgBoxRight | vbCritical, {}, nullptr});
-    EXPECT_EQ(plain->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(plain->layoutDirection(), Qt::RightToLeft); // the library's boxes are Persian
     EXPECT_EQ(plain->icon(), QMessageBox::Critical);
     auto* label = plain->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->alignment() & Qt::AlignRight);
+}
+
+// The library's boxes read right to left in a left-to-right application too: the box draws
+// exactly as it does in a right-to-left one (its buttons' captions included).
+TEST(RealMessageBox, ReadsRightToLeftWhateverTheApplicationsDirection)
+{
+    auto render = [](Qt::LayoutDirection app) {
+        QApplication::setLayoutDirection(app);
+        auto box = buildMessageBox({QStringLiteral("گروه كالا : ارسال به Excel"), vbYesNo | vbQuestion, QStringLiteral("EXCEL"), nullptr});
+        box->show();
+        QApplication::processEvents();
+        const QImage image = box->grab().toImage();
+        box->hide();
+        return image;
+    };
+    const QImage ltr = render(Qt::LeftToRight);
+    const QImage rtl = render(Qt::RightToLeft);
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    EXPECT_FALSE(ltr.isNull());
+    EXPECT_TRUE(ltr == rtl);
 }
 
 TEST(RealMessageBox, EscapeGivesCancelOrNothingWhenTheButtonsHaveNoCancel)

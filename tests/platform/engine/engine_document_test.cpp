@@ -282,6 +282,44 @@ TEST(EngineDocument, SavingNeverLeavesAHalfFileAndMissingFilesAreErrors)
     EXPECT_EQ(f.readAll(), before);
 }
 
+// One sign rule for negative numbers in right-to-left fields: short or long, grouped or with
+// the Persian decimal point, the minus stands at the left of the digits, on the page and in
+// the PDF. Texts that are no negative number keep the field's direction.
+TEST(EngineDocument, NegativeNumbersInRightToLeftFieldsKeepTheMinusAtTheLeft)
+{
+    struct L : Report {
+        L()
+        {
+            Section& d = addDetail(400);
+            d.field("txtA", 0, 0, 3000, 300, "A");
+            d.field("txtB", 3200, 0, 3000, 300, "B");
+        }
+    };
+    const std::vector<QVariantList> rows = {{"-15", "-3,750,000"}, {"-18/5", "-0.25"}, {"-۱۲", "كالا-2"}, {"15", "-"}};
+    L r;
+    r.load();
+    r.dataControl().setDataSource(table({"A", "B"}, rows));
+    r.run();
+    const Document& doc = r.pages();
+    for (const char* t : {"-15", "-3,750,000", "-18/5", "-0.25", "-۱۲"}) {
+        const auto item = findText(doc, 0, QString::fromUtf8(t));
+        ASSERT_TRUE(item) << t;
+        EXPECT_FALSE(item->rightToLeft) << t;
+        EXPECT_EQ(item->hAlign, HAlign::Right) << t << ": the field's alignment stays";
+    }
+    for (const char* t : {"كالا-2", "15", "-"})
+        EXPECT_TRUE(findText(doc, 0, QString::fromUtf8(t))->rightToLeft) << t;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("signs.pdf");
+    exportPdf(doc, path);
+    QString text = run("pdftotext", {"-enc", "UTF-8", path, "-"});
+    text.remove(QRegularExpression(QStringLiteral("[\\x{202A}-\\x{202E}\\x{200E}\\x{200F}]")));
+    for (const char* t : {"-15", "-3,750,000", "-18/5", "-0.25"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << " in " << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("15-"))) << text.toStdString();
+}
+
 TEST(EngineDocument, PdfCarriesPersianTextAndEveryPage)
 {
     SampleLayout r;

@@ -407,6 +407,46 @@ TEST(EngineRun, NewPageBeforeAndAfterAndRepeatedHeaders)
     }
 }
 
+// A header repeated at the top of a later page prints in the colours it was formatted with:
+// the rows' handlers colour its fields too (a status colour set by name), and a repeat shows
+// the header, not the last row's colour.
+TEST(EngineRun, ARepeatedHeaderKeepsTheColoursItWasFormattedWith)
+{
+    static constexpr std::uint32_t green = 0x008000;
+    struct L : Report {
+        Section* gh;
+        L()
+        {
+            page().topMargin = page().bottomMargin = 720;
+            Section* gf;
+            std::tie(gh, gf) = addGroup("GroupHeader1", "G", 500, "GroupFooter1", 300);
+            gh->field("txtG", 0, 0, 2000, 500, "G");
+            gh->repeatOnEachPage = true;
+            gh->onFormat = [this] { ctl(u"txtG").foreColor = 0; };
+            Section& d = addDetail(1000);
+            d.field("txtV", 0, 0, 2000, 1000, "V");
+            d.onFormat = [this] { ctl(u"txtG").foreColor = green; };
+        }
+    };
+    std::vector<QVariantList> rows;
+    for (int i = 1; i <= 40; ++i)
+        rows.push_back({QStringLiteral("g%1").arg(i <= 30 ? 1 : 2), QStringLiteral("v%1").arg(i)});
+    L r;
+    r.load();
+    r.dataControl().setDataSource(table({"G", "V"}, rows));
+    r.run();
+    const Document& d = r.pages();
+    const int last1 = pageOf(d, "v30");
+    ASSERT_GE(last1, 1);
+    for (int p = 0; p <= last1; ++p) {
+        const auto header = findText(d, p, "g1");
+        ASSERT_TRUE(header) << p;
+        EXPECT_EQ(header->foreColor, 0u) << p;
+    }
+    EXPECT_EQ(findText(d, pageOf(d, "g2"), "g2")->foreColor, 0u);
+    EXPECT_EQ(r.ctl(u"txtG").foreColor, green); // the handlers' state is theirs again
+}
+
 TEST(EngineRun, KeepWithFirstDetailMovesTheHeaderToTheNextPage)
 {
     struct L : Report {
