@@ -122,17 +122,6 @@ void selectWholeOnFocus(QLineEdit* box) { new SelectWholeOnFocus(box); }
 
 void selectWholeText(QLineEdit* box) { box->setSelection(0, int(box->text().size())); }
 
-void setTabChain(std::initializer_list<QWidget*> controls)
-{
-    QWidget* previous = nullptr;
-    for (QWidget* w : controls) {
-        if (previous && w)
-            QWidget::setTabOrder(previous, w);
-        if (w)
-            previous = w;
-    }
-}
-
 namespace {
 
 bool takesTab(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy(); }

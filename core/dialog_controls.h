@@ -11,8 +11,9 @@
 //   framedControl   one control in a frame of its own (a group box with the caption).
 //   selectWholeOnFocus   entering the box selects its whole text (after a click too, once the
 //        click has placed the caret).
-//   setTabChain   the tab order of the controls, in the order given:
-//            setTabChain({lstAnbar, lstAnbarType, txtFDate, txtTDate, cmdTaeed, cmdClose});
+//   setReadingTabOrder   the tab order of a window as a clerk reads it (the report dialog
+//        frame sets it itself when a dialog is first shown):
+//            setReadingTabOrder(this);
 //   preselectDefaultTypes   selects the warehouse types 1.101, 2.101 and 5.101 of a type list.
 //   trimBlanks   the text without leading and trailing spaces (the blanks of a text box).
 
@@ -77,9 +78,6 @@ QGroupBox* framedControl(QWidget* parent, const QString& caption, QWidget* contr
 void selectWholeOnFocus(QLineEdit* box);
 // The whole text of the box selected, the caret at its end.
 void selectWholeText(QLineEdit* box);
-
-// A control that is nullptr is passed over; the chain goes on from the one before it.
-void setTabChain(std::initializer_list<QWidget*> controls);
 
 // The tab order of a window as a clerk reads the form: its controls right to left, top to
 // bottom (left to right in a left-to-right window), each frame or panel read whole where it

@@ -151,10 +151,6 @@ void frmPrnAsnad::buildControls()
     cmdTaeed = row.ok;
     cmdClose = row.close;
     lblReportVersion = row.version;
-
-    // Tab order: the lists, the ranges, the party and receiving warehouse, the texts, OK, close.
-    core::setTabChain({lstAnbar, lstAnbarType, lstTarakonesh, txtFDate, txtTDate, txtFTime, txtTTime,
-                      txtFSanad, txtTSanad, dbcTarafeSanad, dbcAnbarED, txtShomareh1, txtTozih, cmdTaeed, cmdClose});
 }
 
 void frmPrnAsnad::loadOwnLists()

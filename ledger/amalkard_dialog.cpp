@@ -76,7 +76,6 @@ frmAmalkardRiali::frmAmalkardRiali() : core::ReportDialogFrame(frameVariant())
     cmdTaeed = w.cmdTaeed;
     cmdClose = w.cmdClose;
     lblReportVersion = w.lblReportVersion;
-    SetTabChain({lstAnbar, lstAnbarType, txtFDate, txtTDate, dcmbFKala, dcmbTKala, OptPaper0, OptPaper1, cmdTaeed, cmdClose});
     core::LinkRangeCombos(dcmbFKala, dcmbTKala);
     onClick(cmdTaeed, [this] { print(); }, kardex_text::Failed);
 }

@@ -66,7 +66,6 @@ FrmHazineHaml::FrmHazineHaml() : core::ReportDialogFrame(frameVariant())
     cmdTaeed = buttons.ok;
     cmdClose = buttons.close;
     lblReportVersion = buttons.version;
-    SetTabChain({lstAnbar, lstAnbarType, txtFDate, txtTDate, dcmbFKala, dcmbTKala, cmdTaeed, cmdClose});
     // From-item into an empty to-item; a to-item text that names no item takes the from-item.
     ItemRangeCombos ranges;
     ranges.fromItem = dcmbFKala;

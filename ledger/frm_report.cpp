@@ -249,10 +249,6 @@ void frmReport::buildControls()
     picGrid = named(new QWidget(this), "picGrid");
     picGrid->setGeometry(0, design_.gridTopTwips / kTwipsPerPixel, width, 3735 / kTwipsPerPixel);
     setFixedWidth(width);
-
-    core::setTabChain({txtFromDate, txtToDate, dcbAnbarID, dcbNoeAnbarID, dcbEDAnbarID, dcbEDNoeAnbarID,
-                      optVaziat2, optVaziat1, optNoeRep1, optNoeRep2, dcbAzKalaID, dcbTaKalaID, dcbTarafeSanadID,
-                      optYes, optNo, chkReportOutpot, cmdReport, cmdPrint, cmdExit});
 }
 
 // The designed state of every control that a key changes.

@@ -134,9 +134,6 @@ void frmKardexNew::buildControls()
     cmdTaeed = row.ok;
     cmdClose = row.close;
     lblReportVersion = row.version;
-
-    core::setTabChain({lstAnbar, lstAnbarType, txtFDate, txtTDate, optVaziat1, optVaziat2,
-                      dcmbFGKala, dcmbTGKala, dcmbFKala, dcmbTKala, cmdTaeed, cmdClose});
 }
 
 void frmKardexNew::loadOwnLists()

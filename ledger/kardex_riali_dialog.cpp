@@ -69,8 +69,6 @@ frmKardexRiali::frmKardexRiali() : core::ReportDialogFrame(frameVariant())
     cmdExcel = buttons.between.front();
     cmdClose = buttons.close;
     lblReportVersion = buttons.version;
-    SetTabChain({lstAnbar, lstAnbarType, txtFDate, txtTDate, dcmbFGKala, dcmbTGKala, dcmbFKala, dcmbTKala,
-                        cmdTaeed, cmdExcel, cmdClose});
 
     ItemRangeCombos ranges;
     ranges.fromGroup = dcmbFGKala;

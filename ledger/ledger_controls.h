@@ -33,8 +33,6 @@ core::FrameVariant LedgerFrameVariant(core::FrameVariant::Source lists, bool noA
                                       core::FrameVariant::Grid grid = core::FrameVariant::Grid::None,
                                       core::FrameVariant::TypeList typeList = core::FrameVariant::TypeList::None);
 
-// The tab order of the controls, in the order given (core::setTabChain).
-inline void SetTabChain(std::initializer_list<QWidget*> controls) { core::setTabChain(controls); }
 
 // The ledger dialogs' list column (core::addListColumn): the label named labelName, the
 // list box at least 140 high and 200 wide.

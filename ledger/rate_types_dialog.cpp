@@ -73,7 +73,6 @@ frmTypeOfNerkh::frmTypeOfNerkh() : core::ReportDialogFrame(frameVariant())
     cmdTaeed = buttons.ok;
     cmdClose = buttons.close;
     lblReportVersion = buttons.version;
-    SetTabChain({lstAnbar, lstAnbarType, lstTarakonesh1, txtFDate, txtTDate, dcmbFKala, dcmbTKala, cmdTaeed, cmdClose});
     core::LinkRangeCombos(dcmbFKala, dcmbTKala);
     onClick(cmdTaeed, [this] { print(); });
 }

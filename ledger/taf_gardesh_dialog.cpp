@@ -110,8 +110,6 @@ FrmTaf_Gardesh::FrmTaf_Gardesh() : core::ReportDialogFrame(frameVariant())
     picGrid->setAccessibleName(QStringLiteral("Pic_sp_ShowAsnadMasraf"));
     root->addWidget(picGrid, 1);
 
-    SetTabChain({lstAnbar, lstAnbarType, lstNoeKala, txtTDate, optMeghdar, optRial, cmdTaeed, cmdExcel, cmdClose});
-
     onClick(cmdTaeed, [this] { run(); }, kardex_text::Failed);
     connect(cmdExcel, &QPushButton::clicked, this, [this] {
         ExcelFlow flow; // the grid's rows as they are: no query

@@ -251,10 +251,6 @@ void ffRsarjam::buildControls()
     picGridRpt->setEnabled(false);
     picGridRpt->setGeometry(0, 5000, 10, 10);
     picGridRpt->hide();
-
-    core::setTabChain({optReportType[0], lstAnbar, lstAnbarType, lstTarakonesh, dcmbFTarafeSanad, dbcAnbarED, optMonfared,
-                      txtFDate, txtTDate, txtFDateInv, txtToDateInv, dcbSupplier, optVaziat1, optYes, optManbaeTahiyeh1,
-                      dcmbFGKala, dcmbTGKala, dcmbFKala, dcmbTKala, ChkSep, chkEslash, chkSum, cmdTaeed, cmdExcel, cmdClose});
 }
 
 void ffRsarjam::loadOwnLists()

@@ -183,10 +183,6 @@ void ffRsarjamRiali::buildControls()
     picGridRpt = named(new QWidget(this), QStringLiteral("picGridRpt"));
     picGridRpt->setEnabled(false);
     picGridRpt->hide();
-
-    // The focus order.
-    core::setTabChain({lstAnbar, lstAnbarType, lstTarakonesh, dcmbFTarafeSanad, txtFDate, txtTDate, optYes, dcmbFGKala, dcmbTGKala,
-                      dcmbFKala, dcmbTKala, chkSum, chkEslash, optReportType[0], cmdTaeed, cmdExcel, cmdClose, ChkSep});
 }
 
 void ffRsarjamRiali::loadOwnLists()

@@ -9,6 +9,7 @@
 #include "platform/controls/list_box.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -154,44 +155,61 @@ TEST(DialogControls, AControlInAFrameOfItsOwn)
     }
 }
 
-TEST(DialogControls, TheTabChainFollowsTheGivenOrderPassingOverMissingControls)
+// The reading order: right to left along a line, lines top to bottom, a frame read whole where
+// it stands (its boxes in a column from the top down), hidden controls and labels left out,
+// the push buttons last in their own reading order; a left-to-right window reads left to right.
+TEST(DialogControls, TheReadingOrderIsRightToLeftTopToBottomFramesWholeButtonsLast)
 {
-    const struct {
-        std::vector<int> chain; // indices into the boxes; -1 for a control that is not there
-        std::vector<int> expected;
-    } cases[] = {
-        {{3, 1, 0, 2}, {3, 1, 0, 2}},
-        {{2, -1, 0, 3, 1}, {2, 0, 3, 1}},
-        {{-1, 1, 3, -1, -1, 0, 2}, {1, 3, 0, 2}},
-    };
-    for (const auto& c : cases) {
+    for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
         QWidget w;
-        auto* layout = new QVBoxLayout(&w);
-        QLineEdit* boxes[4];
-        for (int i = 0; i < 4; ++i) {
-            boxes[i] = new QLineEdit(&w);
-            boxes[i]->setObjectName(QString::number(i));
-            layout->addWidget(boxes[i]);
-        }
-        std::vector<QWidget*> chain;
-        for (int i : c.chain)
-            chain.push_back(i < 0 ? nullptr : boxes[i]);
-        switch (chain.size()) { // the chain is an initializer list, as the dialogs write it
-        case 4: core::setTabChain({chain[0], chain[1], chain[2], chain[3]}); break;
-        case 5: core::setTabChain({chain[0], chain[1], chain[2], chain[3], chain[4]}); break;
-        default: core::setTabChain({chain[0], chain[1], chain[2], chain[3], chain[4], chain[5], chain[6]}); break;
-        }
+        w.setLayoutDirection(direction);
+        auto named = [](QWidget* x, const char* name) {
+            x->setObjectName(QString::fromLatin1(name));
+            return x;
+        };
+        auto* root = new QVBoxLayout(&w);
+        auto* top = new QHBoxLayout;
+        top->addWidget(named(new QPushButton(QStringLiteral("OK"), &w), "cmdTaeed")); // a button first in the line
+        top->addWidget(named(new QLineEdit(&w), "first"));
+        top->addWidget(named(new QLineEdit(&w), "second"));
+        root->addLayout(top);
+        auto* frames = new QHBoxLayout;
+        auto* dates = new QGroupBox(QStringLiteral("تاريخ"), &w);
+        auto* dl = new QVBoxLayout(dates);
+        dl->addWidget(named(new QLineEdit(dates), "from"));
+        dl->addWidget(named(new QLineEdit(dates), "to"));
+        frames->addWidget(dates);
+        frames->addWidget(named(new QLabel(QStringLiteral("برچسب"), &w), "label"));
+        frames->addWidget(named(new QCheckBox(QStringLiteral("جمع"), &w), "check"));
+        auto* hidden = named(new QLineEdit(&w), "hidden");
+        frames->addWidget(hidden);
+        hidden->hide();
+        root->addLayout(frames);
+        auto* buttons = new QHBoxLayout;
+        buttons->addWidget(named(new QPushButton(QStringLiteral("Excel"), &w), "cmdExcel"));
+        buttons->addWidget(named(new QPushButton(QStringLiteral("بازگشت"), &w), "cmdClose"));
+        root->addLayout(buttons);
+        w.resize(600, 300);
+        w.show();
+        QApplication::processEvents();
+
+        QStringList order;
+        for (QWidget* x : core::readingOrder(&w))
+            order << x->objectName();
+        // The first widget of each layout line stands at the right of a right-to-left window
+        // and at the left of a left-to-right one: either way it is read first.
+        const QStringList expected{"first", "second", "from", "to", "check", "cmdTaeed", "cmdExcel", "cmdClose"};
+        EXPECT_EQ(order, expected) << (direction == Qt::RightToLeft ? "right to left" : "left to right");
+
+        core::setReadingTabOrder(&w);
         QStringList walked;
-        QWidget* at = boxes[c.expected.front()];
-        for (size_t i = 0; i < c.expected.size(); ++i) {
+        QWidget* at = w.findChild<QWidget*>(QStringLiteral("first"));
+        for (int i = 0; i < expected.size(); ++i) {
             walked << at->objectName();
-            at = at->nextInFocusChain();
-            while (!qobject_cast<QLineEdit*>(at))
+            do
                 at = at->nextInFocusChain();
+            while (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisible() || at == &w);
         }
-        QStringList expected;
-        for (int i : c.expected)
-            expected << QString::number(i);
         EXPECT_EQ(walked, expected);
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/engine/text_layout.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -620,6 +621,34 @@ public:
     }
 };
 } // namespace
+
+// The preview reads right to left in a left-to-right application too: its tools, zoom box
+// and contents pane draw exactly as in a right-to-left application.
+TEST(EnginePreview, ReadsRightToLeftWhateverTheApplicationsDirection)
+{
+    auto render = [](Qt::LayoutDirection app) {
+        QApplication::setLayoutDirection(app);
+        SampleLayout r;
+        r.load();
+        r.preview().localize(0, QStringLiteral("فهرست"));
+        r.preview().contentsEnabled = r.preview().contentsVisible = true;
+        r.preview().tool(0).caption = QStringLiteral("صفحه قبل :"); // a colon moves in a left-to-right text
+        r.dataControl().setDataSource(sampleRows(20));
+        r.show();
+        PreviewWindow* w = r.previewWindow();
+        w->resize(900, 600);
+        QApplication::processEvents();
+        const QImage image = w->grab().toImage();
+        r.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return image;
+    };
+    const QImage ltr = render(Qt::LeftToRight);
+    const QImage rtl = render(Qt::RightToLeft);
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    ASSERT_FALSE(ltr.isNull());
+    EXPECT_TRUE(ltr == rtl);
+}
 
 TEST(EnginePreview, AFailingToolHandlerIsShownNotFatal)
 {
