@@ -2,6 +2,13 @@
 
 set(ZT_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# ZT_SANITIZE: every target of the tree (library, tests, benchmarks, tools) built and linked with
+# these sanitizers; a finding stops the program, so a test that triggers one fails.
+if(ZT_SANITIZE)
+  add_compile_options(-fsanitize=${ZT_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${ZT_SANITIZE})
+endif()
+
 # zt_layer(NAME [DEPS ...]) — a static library of one layer from every .cpp of the calling
 # folder and its subfolders (except fuzz/), usable from the shared library.
 function(zt_layer name)

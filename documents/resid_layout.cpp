@@ -2,6 +2,7 @@
 
 #include "documents/forms_template.h"
 #include "core/layout_adapter.h"
+#include "core/report_template.h"
 #include "core/shared_state.h"
 #include "platform/com/error.h"
 #include "platform/com/variant.h"
@@ -152,8 +153,7 @@ arResid::arResid() : printLog_([]() -> db::Connection& { return reportDatabase()
              1600, 2000, false);
         pair("lblShomareh1", kShomareh1, "txtShomareh1", QStringLiteral("Shomareh1"), r2, top, 1900, 1700, false);
         top += 340;
-        pair("lblTozih", QStringLiteral("توضيحات"), "txtTozih", QStringLiteral("Tozih"), r1, top, 1100, 6100, true)
-            .second->canGrow = false;
+        pair("lblTozih", QStringLiteral("توضيحات"), "txtTozih", QStringLiteral("Tozih"), r1, top, 1100, 6100, true);
         pair("Label32", QStringLiteral(":چاپ شماره "), "FldPrintNum", QStringLiteral("PrintNum"), r3, top, 1100, 1000, true)
             .second->textOf(QStringLiteral("999"));
         // Column captions of the rows.
@@ -239,6 +239,9 @@ arResid::arResid() : printLog_([]() -> db::Connection& { return reportDatabase()
     pf.label(QStringLiteral("Label11"), 1800, 200, 1700, 300, QStringLiteral(" : گزارش گيرنده ")).hidden();
     pf.label(QStringLiteral("lblReporter"), 0, 200, 1800, 300).hidden();
     pf.onFormat = [this] { PageFooter_Format(); };
+
+    // Names wrap and the header lines below them move down; figures and codes shrink to fit.
+    core::ApplyFitRule(*this);
 }
 
 void arResid::setPublicMember(const QString& name, const QVariant& value)

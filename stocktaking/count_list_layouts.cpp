@@ -86,9 +86,9 @@ arShomAnbarGardani::arShomAnbarGardani()
     auto [gh, gf] = addGroup(QStringLiteral("GroupAnbarH"), QString(), 435, QStringLiteral("GroupAnbarF"), 0);
     auto& d = addDetail(435);
     placeColumns(*gh, 60, 375, d, 375, width, {
-        {"Label31", QStringLiteral("شماره تگ"), "Field6", QStringLiteral("ShomarehBarg"), 708},
-        {"Label1", QStringLiteral("كد كالا"), "kalaCode", QStringLiteral("KalaCode"), 1134},
-        {"Label2", QStringLiteral("شرح كالا"), "anbartype", QStringLiteral("aKalaDsc"), 8221},
+        {"Label31", QStringLiteral("شماره تگ"), "Field6", QStringLiteral("ShomarehBarg"), 760},
+        {"Label1", QStringLiteral("كد كالا"), "kalaCode", QStringLiteral("KalaCode"), 1400},
+        {"Label2", QStringLiteral("شرح كالا"), "anbartype", QStringLiteral("aKalaDsc"), 7903},
         {"Label3", QStringLiteral("واحدسنجش"), "tarakonesh", QStringLiteral("aVahedeSanjeshDsc"), 1134},
     });
     gh->onAfterPrint = [header = gh] { header->pageFlow = 1; };
@@ -139,9 +139,9 @@ CountListLayout::CountListLayout(bool wide) : wide_(wide)
         });
     } else {
         placeColumns(*gh, 60, 390, d, rowHeight - 30, width, {
-            {"Label31", QStringLiteral("شماره تگ"), "Field6", QStringLiteral("ShomarehBarg"), 708},
+            {"Label31", QStringLiteral("شماره تگ"), "Field6", QStringLiteral("ShomarehBarg"), 760},
             {"Label1", QStringLiteral("كد كالا"), "kalaCode", QStringLiteral("KalaCode"), 1559},
-            {"Label2", QStringLiteral("شرح كالا"), "anbartype", QStringLiteral("aKalaDsc"), 5953},
+            {"Label2", QStringLiteral("شرح كالا"), "anbartype", QStringLiteral("aKalaDsc"), 5901},
             {"Label3", QStringLiteral("واحدسنجش"), "tarakonesh", QStringLiteral("aVahedeSanjeshDsc"), 1400},
             {"lblNomber", kDesignCount, "Field7", QStringLiteral("ShomareshHa"), 1276},
         });

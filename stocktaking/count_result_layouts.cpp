@@ -76,8 +76,8 @@ CountResultLayout::CountResultLayout(Kind kind) : kind_(kind)
         });
     } else if (kind == Kind::A4) {
         placeColumns(*gh, 0, 640, d, 850, width, {
-            {"Label31", QStringLiteral("شماره تگ"), "Field6", QStringLiteral("تگ"), 709},
-            {"Label2", QStringLiteral("شرح كالا"), "anbartype", QStringLiteral("شرح"), 3815},
+            {"Label31", QStringLiteral("شماره تگ"), "Field6", QStringLiteral("تگ"), 760},
+            {"Label2", QStringLiteral("شرح كالا"), "anbartype", QStringLiteral("شرح"), 3764},
             {"Label3", QStringLiteral("واحدسنجش"), "tarakonesh", QStringLiteral("واحد سنجش"), 992},
             {"Label12", QStringLiteral("موجودي دفتري"), "fldMojoodi", QStringLiteral("موجودي"), 992},
             {"Label33", QStringLiteral("اول"), "fldShomaresh1", QStringLiteral("شمارش اول"), 850},
@@ -96,7 +96,7 @@ CountResultLayout::CountResultLayout(Kind kind) : kind_(kind)
         placeColumns(*gh, 0, 640, d, 300, width, {
             {"Label31", QStringLiteral("شماره تگ"), "Field6", QStringLiteral("تگ"), 1530},
             {"Label1", QStringLiteral("كد كالا"), "kalaCode", QStringLiteral("كد كالا"), 1425},
-            {"Label2", QStringLiteral("شرح كالا"), "anbartype", QStringLiteral("شرح"), 5085},
+            {"Label2", QStringLiteral("شرح كالا"), "anbartype", QStringLiteral("شرح"), 4565},
             {"Label3", QStringLiteral("واحدسنجش"), "tarakonesh", QStringLiteral("واحد سنجش"), 1125},
             {"Label40", QStringLiteral("نرخ ميانگين"), "Field7", QStringLiteral("نرخ ميانگين"), 945},
             {"Label12", QStringLiteral("موجودي دفتري"), "fldMojoodi", QStringLiteral("موجودي"), 1361},
@@ -105,8 +105,8 @@ CountResultLayout::CountResultLayout(Kind kind) : kind_(kind)
             {"Label35", QStringLiteral("نهايي"), "fldShomaresh3", QStringLiteral("شمارش نهايي"), 794},
             {"Label36", QStringLiteral("سرك"), "fldSarak", QStringLiteral("سرك"), 850},
             {"Label37", QStringLiteral("كسري"), "fldKasri", QStringLiteral("كسري"), 850},
-            {"Label42", QStringLiteral("ر-سرك"), "Field9", QStringLiteral("ريال سرك"), 1095},
-            {"Label41", QStringLiteral("ر-كسري"), "Field8", QStringLiteral("ريال كسري"), 1185},
+            {"Label42", QStringLiteral("ر-سرك"), "Field9", QStringLiteral("ريال سرك"), 1365},
+            {"Label41", QStringLiteral("ر-كسري"), "Field8", QStringLiteral("ريال كسري"), 1435},
         });
     }
     // The count and discrepancy headings: a top row spanning their columns, the lower row below.
@@ -128,8 +128,10 @@ CountResultLayout::CountResultLayout(Kind kind) : kind_(kind)
     if (rial) {
         const engine::Control& rs = ctl(u"Field9");
         const engine::Control& rk = ctl(u"Field8");
-        gf->field(QStringLiteral("Field10"), rk.left, 50, rk.width, 300).sum(QStringLiteral("ريال كسري")).align(HAlign::Center);
-        gf->field(QStringLiteral("Field11"), rs.left, 50, rs.width, 300).sum(QStringLiteral("ريال سرك")).align(HAlign::Center);
+        gf->field(QStringLiteral("Field10"), rk.left, 50, rk.width, 300).sum(QStringLiteral("ريال كسري")).align(HAlign::Center)
+            .ltr().noWrap().shrink();
+        gf->field(QStringLiteral("Field11"), rs.left, 50, rs.width, 300).sum(QStringLiteral("ريال سرك")).align(HAlign::Center)
+            .ltr().noWrap().shrink();
         gf->label(QStringLiteral("Label43"), rs.left + rs.width, 50, 1500, 300, QStringLiteral("جمع كل")).fontOf(QStringLiteral("Tahoma"), 9, true);
         gf->onFormat = [this] { GroupAnbarF_Format(); };
     }

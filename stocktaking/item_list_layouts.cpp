@@ -60,8 +60,8 @@ arListKala::arListKala()
     auto [gh, gf] = addGroup(QStringLiteral("GroupAnbarH"), QString(), 700, QStringLiteral("GroupAnbarF"), 0);
     auto& d = addDetail(300);
     placeColumns(*gh, 0, 640, d, 300, width, {
-        {"Label1", QStringLiteral("كد كالا"), "kalaCode", QStringLiteral("KalaCode"), 1100},
-        {"Label2", QStringLiteral("شرح كالا"), "anbartype", QStringLiteral("KalaDsc"), 2800},
+        {"Label1", QStringLiteral("كد كالا"), "kalaCode", QStringLiteral("KalaCode"), 1400},
+        {"Label2", QStringLiteral("شرح كالا"), "anbartype", QStringLiteral("KalaDsc"), 2500},
         {"Label3", QStringLiteral("واحد سنجش"), "tarakonesh", QStringLiteral("vahedDsc"), 900},
         {"Label27", QStringLiteral(" مقدار سفارش"), "Field4", QStringLiteral("sefareshopt"), 860},
         {"Label19", QStringLiteral("حداقل موجودي"), "Field2", QStringLiteral("mojoodimin"), 860},
@@ -117,8 +117,8 @@ arListKala_new::arListKala_new()
     placeColumns(*gh, 0, 350, d, 300, width, {
         {"Label27", QStringLiteral("نوع كالا"), "Field2", QStringLiteral("NoeKalaDsc"), 1800},
         {"Label26", QStringLiteral("گروه كالا"), "Field1", QStringLiteral("GorooheKalaDsc"), 2200},
-        {"Label1", QStringLiteral("كد كالا"), "kalaCode", QStringLiteral("KalaCode"), 1300},
-        {"Label2", QStringLiteral("شرح كالا"), "anbartype", QStringLiteral("KalaDsc"), 4300},
+        {"Label1", QStringLiteral("كد كالا"), "kalaCode", QStringLiteral("KalaCode"), 1400},
+        {"Label2", QStringLiteral("شرح كالا"), "anbartype", QStringLiteral("KalaDsc"), 4200},
         {"Label3", QStringLiteral("واحد"), "tarakonesh", QStringLiteral("vahedDsc"), 1200},
     });
     addPageFooter(0);
@@ -149,11 +149,11 @@ arListKala_2::arListKala_2()
     auto& ph = *section(u"PageHeader");
     ph.height = 900;
     ph.label(QStringLiteral("Label27"), width - 1200, 500, 1200, 300, QStringLiteral("نوع کالا"));
-    ph.field(QStringLiteral("Field2"), width - 5200, 500, 4000, 300, QStringLiteral("NoeKalaDsc"));
+    ph.field(QStringLiteral("Field2"), width - 5200, 500, 4000, 300, QStringLiteral("NoeKalaDsc")).grow();
     auto [gh, gf] = addGroup(QStringLiteral("GroupAnbarH"), QStringLiteral("GorooheKalaDsc"), 400,
                              QStringLiteral("GroupAnbarF"), 0);
     gh->label(QStringLiteral("Label26"), width - 1200, 50, 1200, 300, QStringLiteral("گروه کالا")).fontOf(QStringLiteral("Tahoma"), 9, true);
-    gh->field(QStringLiteral("Field1"), width - 5200, 50, 4000, 300, QStringLiteral("GorooheKalaDsc")).fontOf(QStringLiteral("Tahoma"), 9, true);
+    gh->field(QStringLiteral("Field1"), width - 5200, 50, 4000, 300, QStringLiteral("GorooheKalaDsc")).fontOf(QStringLiteral("Tahoma"), 9, true).grow();
     auto [gh1, gf1] = addGroup(QStringLiteral("GroupHeader1"), QString(), 350, QStringLiteral("GroupFooter1"), 0);
     auto& d = addDetail(300);
     placeColumns(*gh1, 0, 330, d, 300, width, {
@@ -197,8 +197,8 @@ ARpt_ListKalaParam::ARpt_ListKalaParam()
     auto [g2h, g2f] = addGroup(QStringLiteral("GroupHeader2"), QString(), 700, QStringLiteral("GroupFooter2"), 0);
     auto& d = addDetail(300);
     placeColumns(*g2h, 0, 640, d, 300, width, {
-        {"Label1", QStringLiteral("كد كالا"), "kalaCode", QStringLiteral("كد كالا"), 1200},
-        {"Label2", QStringLiteral("شرح كالا"), "anbartype", QStringLiteral("شرح"), 3300},
+        {"Label1", QStringLiteral("كد كالا"), "kalaCode", QStringLiteral("كد كالا"), 1400},
+        {"Label2", QStringLiteral("شرح كالا"), "anbartype", QStringLiteral("شرح"), 3100},
         {"Label3", QStringLiteral("واحد سنجش"), "tarakonesh", QStringLiteral("واحد سنجش"), 1100},
         {"Label27", QStringLiteral("موجودي"), "Field4", QStringLiteral("موجودي"), 1040},
         {"Label12", QStringLiteral("ذخيره اطمينان"), "sadere", QStringLiteral("ذخيره اطمينان"), 1040},

@@ -71,29 +71,39 @@ void placeColumns(engine::Section& head, double headTop, double headHeight, engi
         if (c.label && *c.label)
             head.label(QString::fromLatin1(c.label), x + inset, headTop, c.width - 2 * inset, headHeight, c.caption)
                 .align(engine::HAlign::Center).pen(15);
-        detail.field(QString::fromLatin1(c.field), x + inset, 0, c.width - 2 * inset, detailHeight, c.dataField)
-            .align(engine::HAlign::Center);
+        engine::Control& f = detail.field(QString::fromLatin1(c.field), x + inset, 0, c.width - 2 * inset, detailHeight, c.dataField)
+                                 .align(engine::HAlign::Center);
+        // The item's name and unit (the lists' fields "anbartype" and "tarakonesh") and the
+        // other descriptions wrap and their row grows; codes, tag numbers and quantities keep
+        // to one line, left to right, shrunk to fit.
+        const bool name = qstrcmp(c.field, "anbartype") == 0 || qstrcmp(c.field, "tarakonesh") == 0
+            || c.dataField.endsWith(QLatin1String("Dsc"));
+        if (name)
+            f.grow();
+        else
+            f.ltr().noWrap().shrink();
     }
 }
 
 void addPeriodHeader(engine::Section& ph, double width, double top, const PeriodHeader& h)
 {
     using engine::HAlign;
+    // Names wrap into a grown header (what lies below moves down with them).
     auto field = [&](const QString& name, double right, double w, double t, const QString& column) -> engine::Control& {
-        return ph.field(name, right - w, t, w, 300, h.bound ? column : QString());
+        return ph.field(name, right - w, t, w, 300, h.bound ? column : QString()).grow();
     };
     // Line 1, right to left: code, name (the widest), start date.
     double x = width;
     ph.label(QStringLiteral("Label30"), x - 1100, top, 1100, 300, h.codeCaption);
     x -= 1100;
-    field(QStringLiteral("fldDoreh"), x, 900, top, QStringLiteral("AnbarGardaniCode"));
+    field(QStringLiteral("fldDoreh"), x, 900, top, QStringLiteral("AnbarGardaniCode")).ltr().shrink();
     x -= 900;
     ph.label(QStringLiteral("Label38"), x - 1000, top, 1000, 300, h.nameCaption);
     x -= 1000;
     const double dateBlock = 1100 + 1100;
     field(QString::fromLatin1(h.nameField), x, x - dateBlock, top, QStringLiteral("aAnbarGardaniDsc"));
     ph.label(QStringLiteral("Label22"), dateBlock - 1100, top, 1100, 300, QStringLiteral("تاريـخ شروع"));
-    field(QStringLiteral("fldDate"), 1100, 1100, top, QStringLiteral("Date")).format(QStringLiteral("##/##/##"));
+    field(QStringLiteral("fldDate"), 1100, 1100, top, QStringLiteral("Date")).format(QStringLiteral("##/##/##")).ltr().shrink();
     // Line 2: warehouse, warehouse type, status.
     const double t2 = top + 400;
     const double half = (width - 3000) / 2;

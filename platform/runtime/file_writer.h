@@ -55,6 +55,8 @@ protected:
     qint64 writeData(const char* data, qint64 length) override;
 
 private:
+    using QIODevice::open; // opened by open() alone, which creates the new file
+
     bool flushBuffer();
     bool fail(int error);
     void discard();

@@ -7,6 +7,7 @@
 #include "platform/controls/file_dialog.h"
 #include "platform/controls/message_box.h"
 #include "platform/engine/preview.h"
+#include "platform/engine/text_layout.h"
 #include "tests/core/fakes.h"
 #include "tests/core/proof_layout.h"
 #include "tests/support/python_reader.h"
@@ -805,3 +806,41 @@ TEST(ScreenshotTool, WritesThePreviewRightToLeft)
 
 } // namespace
 #endif
+
+// The title box fits the company's name on its line: it widens about its centre up to the
+// controls beside it, and a name longer than that room wraps in the widened box.
+TEST(FitTitleBox, WidensBetweenItsNeighboursThenWraps)
+{
+    struct Case {
+        int length;         // characters of the company's name
+        bool wraps;
+    };
+    const Case cases[] = {{20, false}, {48, false}, {60, true}, {200, true}};
+    for (const Case& c : cases) {
+        Report r;
+        r.printWidth = 10466;
+        Section& ph = r.addPageHeader(900);
+        Control& title = ph.label(QStringLiteral("lblTitle"), (10466 - 6000) / 2, 0, 6000, 400).fontOf(QStringLiteral("Tahoma"), 12, true)
+                             .align(HAlign::Center);
+        ph.label(QStringLiteral("Label6"), 0, 0, 2200, 300, QStringLiteral("تاريخ وساعت گزارش"));
+        ph.label(QStringLiteral("lblPage"), 9666, 0, 800, 300, QStringLiteral(": صفحه "));
+        QString name;
+        while (name.size() < c.length)
+            name += QStringLiteral("شركت بازرگاني ");
+        name.truncate(c.length);
+        title.setCaption(name.trimmed());
+        FitTitleBox(r, title);
+        const QSizeF one = textExtent(title.font, title.caption, 1e7, false, true);
+        SCOPED_TRACE(c.length);
+        EXPECT_GE(title.left, 2200 - 0.5);
+        EXPECT_LE(title.left + title.width, 9666 + 0.5);
+        if (one.width() + 120 <= 6000) {
+            EXPECT_EQ(title.width, 6000) << "a name that fits leaves the design as it is";
+            EXPECT_EQ(title.left, (10466 - 6000) / 2);
+        } else if (!c.wraps) {
+            EXPECT_GE(title.width, one.width());
+            EXPECT_FALSE(title.canGrow);
+        }
+        EXPECT_EQ(title.canGrow, c.wraps);
+    }
+}
