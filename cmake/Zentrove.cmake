@@ -29,9 +29,11 @@ endfunction()
 # (and helper .cpp) of the calling folder, registered with CTest. DATABASE marks tests that
 # need the private PostgreSQL cluster: CTest starts it before them (fixture) and hands them
 # its socket through the environment (ZT_PGHOST, ZT_PGPORT, ZT_PGDATABASE; ZT_PGSCALE is that
-# database's scale, ZT_PGANCHOR the solar date its sample data is anchored at; ZT_PGWORSTDB and
-# ZT_PGSMALLDB name the worst-case and the small-scale databases of the same cluster, and a
-# test that reads the small one requires the fixture zt_database_small as well). SMALL
+# database's scale, ZT_PGANCHOR the solar date its sample data is anchored at; ZT_PGWORSTDB,
+# ZT_PGREALDB and ZT_PGSMALLDB name the worst-case database, the test scale with names of real
+# length and the small-scale database of the same cluster, and a test that reads the small one
+# requires the fixture zt_database_small as well; ZT_PGNAMES is the --names the test and small
+# databases are built with, for a test that builds one of its own). SMALL
 # registers the program a second time, as NAME_small, against the database of scale "small"
 # (label "small"; the first registration carries the label "test").
 function(zt_test name)
@@ -51,7 +53,8 @@ function(zt_test name)
   if(ARG_DATABASE)
     set(dbenv "ZT_PGHOST=${ZT_PG_SOCKET_DIR}" "ZT_PGPORT=${ZT_PG_PORT}"
               "ZT_PGANCHOR=${ZT_PG_TEST_ANCHOR}" "ZT_PGWORSTDB=${ZT_PG_WORST_DB}"
-              "ZT_PGSMALLDB=${ZT_PG_SMALL_DB}")
+              "ZT_PGSMALLDB=${ZT_PG_SMALL_DB}" "ZT_PGREALDB=${ZT_PG_REAL_DB}"
+              "ZT_PGNAMES=${ZT_PG_TEST_NAMES}")
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED zt_database
                          ENVIRONMENT "${env};${dbenv};ZT_PGDATABASE=${ZT_PG_TEST_DB};ZT_PGSCALE=test"
                          TIMEOUT 900)

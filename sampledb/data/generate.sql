@@ -28,6 +28,10 @@
 \else
 \set worst 0
 \endif
+\if :{?names}
+\else
+\set names real
+\endif
 SET search_path = dbo, public;
 SET client_min_messages = warning;
 -- The rows are generated consistent with every foreign key; checking them row by row would
@@ -110,63 +114,110 @@ SELECT :rows::bigint AS nrows,
 -- The worst case (sampledb/cluster create --scale worst): every name at its column's maximum,
 -- every quantity and rial value at the largest a row holds, documents in every warehouse and
 -- warehouse type, and every named transaction type.
-CREATE TABLE zt_gen.mode AS SELECT (:'worst' = '1') AS worst;
+-- With names "short" (sampledb/cluster create --names short) the names stay within 25
+-- characters and the figures small, as a warehouse's first months may look: no specifications
+-- or long names, no large quantities or expensive items, the company "شركت نمونه".
+CREATE TABLE zt_gen.mode AS SELECT (:'worst' = '1') AS worst, (:'names' = 'short' AND :'worst' <> '1') AS short;
 
 -- fill(t, n): t filled out with words to exactly n characters (cut at n when longer), never
 -- ending in a space, a joiner or a comma.
-CREATE FUNCTION zt_gen.fill(t text, n integer) RETURNS text
+CREATE FUNCTION zt_gen.pad(t text, n integer) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT CASE WHEN right(s, 1) IN (' ', U&'\200C', '،', '-') THEN left(s, n - 1) || 'ه' ELSE s END
   FROM (SELECT left(t || ' ' || repeat('و ملزومات يدكي خط توليد كارخانه‌ي مركزي در شهرك صنعتي ',
                                        1 + n / 20), n) AS s) x
 $$;
+-- shorten(t): t cut back to whole words within 25 characters (no conjunction left at its end).
+CREATE FUNCTION zt_gen.shorten(t text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN length(t) <= 25 THEN t
+              ELSE regexp_replace(rtrim(regexp_replace(left(t, 26), '\s+\S*$', ''), ' ،-'),
+                                  '\s+(و|با|از|در|به|كه|تا)$', '') END
+$$;
+-- fill(t, n): t filled out to n, its column's width (shortened with short names).
+-- real(t, old): t with names of real length, old with short names.
+CREATE FUNCTION zt_gen.real(t text, old text) RETURNS text
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN (SELECT short FROM zt_gen.mode) THEN old ELSE t END
+$$;
+CREATE FUNCTION zt_gen.fill(t text, n integer) RETURNS text
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN (SELECT short FROM zt_gen.mode) THEN zt_gen.shorten(t) ELSE zt_gen.pad(t, n) END
+$$;
+-- name(t, n): a name as written (at most n characters), or in the
+-- worst case filled out to n, its column's width.
+CREATE FUNCTION zt_gen.name(t text, n integer) RETURNS text
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN md.worst THEN zt_gen.pad(t, n) ELSE left(t, n) END
+  FROM zt_gen.mode md
+$$;
+-- big(q, m): a figure as drawn, or in the worst case the largest m.
+CREATE FUNCTION zt_gen.big(q numeric, m numeric) RETURNS numeric
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN q IS NOT NULL AND (SELECT worst FROM zt_gen.mode) THEN m ELSE q END
+$$;
+
+-- Names run from a few characters to the columns' widths, as a warehouse's do: most of 10 to
+-- 45 characters, a few of 60 to 100, and one of each kind at its column's maximum (the
+-- warehouse 7.101, the warehouse type 5.101, the unit 7.101, the item type 5.101, the item
+-- group 12, the item 2.101, the transaction type 20, the party 3.101), some with the
+-- zero-width non-joiner of written Persian.
 
 -- Warehouse types ------------------------------------------------------------------------------
 INSERT INTO aNoeAnbar (NoeAnbarSN, NoeAnbarCode, Dsc) VALUES
-  (1.101, '1', 'مواد اوليه و قطعات'),
-  (2.101, '2', 'كالاي سالم'),
-  (3.101, '3', 'كالاي معيوب و برگشتي'),
-  (4.101, '4', 'محصول'),
-  (5.101, '5', 'كالاي امانتي');
+  (1.101, '1', zt_gen.name('مواد اوليه و قطعات', 100)),
+  (2.101, '2', zt_gen.name('كالاي سالم', 100)),
+  (3.101, '3', zt_gen.name('كالاي معيوب و برگشتي', 100)),
+  (4.101, '4', zt_gen.name('محصول', 100)),
+  (5.101, '5', zt_gen.real(zt_gen.fill('كالاي امانتي مشتريان، پيمانكاران و شركاي تجاري كه تا تسويه‌ي حساب نزد شركت نگهداري مي‌شود', 100), 'كالاي امانتي'));
 
 -- Warehouses: codes are digit texts whose text order differs from their numeric order.
 INSERT INTO aAnbar (AnbarSN, AnbarCode, Dsc) VALUES
-  (1.101, '1',  'انبار مركزي'),
-  (2.101, '2',  'انبار قطعات يدكي'),
-  (3.101, '3',  'انبار محصول'),
-  (4.101, '4',  'انبار ضايعات'),
-  (5.101, '5',  'انبار فروشگاه مركزي'),
-  (6.101, '6',  'انبار فروشگاه شمال'),
-  (7.101, '10', 'انبار مواد شيميايي'),
-  (8.101, '12', 'انبار امانتي شركا');
+  (1.101, '1',  zt_gen.name('انبار مركزي', 100)),
+  (2.101, '2',  zt_gen.name('انبار قطعات يدكي', 100)),
+  (3.101, '3',  zt_gen.name('انبار محصول', 100)),
+  (4.101, '4',  zt_gen.real(zt_gen.name('انبار ضايعات و اقلام اسقاط شده‌ي خطوط توليد', 100), 'انبار ضايعات')),
+  (5.101, '5',  zt_gen.name('انبار فروشگاه مركزي', 100)),
+  (6.101, '6',  zt_gen.real(zt_gen.name('انبار فروشگاه شمال - شعبه‌ي بلوار ساحلي نوشهر', 100), 'انبار فروشگاه شمال')),
+  (7.101, '10', zt_gen.real(zt_gen.fill('انبار مواد شيميايي، رنگ، رزين و حلال‌هاي صنعتي قابل اشتعال، سوله‌ي شماره‌ي سه شهرك صنعتي البرز', 100), 'انبار مواد شيميايي')),
+  (8.101, '12', zt_gen.real(zt_gen.name('انبار امانتي شركا و پيمانكاران طرف قرارداد خط مونتاژ قطعات خودرو', 100), 'انبار امانتي شركا'));
 
--- Units of measure.
+-- Units of measure (the last one, of 50 characters, is the unit of a few items).
 INSERT INTO aVahedeSanjesh (VahedeSanjeshSN, Dsc) VALUES
   (1.101, 'عدد'), (2.101, 'كيلوگرم'), (3.101, 'متر'), (4.101, 'ليتر'), (5.101, 'بسته'),
-  (6.101, 'كارتن');
+  (6.101, 'كارتن'), (7.101, zt_gen.fill('كارتن 24 عددي با بسته‌بندي صادراتي روي پالت چوبي', 50));
+UPDATE aVahedeSanjesh SET Dsc = zt_gen.name(Dsc, 50);
 
 -- Item types (V_aNoeKala shows them with their codes).
 INSERT INTO aNoeKala (NoeKalaSN, NoeKalaCode, Dsc) VALUES
-  (1.101, '1', 'مواد اوليه'), (2.101, '2', 'كالاي ساخته شده'), (3.101, '3', 'كالاي نيمه ساخته'),
-  (4.101, '4', 'قطعات يدكي'), (5.101, '5', 'ملزومات مصرفي');
+  (1.101, '1', 'مواد اوليه'), (2.101, '2', 'كالاي ساخته شده'), (3.101, '3', zt_gen.real('كالاي نيم‌ساخته', 'كالاي نيمه ساخته')),
+  (4.101, '4', 'قطعات يدكي'),
+  (5.101, '5', zt_gen.real(zt_gen.fill('ملزومات مصرفي اداري، بهداشتي و تجهيزات ايمني و حفاظت فردي كاركنان خطوط توليد و انبارها', 100), 'ملزومات مصرفي'));
+UPDATE aNoeKala SET Dsc = zt_gen.name(Dsc, 100);
 
 -- Item groups: codes 1 .. 12 (compared as integers; the store's category numbers).
 INSERT INTO aGorooheKala (GorooheKalaSN, GorooheKalaCode, Dsc)
-SELECT g + 0.101, g::text, d
+SELECT g + 0.101, g::text,
+       CASE WHEN (SELECT short FROM zt_gen.mode) THEN o WHEN g = 12 THEN zt_gen.fill(d, 100) ELSE zt_gen.name(d, 100) END
 FROM unnest(ARRAY['اتصالات و پيچ و مهره', 'لوله و شيرآلات', 'كابل و سيم', 'رنگ و رزين',
+                  'ابزار دستي', 'روغن و مواد روانكار صنعتي و خودرويي', 'فيلتر و صافي', 'روشنايي',
+                  'بلبرينگ، ياتاقان و قطعات انتقال قدرت ماشين‌آلات خط توليد', 'مواد شيميايي', 'بسته‌بندي',
+                  'لوازم اداري، نوشت‌افزار، كاغذ و ملزومات چاپ و تكثير واحدهاي ستادي و دفتر مركزي شركت'],
+            ARRAY['اتصالات و پيچ و مهره', 'لوله و شيرآلات', 'كابل و سيم', 'رنگ و رزين',
                   'ابزار دستي', 'روغن و مواد روانكار', 'فيلتر و صافي', 'روشنايي',
                   'بلبرينگ و ياتاقان', 'مواد شيميايي', 'بسته بندي', 'لوازم اداري'])
-     WITH ORDINALITY AS t(d, g);
+     WITH ORDINALITY AS t(d, o, g);
 
--- Items: the name is a noun of the item's group and an attribute; codes are the group code
--- followed by four digits (five or six digits in all).
+-- Items: the name is a noun of the item's group, an attribute, for more than half of them a
+-- specification (a long one for one item in twenty) and a number; codes are the group code
+-- followed by four digits (five or six digits in all). Item 2.101's name is 150 characters.
 CREATE TABLE zt_gen.nouns AS
 SELECT g, n, w FROM (VALUES
   (1, 1, 'پيچ'), (1, 2, 'مهره'), (1, 3, 'واشر'),
   (2, 1, 'لوله'), (2, 2, 'شير فلكه'), (2, 3, 'زانويي'),
   (3, 1, 'كابل'), (3, 2, 'سيم افشان'), (3, 3, 'كابلشو'),
   (4, 1, 'رنگ روغني'), (4, 2, 'رزين'), (4, 3, 'تينر'),
-  (5, 1, 'آچار'), (5, 2, 'پيچ گوشتي'), (5, 3, 'انبر دست'),
+  (5, 1, 'آچار'), (5, 2, 'پيچ‌گوشتي'), (5, 3, 'انبر دست'),
   (6, 1, 'روغن موتور'), (6, 2, 'گريس'), (6, 3, 'روغن هيدروليك'),
   (7, 1, 'فيلتر هوا'), (7, 2, 'فيلتر روغن'), (7, 3, 'صافي'),
   (8, 1, 'لامپ'), (8, 2, 'چراغ'), (8, 3, 'كليد برق'),
@@ -178,53 +229,81 @@ CREATE TABLE zt_gen.attrs AS
 SELECT a, w FROM unnest(ARRAY['فولادي', 'مسي', 'پلاستيكي', 'آلومينيومي', 'صنعتي', 'كوچك',
                               'بزرگ', 'ايراني', 'وارداتي', 'درجه يك'])
                  WITH ORDINALITY AS t(w, a);
+CREATE TABLE zt_gen.specs AS
+SELECT long, i, w FROM (VALUES
+  (false, 0, 'سايز 12 ميلي‌متر'), (false, 1, 'با روكش گالوانيزه'), (false, 2, 'ضد زنگ و ضد اسيد'),
+  (false, 3, 'بسته‌ي 100 عددي'), (false, 4, 'كلاس 8.8 رزوه ريز'), (false, 5, 'نمره 16 فشار قوي'),
+  (false, 6, 'طرح آلماني'), (false, 7, 'مدل صنعتي سنگين'), (false, 8, 'استاندارد ملي 933'),
+  (true, 0, 'مخصوص خطوط توليد پيوسته با گواهي استاندارد ملي ايران و ضمانت‌نامه‌ي دو ساله'),
+  (true, 1, 'قابل استفاده در دماي بالا و محيط‌هاي خورنده، مطابق نقشه‌ي فني شماره‌ي 4512'),
+  (true, 2, 'وارداتي با بسته‌بندي اصلي كارخانه‌ي سازنده و برچسب اصالت كالا'),
+  (true, 3, 'سفارشي براي تعميرات اساسي سالانه‌ي ماشين‌آلات خط پرس و رنگ')) v(long, i, w);
 
 INSERT INTO aKala (KalaSN, KalaCode, Dsc, GorooheKalaID, VahedeSanjeshID, NoeKalaID, ManbaeTahiyeh)
 SELECT k + 0.101,
        g::text || lpad(k::text, 4, '0'),
-       (SELECT n.w FROM zt_gen.nouns n WHERE n.g = gg.g AND n.n = 1 + zt_gen.pick(k, 2, 3)) || ' '
-       || (SELECT a.w FROM zt_gen.attrs a WHERE a.a = 1 + zt_gen.pick(k, 7, 10)) || ' '
-       || (10 + zt_gen.pick(k, 3, 90))::text,
+       CASE WHEN k = 2 THEN zt_gen.real(zt_gen.fill(nm, 150), nm) ELSE zt_gen.name(nm, 150) END,
        g + 0.101,
-       (1 + zt_gen.pick(k, 4, 6)) + 0.101,
+       CASE WHEN k % 29 = 5 AND NOT (SELECT short FROM zt_gen.mode) THEN 7 ELSE 1 + zt_gen.pick(k, 4, 6) END + 0.101,
        (1 + zt_gen.pick(k, 5, 5)) + 0.101,
        1 + zt_gen.pick(k, 6, 3)
 FROM zt_gen.scale, generate_series(1, nkala) k,
-     LATERAL (SELECT 1 + zt_gen.pick(k, 1, 12) AS g) gg;
+     LATERAL (SELECT 1 + zt_gen.pick(k, 1, 12) AS g, zt_gen.pick(k, 8, 20) AS s) gg,
+     LATERAL (SELECT (SELECT n.w FROM zt_gen.nouns n WHERE n.g = gg.g AND n.n = 1 + zt_gen.pick(k, 2, 3)) || ' '
+                     || (SELECT a.w FROM zt_gen.attrs a WHERE a.a = 1 + zt_gen.pick(k, 7, 10))
+                     || coalesce(' ' || (SELECT sp.w FROM zt_gen.specs sp, zt_gen.mode md
+                                         WHERE NOT md.short
+                                           AND ((gg.s BETWEEN 8 AND 18 AND NOT sp.long AND sp.i = zt_gen.pick(k, 9, 9))
+                                                OR (gg.s = 19 AND sp.long AND sp.i = zt_gen.pick(k, 9, 4)))), '')
+                     || ' ' || (10 + zt_gen.pick(k, 3, 90))::text AS nm) nn;
 
 -- Transaction types: receipts 1-81, issues 101-181, and 255. Tartib interleaves receipts and
--- issues; the types without a name of their own are partly disabled.
+-- issues; the types without a name of their own are partly disabled. Types 20 and 120, in
+-- use, carry long names (type 20's is 100 characters).
 CREATE TABLE zt_gen.named_types AS
 SELECT * FROM (VALUES
   (1, 'رسيد خريد داخلي'), (2, 'رسيد خريد خارجي'), (3, 'رسيد برگشت از فروش'),
   (4, 'رسيد محصول توليدي'), (5, 'رسيد از انبار ديگر'), (6, 'رسيد كالاي امانتي'),
-  (7, 'رسيد برگشت از مصرف'), (14, 'رسيد تغيير نوع انبار'), (80, 'رسيد موجودي اول دوره'),
-  (81, 'رسيد اصلاحي'),
+  (7, 'رسيد برگشت از مصرف'), (14, 'رسيد تغيير نوع انبار'),
+  (20, zt_gen.real(zt_gen.fill('رسيد كالاي خريداري شده از محل اعتبار اسنادي ارزي پس از ترخيص از گمرك و حمل تا انبار مقصد', 100), 'رسيد نوع 20')),
+  (80, 'رسيد موجودي اول دوره'), (81, 'رسيد اصلاحي'),
   (101, 'حواله مصرف'), (102, 'حواله برگشت از خريد'), (103, 'حواله به توليد'),
   (105, 'حواله به انبار ديگر'), (106, 'حواله كالاي امانتي'), (107, 'حواله ضايعات'),
   (108, 'حواله ارسال به پيمانكار'), (114, 'حواله تغيير نوع انبار'), (116, 'حواله فروش'),
+  (120, zt_gen.real('حواله‌ي ارسال كالا براي تعمير يا كاليبراسيون نزد پيمانكار خارج از شركت', 'حواله نوع 120')),
   (180, 'حواله موجودي پايان دوره'), (181, 'حواله اصلاحي'),
   (255, 'سند تعديل بدون اثر')) v(id, dsc);
 
 INSERT INTO aTarakonesh (TarakoneshID, Dsc, Tartib, Disabled)
 SELECT id,
-       coalesce(nt.dsc, CASE WHEN id < 100 THEN 'رسيد نوع ' ELSE 'حواله نوع ' END || id::text),
+       zt_gen.name(coalesce(nt.dsc, CASE WHEN id < 100 THEN 'رسيد نوع ' ELSE 'حواله نوع ' END || id::text), 100),
        CASE WHEN id = 255 THEN 999 ELSE (id % 100) * 2 + (id / 100) END,
        CASE WHEN nt.id IS NULL AND id % 100 BETWEEN 40 AND 79 THEN 1 ELSE 0 END
 FROM (SELECT generate_series(1, 81) AS id UNION ALL SELECT generate_series(101, 181)
       UNION ALL SELECT 255) ids
      LEFT JOIN zt_gen.named_types nt USING (id);
 
--- Document parties: companies, shops and people; every fifth one is a project party.
+-- Document parties: companies, shops and people, some with a legal form or a branch after
+-- the name (a long address for one in thirteen); every fifth one is a project party. Party
+-- 3.101's name is 150 characters.
 INSERT INTO aTarafeSanad (TarafeSanadSN, TarafeSanadCode, Dsc, isprojeh)
 SELECT p + 0.101,
        (1000 + p)::text,
+       CASE WHEN p = 3 AND NOT (SELECT short FROM zt_gen.mode)
+            THEN zt_gen.fill('شركت توليدي، بازرگاني و خدمات پس از فروش صنايع فلزي و ماشين‌آلات كشاورزي البرزگستر پارس (سهامي خاص) - دفتر مركزي تهران، خيابان وليعصر، پلاك 3', 150)
+            ELSE zt_gen.name(nm, 150) END,
+       CASE WHEN p % 5 = 0 THEN 1 ELSE 0 END
+FROM zt_gen.scale, generate_series(1, nparty) p,
+     LATERAL (SELECT
        (ARRAY['شركت ', 'فروشگاه ', 'آقاي ', 'كارگاه ', 'پيمانكاري '])[1 + zt_gen.pick(p, 11, 5)]
        || (ARRAY['البرز', 'پارس', 'كوثر', 'نيكان', 'سپهر', 'ياس', 'مهرگان', 'كيان', 'آريا',
                  'ستاره', 'رضايي', 'كريمي', 'يزدي', 'تهراني', 'نيكو'])[1 + zt_gen.pick(p, 12, 15)]
-       || ' ' || p::text,
-       CASE WHEN p % 5 = 0 THEN 1 ELSE 0 END
-FROM zt_gen.scale, generate_series(1, nparty) p;
+       || CASE WHEN (SELECT short FROM zt_gen.mode) THEN ''
+               WHEN p % 13 = 7 THEN ' - دفتر مركزي، خيابان وليعصر، بالاتر از پارك ساعي، كوچه‌ي نيلوفر، پلاك 24' ELSE '' END
+       || (ARRAY['', '', '', '', '', '', ' و شركا', ' (سهامي خاص)', ' - نمايندگي فروش استان تهران',
+                 ' صنعت‌گستر', ' بازرگاني و خدمات فني مهندسي', '', '', '',
+                 ' - دفتر مركزي، خيابان وليعصر، بالاتر از پارك ساعي، كوچه‌ي نيلوفر، پلاك 24'])[CASE WHEN (SELECT short FROM zt_gen.mode) THEN 1 ELSE 1 + zt_gen.pick(p, 16, 15) END]
+       || ' ' || p::text AS nm) nn;
 
 -- Suppliers of items (vw_KalaPeymankar): one or two per item among the first half of parties.
 INSERT INTO aKalaPeymankar (KalaPeymankarSN, TarafeSanadID, KalaID)
@@ -291,7 +370,7 @@ SELECT * FROM (VALUES
   (5, 81, 4, false), (6, 181, 4, false), (7, 3, 1, false), (8, 102, 1, false), (9, 4, 4, true),
   (10, 105, 1, false), (11, 5, 1, false), (12, 255, 4, false), (13, 7, 1, false)) v(o, t, vaziyat, touched);
 CREATE TABLE zt_gen.planned AS
-SELECT s.start + p.o AS pd, p.t, p.vaziyat, p.touched
+SELECT s.start + p.o AS pd, p.o, p.t, p.vaziyat, p.touched
 FROM zt_gen.blocks b,
      LATERAL (VALUES (1, b.n1), (b.n1 + 1, b.n)) blk(first, last),
      LATERAL (SELECT blk.first + blk.first % 2 AS start) s,
@@ -306,27 +385,29 @@ FROM unnest(ARRAY[1, 1, 1, 1, 2, 2, 3, 4, 4, 5, 6, 7, 14, 80, 81,
                   101, 101, 101, 102, 103, 103, 105, 105, 106, 107, 108, 114, 116, 116, 116, 180, 181,
                   255, 20, 120]) WITH ORDINALITY AS t(t);
 CREATE TABLE zt_gen.typecount AS SELECT count(*)::integer AS n FROM zt_gen.typemix;
--- The worst case goes round the named types instead, one place further each round (so that the
--- type after 105, whose document becomes the transfer's receipt, comes round on its own too).
-CREATE TABLE zt_gen.worsttypes AS
-SELECT (row_number() OVER (ORDER BY id) - 1)::integer AS i, id FROM zt_gen.named_types;
 
 -- Transfers: an issue to another warehouse (105) falls on an even document; the odd document
 -- after it is the receiving warehouse's receipt (5) that answers it (MarjaSanadID, the same items,
--- now and then a smaller quantity). Receipts of type 5 drawn on their own answer nothing. In the
--- worst case the documents go round every warehouse and type and every named transaction type.
+-- now and then a smaller quantity). Receipts of type 5 drawn on their own answer nothing. The
+-- last document of the previous year transfers nothing (its receipt would fall in the next).
+-- In the worst case the documents go round every warehouse and type and every named
+-- transaction type, one place further each round (so that the type after 105, whose document
+-- becomes the transfer's receipt, comes round on its own too).
+CREATE TABLE zt_gen.worsttypes AS
+SELECT (row_number() OVER (ORDER BY id) - 1)::integer AS i, id FROM zt_gen.named_types;
 CREATE UNLOGGED TABLE zt_gen.docs0 AS
-SELECT d, anbar,
-       CASE WHEN md.worst THEN (ARRAY[1.101, 2.101, 3.101, 4.101, 5.101])[1 + ((d - 1) / 8) % 5]
+SELECT d, CASE WHEN pl.o = 1 AND NOT md.worst THEN 1 ELSE anbar END AS anbar,
+       CASE WHEN pl.o = 1 AND NOT md.worst THEN 1.101
+            WHEN md.worst THEN (ARRAY[1.101, 2.101, 3.101, 4.101, 5.101])[1 + ((d - 1) / 8) % 5]
             ELSE (ARRAY[1.101, 1.101, 2.101, 2.101, 2.101, 3.101, 5.101])[1 + zt_gen.pick(d, 32, 7)] END AS noeanbar,
-       CASE WHEN pl.pd IS NOT NULL THEN pl.t WHEN t0 = 105 AND d % 2 = 1 THEN 101 ELSE t0 END AS tarakonesh,
+       CASE WHEN pl.pd IS NOT NULL THEN pl.t WHEN t0 = 105 AND (d % 2 = 1 OR d = b.n1) THEN 101 ELSE t0 END AS tarakonesh,
        1 + (anbar + zt_gen.pick(d, 43, 7)) % 8 AS edanbar,
-       dy.six AS moaserdate,
+       dy.k AS dk, dy.six AS moaserdate,
        CASE WHEN pl.pd IS NOT NULL THEN pl.vaziyat
             WHEN zt_gen.pick(d, 34, 100) < 12
               OR (d > nd.n * 29 / 30 AND zt_gen.pick(d, 35, 2) = 0) THEN 1 ELSE 4 END AS vaziyat,
-       coalesce(pl.touched, false) AS touched
-FROM zt_gen.ndocs nd CROSS JOIN zt_gen.typecount tc CROSS JOIN zt_gen.mode md,
+       coalesce(pl.touched, false) AS touched, coalesce(pl.o = 1 AND NOT md.worst, false) AS deliberate
+FROM zt_gen.ndocs nd CROSS JOIN zt_gen.typecount tc CROSS JOIN zt_gen.blocks b CROSS JOIN zt_gen.mode md,
      generate_series(1, nd.n) d
      LEFT JOIN zt_gen.planned pl ON pl.pd = d.d
      JOIN zt_gen.days dy ON dy.k = zt_gen.docday(d.d),
@@ -352,81 +433,178 @@ SELECT b.d,
        CASE WHEN m.d IS NOT NULL THEN m.noeanbar
             WHEN b.tarakonesh IN (5, 105) THEN b.noeanbar END AS ednoeanbar,
        m.d AS answers,
-       b.moaserdate, b.vaziyat, b.touched
+       b.dk, b.moaserdate, b.vaziyat, b.touched, b.deliberate
 FROM zt_gen.docs0 b
      LEFT JOIN zt_gen.docs0 m ON m.d = b.d - 1 AND b.d % 2 = 1 AND m.tarakonesh = 105;
 ALTER TABLE zt_gen.docs ADD PRIMARY KEY (d);
 DROP TABLE zt_gen.docs0;
 
+-- Rows: receipts carry MeghdareVaredeh, issues MeghdareSadereh; the other quantity is 0 or NULL,
+-- and now and then both are NULL. Most quantities are small (receipts 5-204, issues 1-60, a
+-- half now and then); one row in forty moves thousands with three decimals (issues hundreds),
+-- one receipt row in four hundred millions, and the first row of the anchor year's planned
+-- purchase 9,999,999.999, the most a quantity box is laid out for. Rows of some documents were
+-- touched by a correction. The rows of a receipt that answers a transfer repeat the items of
+-- the transfer's rows with the quantities sent, one row in ten received one less; rows beyond
+-- the transfer's own take its items again, with nothing received. In the worst case every
+-- quantity is 9,999,999.999.
+CREATE TABLE zt_gen.topdoc AS
+SELECT min(pl.pd) AS d FROM zt_gen.planned pl, zt_gen.blocks b WHERE pl.t = 1 AND pl.pd > b.n1;
+CREATE UNLOGGED TABLE zt_gen.rowvals AS
+SELECT x.r, x.d, x.j, x.k, dc.tarakonesh, dc.answers,
+       CASE WHEN dc.deliberate AND x.j = 1 THEN 3 ELSE 1 + zt_gen.pick(r, 51, sc.nkala) END AS kala,
+       zt_gen.pick(r, 56, 100) = 0 AND NOT md.worst AS blank,
+       zt_gen.pick(r, 53, 2) = 0 AS zero,
+       CASE WHEN md.worst THEN 9999999.999
+            WHEN NOT md.short AND x.d = td.d AND x.j = 1 THEN 9999999.999
+            WHEN NOT md.short AND dc.tarakonesh < 100 AND size = 0 THEN 1000000 + zt_gen.pick(r, 61, 8999000) + zt_gen.pick(r, 62, 1000) / 1000.0
+            WHEN NOT md.short AND dc.tarakonesh < 100 AND size <= 10 THEN 1000 + zt_gen.pick(r, 61, 99000) + zt_gen.pick(r, 62, 1000) / 1000.0
+            WHEN NOT md.short AND size <= 10 THEN 100 + zt_gen.pick(r, 61, 9900) + zt_gen.pick(r, 62, 1000) / 1000.0
+            WHEN dc.tarakonesh < 100 THEN (5 + zt_gen.pick(r, 52, 200))::numeric
+                                          + CASE WHEN zt_gen.pick(r, 54, 5) = 0 THEN 0.5 ELSE 0 END
+            ELSE (1 + zt_gen.pick(r, 52, 60))::numeric + CASE WHEN zt_gen.pick(r, 54, 5) = 0 THEN 0.5 ELSE 0 END
+       END AS qty,
+       CASE WHEN dc.touched OR (dc.tarakonesh NOT IN (81, 181) AND zt_gen.pick(x.d, 55, 40) = 0) THEN 1 END AS esvaziyat
+FROM zt_gen.rows x JOIN zt_gen.docs dc ON dc.d = x.d CROSS JOIN zt_gen.scale sc
+     CROSS JOIN zt_gen.mode md CROSS JOIN zt_gen.topdoc td,
+     LATERAL (SELECT zt_gen.pick(r, 60, 400) AS size) sz;
+CREATE INDEX ON zt_gen.rowvals (d, j);
+
+CREATE UNLOGGED TABLE zt_gen.rowq AS
+SELECT v.r, v.d,
+       coalesce(src.kala, v.kala) AS kala,
+       CASE WHEN src.r IS NOT NULL
+              THEN CASE WHEN src.blank THEN NULL
+                        WHEN v.j > src.k AND NOT md.worst THEN 0
+                        WHEN zt_gen.pick(v.r, 59, 10) = 0 AND NOT md.worst THEN greatest(src.qty - 1, 0) ELSE src.qty END
+            WHEN v.blank THEN NULL
+            WHEN v.tarakonesh < 100 THEN v.qty
+            WHEN v.zero THEN 0 END AS varedeh,
+       CASE WHEN src.r IS NOT NULL THEN CASE WHEN v.zero THEN 0 END
+            WHEN v.blank THEN NULL
+            WHEN v.tarakonesh > 100 THEN v.qty
+            WHEN v.zero THEN 0 END AS sadereh,
+       v.esvaziyat
+FROM zt_gen.rowvals v CROSS JOIN zt_gen.mode md
+     LEFT JOIN zt_gen.rowvals src
+       ON v.answers IS NOT NULL AND src.d = v.answers
+      AND src.j = (v.j - 1) % (SELECT s2.k FROM zt_gen.rows s2 WHERE s2.d = v.answers AND s2.j = 1) + 1;
+
+-- Opening receipts: each year starts with a receipt "رسيد موجودي اول دوره" (type 80, final)
+-- per warehouse and type, dated its first day, with one row per item that the year's issues
+-- would otherwise take below zero: the stock they need, rounded up to a whole number (over
+-- final documents alone and over all of them; type 255 moves nothing). So book stock never goes negative, except for the deliberate cases: the items
+-- whose number is 3 modulo 97 (item 3.101 at every scale) get no opening stock, and each year's
+-- planned consumption (the plan's second document, in warehouse 1.101 with type 1.101) issues
+-- item 3.101 in its first row. The worst case
+-- has no opening receipts (its stock runs negative at its largest).
+CREATE UNLOGGED TABLE zt_gen.moves AS
+SELECT q.r, dc.anbar, dc.noeanbar, q.kala, CASE WHEN dc.d <= b.n1 THEN 1 ELSE 2 END AS y,
+       coalesce(q.varedeh, 0) - coalesce(q.sadereh, 0) AS net, dc.vaziyat = 4 AS final
+FROM zt_gen.rowq q JOIN zt_gen.docs dc ON dc.d = q.d CROSS JOIN zt_gen.blocks b
+WHERE dc.tarakonesh <> 255;
+CREATE UNLOGGED TABLE zt_gen.need AS
+SELECT anbar, noeanbar, kala, y,
+       ceil(greatest(0, -least(min(run_all), min(run_final)))) AS deficit,
+       coalesce(sum(net) FILTER (WHERE final), 0) AS sumfinal
+FROM (SELECT m.*, sum(net) OVER w AS run_all, sum(CASE WHEN final THEN net ELSE 0 END) OVER w AS run_final
+      FROM zt_gen.moves m
+      WINDOW w AS (PARTITION BY anbar, noeanbar, kala, y ORDER BY r ROWS UNBOUNDED PRECEDING)) m
+GROUP BY anbar, noeanbar, kala, y;
+CREATE UNLOGGED TABLE zt_gen.openq AS
+SELECT anbar, noeanbar, kala, y, deficit AS qty FROM zt_gen.need;
+DELETE FROM zt_gen.openq WHERE qty <= 0 OR kala % 97 = 3 OR (SELECT worst FROM zt_gen.mode);
+-- The opening documents (od: 1, 2, ... in each year) and rows (oj: 1, 2, ... in each year).
+CREATE UNLOGGED TABLE zt_gen.openrows AS
+SELECT o.*, dense_rank() OVER (PARTITION BY y ORDER BY anbar, noeanbar) AS od,
+       row_number() OVER (PARTITION BY y ORDER BY anbar, noeanbar, kala) AS oj
+FROM zt_gen.openq o;
+-- Keys: the opening documents and rows of a year come before the year's other ones.
+CREATE TABLE zt_gen.shift AS
+SELECT b.n1,
+       (SELECT coalesce(max(r), 0) FROM zt_gen.rows WHERE d <= b.n1) AS r1,
+       coalesce((SELECT max(od) FROM zt_gen.openrows WHERE y = 1), 0) AS m1,
+       coalesce((SELECT max(od) FROM zt_gen.openrows WHERE y = 2), 0) AS m2,
+       coalesce((SELECT max(oj) FROM zt_gen.openrows WHERE y = 1), 0) AS o1,
+       coalesce((SELECT max(oj) FROM zt_gen.openrows WHERE y = 2), 0) AS o2
+FROM zt_gen.blocks b;
+CREATE FUNCTION zt_gen.newdoc(d bigint) RETURNS bigint
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+  SELECT d + s.m1 + CASE WHEN d > s.n1 THEN s.m2 ELSE 0 END FROM zt_gen.shift s
+$$;
+CREATE FUNCTION zt_gen.newrow(r bigint) RETURNS bigint
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+  SELECT r + s.o1 + CASE WHEN r > s.r1 THEN s.o2 ELSE 0 END FROM zt_gen.shift s
+$$;
+
+-- Every document under its final key (sn), the opening receipts among them (d NULL).
+CREATE UNLOGGED TABLE zt_gen.alldocs AS
+SELECT zt_gen.newdoc(d) AS sn, d, anbar, noeanbar, tarakonesh, edanbar, ednoeanbar, answers, dk,
+       moaserdate, vaziyat
+FROM zt_gen.docs
+UNION ALL
+SELECT DISTINCT CASE WHEN o.y = 1 THEN o.od ELSE s.n1 + s.m1 + o.od END, NULL::bigint, o.anbar, o.noeanbar, 80,
+       NULL::integer, NULL::numeric, NULL::bigint, CASE WHEN o.y = 1 THEN 0 ELSE b.nd1 END,
+       zt_gen.sdate(CASE WHEN o.y = 1 THEN 0 ELSE b.nd1 END), 4
+FROM zt_gen.openrows o, zt_gen.shift s, zt_gen.blocks b;
+
 INSERT INTO aSanad (SanadSN, AnbarID, NoeAnbarID, TarakoneshID, TarafeSanadID, EDAnbarID,
                     EDNoeAnbarID, MoaserDate, Shomareh, Shomareh1, Vaziyat, tozih, MarjaSanadID,
                     BarnamehID)
-SELECT d + 0.101,
+SELECT sn + 0.101,
        anbar + 0.101,
        noeanbar,
        tarakonesh,
-       CASE WHEN tarakonesh IN (1, 2, 3, 6, 102, 106, 108, 116)
+       CASE WHEN d IS NULL THEN NULL
+            WHEN tarakonesh IN (1, 2, 3, 6, 102, 106, 108, 116)
               OR (tarakonesh NOT IN (5, 105, 14, 114, 80, 180) AND zt_gen.pick(d, 41, 3) = 0)
             THEN (1 + zt_gen.pick(d, 42, sc.nparty)) + 0.101 END,
        edanbar + 0.101,
        ednoeanbar,
        moaserdate,
-       row_number() OVER (PARTITION BY anbar, noeanbar, tarakonesh < 100 ORDER BY d)::integer,
-       CASE WHEN zt_gen.pick(d, 44, 3) = 0 THEN 7000 + zt_gen.pick(d, 45, 2000) END,
+       row_number() OVER (PARTITION BY anbar, noeanbar, tarakonesh < 100 ORDER BY sn)::integer,
+       CASE WHEN d IS NOT NULL AND zt_gen.pick(d, 44, 3) = 0 THEN 7000 + zt_gen.pick(d, 45, 2000) END,
        vaziyat,
-       CASE zt_gen.pick(d, 46, 4) WHEN 0 THEN NULL WHEN 1 THEN 'بابت درخواست شماره ' || (300 + d % 700)::text
-            WHEN 2 THEN 'تحويل به واحد توليد' ELSE 'طبق فاكتور پيوست' END,
-       CASE WHEN answers IS NOT NULL THEN answers + 0.101
-            WHEN tarakonesh IN (81, 181) AND d > 1 THEN (1 + zt_gen.pick(d, 47, d - 1)) + 0.101 END,
+       CASE WHEN d IS NULL THEN zt_gen.name('موجودي اول دوره سال ' || sp.century || left(moaserdate, 2), 250)
+            WHEN (d = 3 AND NOT md.short) OR md.worst
+              THEN zt_gen.fill('بابت درخواست شماره ' || (300 + d % 700)::text || ' واحد نگهداري و تعميرات، تحويل به سرپرست خط توليد طبق صورت‌جلسه‌ي كميته‌ي فني و با هماهنگي واحد برنامه‌ريزي توليد و كنترل موجودي', 250)
+            WHEN zt_gen.pick(d, 50, 16) = 0 AND NOT md.short
+              THEN 'بابت درخواست شماره ' || (300 + d % 700)::text || ' واحد نگهداري و تعميرات، تحويل به سرپرست خط توليد طبق صورت‌جلسه‌ي كميته‌ي فني'
+            ELSE CASE zt_gen.pick(d, 46, 4) WHEN 0 THEN NULL WHEN 1 THEN 'بابت درخواست شماره ' || (300 + d % 700)::text
+                      WHEN 2 THEN 'تحويل به واحد توليد' ELSE 'طبق فاكتور پيوست' END END,
+       CASE WHEN answers IS NOT NULL THEN zt_gen.newdoc(answers) + 0.101
+            WHEN tarakonesh IN (81, 181) AND d > 1 THEN zt_gen.newdoc(1 + zt_gen.pick(d, 47, d - 1)) + 0.101 END,
        CASE WHEN tarakonesh IN (105, 116) AND zt_gen.pick(d, 48, 2) = 0
             THEN (1 + zt_gen.pick(d, 49, 50)) + 0.101 END
-FROM zt_gen.docs CROSS JOIN zt_gen.scale sc;
-
--- Rows: receipts carry MeghdareVaredeh, issues MeghdareSadereh; the other quantity is 0 or NULL,
--- and now and then both are NULL. Rows of some documents were touched by a correction. The
--- rows of a receipt that answers a transfer repeat the items of the transfer's rows with the
--- quantities sent, one row in ten received one less; rows beyond the transfer's own take its
--- items again, with nothing received.
-CREATE UNLOGGED TABLE zt_gen.rowvals AS
-SELECT x.r, x.d, x.j, x.k, dc.tarakonesh, dc.answers,
-       1 + zt_gen.pick(r, 51, sc.nkala) AS kala,
-       zt_gen.pick(r, 56, 100) = 0 AS blank,
-       zt_gen.pick(r, 53, 2) = 0 AS zero,
-       CASE WHEN dc.tarakonesh < 100 THEN (5 + zt_gen.pick(r, 52, 200))::numeric
-            ELSE (1 + zt_gen.pick(r, 52, 60))::numeric END
-       + CASE WHEN zt_gen.pick(r, 54, 5) = 0 THEN 0.5 ELSE 0 END AS qty,
-       CASE WHEN dc.touched OR (dc.tarakonesh NOT IN (81, 181) AND zt_gen.pick(x.d, 55, 40) = 0) THEN 1 END AS esvaziyat
-FROM zt_gen.rows x JOIN zt_gen.docs dc ON dc.d = x.d CROSS JOIN zt_gen.scale sc;
-CREATE INDEX ON zt_gen.rowvals (d, j);
+FROM zt_gen.alldocs CROSS JOIN zt_gen.scale sc CROSS JOIN zt_gen.span sp CROSS JOIN zt_gen.mode md;
 
 INSERT INTO aRadifeSanad (RadifeSanadSN, SanadID, KalaID, MeghdareVaredeh, MeghdareSadereh, ESVaziyat)
-SELECT v.r + 0.101,
-       v.d + 0.101,
-       coalesce(src.kala, v.kala) + 0.101,
-       CASE WHEN src.r IS NOT NULL
-              THEN CASE WHEN src.blank THEN NULL
-                        WHEN v.j > src.k THEN 0
-                        WHEN zt_gen.pick(v.r, 59, 10) = 0 THEN greatest(src.qty - 1, 0) ELSE src.qty END
-            WHEN v.blank THEN NULL
-            WHEN v.tarakonesh < 100 THEN v.qty
-            WHEN v.zero THEN 0 END,
-       CASE WHEN src.r IS NOT NULL THEN CASE WHEN v.zero THEN 0 END
-            WHEN v.blank THEN NULL
-            WHEN v.tarakonesh > 100 THEN v.qty
-            WHEN v.zero THEN 0 END,
-       v.esvaziyat
-FROM zt_gen.rowvals v
-     LEFT JOIN zt_gen.rowvals src
-       ON v.answers IS NOT NULL AND src.d = v.answers
-      AND src.j = (v.j - 1) % (SELECT s2.k FROM zt_gen.rows s2 WHERE s2.d = v.answers AND s2.j = 1) + 1;
+SELECT zt_gen.newrow(r) + 0.101, zt_gen.newdoc(d) + 0.101, kala + 0.101, varedeh, sadereh, esvaziyat
+FROM zt_gen.rowq
+UNION ALL
+SELECT CASE WHEN o.y = 1 THEN o.oj ELSE s.r1 + s.o1 + o.oj END + 0.101,
+       CASE WHEN o.y = 1 THEN o.od ELSE s.n1 + s.m1 + o.od END + 0.101,
+       o.kala + 0.101, o.qty, 0, NULL
+FROM zt_gen.openrows o, zt_gen.shift s;
 
--- Rial values: one record per row (a few rows have none); unit prices are per item.
+-- Rial values: one record per row (a few rows have none): the quantity times the item's unit
+-- price on the document's day. Most prices are 10 000 - 509 000 rial, one item in 25 costs
+-- 1 - 100 million; prices rise 4 % every two months, so an item has several prices in a year.
+-- The row of 9,999,999.999 is valued at 89,999,999 rial apiece: 899,999,980,000,000, 15 digits
+-- (the most a rial box is laid out for) within the range of the application's currency values
+-- (922,337,203,685,477), and no value is larger. In the worst case every value is
+-- 999,999,999,999,999, past that range.
 INSERT INTO aRialeSanad (RialeSanadSN, RadifeSanadID, GheymateVaredeh, GheymateSadereh)
 SELECT r.RadifeSanadSN, r.RadifeSanadSN,
-       CASE WHEN s.TarakoneshID < 100 THEN round(coalesce(r.MeghdareVaredeh, 0) * p.price) END,
-       CASE WHEN s.TarakoneshID > 100 THEN round(coalesce(r.MeghdareSadereh, 0) * p.price) END
+       CASE WHEN s.TarakoneshID < 100 THEN zt_gen.big(least(round(coalesce(r.MeghdareVaredeh, 0) * p.price), 899999999999999), 999999999999999) END,
+       CASE WHEN s.TarakoneshID > 100 THEN zt_gen.big(least(round(coalesce(r.MeghdareSadereh, 0) * p.price), 899999999999999), 999999999999999) END
 FROM aRadifeSanad r JOIN aSanad s ON s.SanadSN = r.SanadID,
-     LATERAL (SELECT (10000 + 1000 * zt_gen.pick(r.KalaID::bigint, 57, 500))::numeric AS price) p
+     LATERAL (SELECT CASE WHEN coalesce(r.MeghdareVaredeh, r.MeghdareSadereh) = 9999999.999 THEN 89999999::numeric
+                          ELSE round(base * (1 + 0.04 * (dbo.JDayNumber(s.MoaserDate) - sp0.first) / 61), -1) END AS price
+              FROM (SELECT CASE WHEN zt_gen.pick(r.KalaID::bigint, 63, 25) = 0 AND NOT (SELECT short FROM zt_gen.mode)
+                                THEN (1000000 + 10000 * zt_gen.pick(r.KalaID::bigint, 64, 9900))::numeric
+                                ELSE (10000 + 1000 * zt_gen.pick(r.KalaID::bigint, 57, 500))::numeric END AS base) bb,
+                   (SELECT dbo.JDayNumber(six) AS first FROM zt_gen.days WHERE k = 0) sp0) p
 WHERE zt_gen.pick(r.RadifeSanadSN::bigint, 58, 100) <> 0;
 
 -- Financial records of the documents that have a party.
@@ -455,7 +633,9 @@ INSERT INTO preferences (PrefrenceId, PreferenceKey, PrefInt1Value, PrefInt2Valu
   (12, 'SharhEmza', 1, 1, 'تحويل دهنده,تحويل گيرنده,انباردار,مدير انبار'),
   (13, 'SharhEmza', 1, 2, 'نسخه انبار,نسخه حسابداري,نسخه فروشنده'),
   (14, 'SharhEmza', 106, 1, 'تحويل دهنده,امين اموال,انباردار'),
-  (15, 'SharhEmza', 106, 2, 'نسخه انبار,نسخه امين اموال');
+  (15, 'SharhEmza', 106, 2, 'نسخه انبار,نسخه امين اموال'),
+  -- The sample company's name, 60 characters: the name the test hosts sign in with.
+  (16, 'CompanyName', NULL, NULL, CASE WHEN (SELECT short FROM zt_gen.mode) THEN 'شركت نمونه' ELSE zt_gen.fill('شركت توليدي و بازرگاني صنايع فلزي البرزگستر پارس (سهامي خاص)', 60) END);
 
 -- Stock-taking periods: two per warehouse and its main type, statuses 1 to 5 and one unset:
 -- the previous year's end count (Esfand 25) and a count of the anchor's year (Esfand 26, or
@@ -470,8 +650,8 @@ FROM zt_gen.span sp;
 INSERT INTO aAnbarGardani (AnbarGardaniSN, AnbarGardaniCode, Dsc, AnbarID, NoeAnbarID, Date, Vaziyat4)
 SELECT row_number() OVER (ORDER BY a.AnbarSN, c.y) + 0.101,
        (100 * c.y + a.AnbarSN::integer)::text,
-       CASE WHEN substr(c.date, 3, 2) = '12' THEN 'انبار گرداني پايان سال ' ELSE 'انبار گرداني ميان سال ' END
-       || sp.century || left(c.date, 2) || ' - ' || a.Dsc,
+       zt_gen.name(CASE WHEN substr(c.date, 3, 2) = '12' THEN 'انبار گرداني پايان سال ' ELSE 'انبار گرداني ميان سال ' END
+                   || sp.century || left(c.date, 2) || ' - ' || a.Dsc, 100),
        a.AnbarSN,
        CASE WHEN a.AnbarSN::integer % 2 = 0 THEN 2.101 ELSE 1.101 END,
        c.date,
@@ -537,11 +717,11 @@ WHERE zt_gen.pick(c, 76, 2) = 0;
 -- seven), a second unit is the box of 12. The stock unit's barcode is the item code, except for
 -- one product in nine; one product in eleven carries a name of its own.
 INSERT INTO pos.Category (CategoryId, gName)
-SELECT GorooheKalaCode::integer, Dsc FROM aGorooheKala;
+SELECT GorooheKalaCode::integer, zt_gen.name(Dsc, 100) FROM aGorooheKala;
 
 INSERT INTO pos.Product (ProductId, CategoryId, StockUnitId, pName)
 SELECT k.KalaSN, g.GorooheKalaCode::integer, k.VahedeSanjeshID,
-       CASE WHEN k.KalaSN::integer % 11 = 0 THEN k.Dsc || ' (فروشگاهي)' ELSE k.Dsc END
+       zt_gen.name(CASE WHEN k.KalaSN::integer % 11 = 0 THEN k.Dsc || ' (فروشگاهي)' ELSE k.Dsc END, 150)
 FROM aKala k JOIN aGorooheKala g ON g.GorooheKalaSN = k.GorooheKalaID
 WHERE k.KalaSN::integer % 2 = 0;
 
@@ -556,7 +736,9 @@ FROM pos.Product p JOIN aKala k ON k.KalaSN = p.ProductId;
 
 INSERT INTO pos.store (Storeid, AnbarId, StoreName) VALUES
   (1, 5.101, 'فروشگاه مركزي - شعبه يك'), (2, 5.101, 'فروشگاه مركزي - شعبه دو'),
-  (3, 6.101, 'فروشگاه شمال'), (4, 3.101, 'فروشگاه كارخانه');
+  (3, 6.101, zt_gen.real(zt_gen.fill('فروشگاه شمال - شعبه‌ي بلوار ساحلي نوشهر، جنب پارك ساحلي، مجتمع تجاري نگين شمال، طبقه‌ي همكف', 100), 'فروشگاه شمال')),
+  (4, 3.101, 'فروشگاه كارخانه');
+UPDATE pos.store SET StoreName = zt_gen.name(StoreName, 100);
 
 CREATE TABLE zt_gen.nproduct AS SELECT count(*)::integer AS n FROM pos.Product;
 CREATE TABLE zt_gen.products AS
@@ -615,35 +797,6 @@ SELECT a, 1 + zt_gen.pick(a, 101, 4),
        (SELECT id FROM zt_gen.products WHERE products.i = zt_gen.pick(a, 102, np.n)),
        zt_gen.sdate(zt_gen.pick(a, 103, sp.nd)), 10 + zt_gen.pick(a, 104, 90)
 FROM zt_gen.nproduct np, zt_gen.span sp, generate_series(1, 30) a;
-
--- The worst case: every name filled out to its column's width, every description written,
--- every quantity of a row 9,999,999.999 and every rial value 999,999,999,999,999 (the largest
--- the boxes of a row are laid out for).
-DO $$
-BEGIN
-  IF (SELECT worst FROM zt_gen.mode) THEN
-    UPDATE aAnbar SET Dsc = zt_gen.fill(Dsc, 100);
-    UPDATE aNoeAnbar SET Dsc = zt_gen.fill(Dsc, 100);
-    UPDATE aGorooheKala SET Dsc = zt_gen.fill(Dsc, 100);
-    UPDATE aVahedeSanjesh SET Dsc = zt_gen.fill(Dsc, 50);
-    UPDATE aNoeKala SET Dsc = zt_gen.fill(Dsc, 100);
-    UPDATE aKala SET Dsc = zt_gen.fill(Dsc, 150);
-    UPDATE aTarakonesh SET Dsc = zt_gen.fill(Dsc, 100);
-    UPDATE aTarafeSanad SET Dsc = zt_gen.fill(Dsc, 150);
-    UPDATE aAnbarGardani SET Dsc = zt_gen.fill(Dsc, 100);
-    UPDATE aSanad SET tozih = zt_gen.fill(coalesce(tozih, 'طبق فاكتور پيوست'), 250);
-    UPDATE pos.Product SET pName = zt_gen.fill(pName, 150);
-    UPDATE pos.Category SET gName = zt_gen.fill(gName, 100);
-    UPDATE pos.store SET StoreName = zt_gen.fill(StoreName, 100);
-    UPDATE aRadifeSanad r
-    SET MeghdareVaredeh = CASE WHEN s.TarakoneshID < 100 THEN 9999999.999 ELSE r.MeghdareVaredeh END,
-        MeghdareSadereh = CASE WHEN s.TarakoneshID > 100 THEN 9999999.999 ELSE r.MeghdareSadereh END
-    FROM aSanad s WHERE s.SanadSN = r.SanadID;
-    UPDATE aRialeSanad
-    SET GheymateVaredeh = CASE WHEN GheymateVaredeh IS NOT NULL THEN 999999999999999 END,
-        GheymateSadereh = CASE WHEN GheymateSadereh IS NOT NULL THEN 999999999999999 END;
-  END IF;
-END $$;
 
 DROP SCHEMA zt_gen CASCADE;
 SET session_replication_role = DEFAULT;

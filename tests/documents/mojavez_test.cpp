@@ -3,6 +3,7 @@
 
 #include "documents/mojavez_layout.h"
 #include "tests/documents/forms_support.h"
+#include "tests/support/testdb.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST_F(PermitTest, WarehousePermitsNumberTheirRowsFromOneAndStampOnlyTheCancelle
     EXPECT_TRUE(all.contains(QStringLiteral("ST-FO-19-01")));
     EXPECT_TRUE(all.contains(QStringLiteral("مجوز خروج كالا از انبار")));
     EXPECT_TRUE(all.contains(QStringLiteral("شماره حواله")));
-    EXPECT_TRUE(all.contains(QStringLiteral("شركت نمونه")));
+    EXPECT_TRUE(all.contains(test::sampleCompanyName()));
     EXPECT_EQ(all.count(QStringLiteral("نگهباني")), 3); // each permit closes with its signatures
     EXPECT_FALSE(all.contains(QStringLiteral("مدير انبار"))); // no reporter, no page number
 
@@ -128,7 +129,7 @@ TEST_F(PermitTest, PermitsListHeadingCarriesTheCompanyAndPrintsOnA4)
 {
     auto* list = new documents::Rpt_MojavezPrint;
     list->load();
-    EXPECT_EQ(list->ctl(u"lblReportDate").caption, QStringLiteral("گزارش مجوزها \r\n شركت شركت نمونه"));
+    EXPECT_EQ(list->ctl(u"lblReportDate").caption, QStringLiteral("گزارش مجوزها \r\n شركت ") + test::sampleCompanyName());
     EXPECT_TRUE(list->ctl(u"lblDateTime").caption.contains(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d - \\d\\d:\\d\\d$"))))
         << list->ctl(u"lblDateTime").caption.toStdString();
     EXPECT_EQ(list->ctl(u"lblReporter").caption, QStringLiteral("مدير انبار"));

@@ -14,6 +14,7 @@
 #include "tests/documents/support.h"
 #include "tests/ledger/ledger_support.h"
 #include "tests/support/fit_check.h"
+#include "tests/support/testdb.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,7 +53,7 @@ protected:
     static void setUser(qint32 user)
     {
         Host::instance().reportManager->call(QStringLiteral("SetUserID"),
-                                             {user, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()});
+                                             {user, true, QStringLiteral("1"), test::sampleCompanyName(), QString()});
     }
     frmKardexNew& open()
     {

@@ -2,6 +2,7 @@
 
 #include "platform/com/variant.h"
 #include "tests/documents/support.h"
+#include "tests/support/testdb.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -64,7 +65,7 @@ QVariantList kardexRow(const QString& anbarnoeanbar, const QString& kalaCode, do
 void SetLedgerUser(qint32 user)
 {
     Host::instance().reportManager->call(QStringLiteral("SetUserID"),
-                                         {user, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()});
+                                         {user, true, QStringLiteral("1"), test::sampleCompanyName(), QString()});
 }
 
 void GetReportByKey(const QString& key)

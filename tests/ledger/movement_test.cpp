@@ -15,22 +15,28 @@ using namespace zt::test;
 namespace {
 
 // Mismatches between the functions and the direct sums, over every warehouse, type and item
-// on three dates and both statuses.
+// on three dates and both statuses (the sums taken in one pass over the rows, so that the check
+// stays quick at the small scale).
 const char* const kMismatches = R"(
-SELECT count(*) FROM (
-  SELECT a.AnbarSN, n.NoeAnbarSN, k.KalaSN, d.d, v.v,
-   (SELECT sum(coalesce(r.MeghdareVaredeh, 0)) - sum(coalesce(r.MeghdareSadereh, 0))
-    FROM dbo.aRadifeSanad r JOIN dbo.aSanad s ON s.SanadSN = r.SanadID
-    WHERE s.AnbarID = a.AnbarSN AND s.NoeAnbarID = n.NoeAnbarSN AND r.KalaID = k.KalaSN
-      AND s.MoaserDate >= left(d.d, 2) || '0101' AND s.MoaserDate < d.d AND s.TarakoneshID <> 255
-      AND (CASE WHEN v.v = 4 THEN s.Vaziyat = 4 ELSE s.Vaziyat IN (1, 4) END)) q,
-   (SELECT sum(CASE WHEN s.TarakoneshID < 100 THEN coalesce(x.GheymateVaredeh, 0) ELSE -coalesce(x.GheymateSadereh, 0) END)
-    FROM dbo.aRadifeSanad r JOIN dbo.aSanad s ON s.SanadSN = r.SanadID JOIN dbo.aRialeSanad x ON x.RadifeSanadID = r.RadifeSanadSN
-    WHERE s.AnbarID = a.AnbarSN AND s.NoeAnbarID = n.NoeAnbarSN AND r.KalaID = k.KalaSN
-      AND s.MoaserDate >= left(d.d, 2) || '0101' AND s.MoaserDate < d.d AND s.TarakoneshID <> 255
-      AND (CASE WHEN v.v = 4 THEN s.Vaziyat = 4 ELSE s.Vaziyat IN (1, 4) END)) rl
+WITH c AS (
+  SELECT a.AnbarSN, n.NoeAnbarSN, k.KalaSN, d.d, v.v
   FROM dbo.aAnbar a, dbo.aNoeAnbar n, dbo.aKala k,
-       (VALUES ('030601'), ('031229'), ('021001')) d(d), (VALUES (1), (4)) v(v)) t
+       (VALUES ('030601'), ('031229'), ('021001')) d(d), (VALUES (1), (4)) v(v)),
+m AS (
+  SELECT s.AnbarID, s.NoeAnbarID, r.KalaID, s.MoaserDate, s.Vaziyat,
+         coalesce(r.MeghdareVaredeh, 0) - coalesce(r.MeghdareSadereh, 0) AS net,
+         (SELECT sum(CASE WHEN s.TarakoneshID < 100 THEN coalesce(x.GheymateVaredeh, 0) ELSE -coalesce(x.GheymateSadereh, 0) END)
+          FROM dbo.aRialeSanad x WHERE x.RadifeSanadID = r.RadifeSanadSN) AS rial
+  FROM dbo.aRadifeSanad r JOIN dbo.aSanad s ON s.SanadSN = r.SanadID
+  WHERE s.TarakoneshID <> 255),
+t AS (
+  SELECT c.AnbarSN, c.NoeAnbarSN, c.KalaSN, c.d, c.v, sum(m.net) AS q, sum(m.rial) AS rl
+  FROM c LEFT JOIN m
+    ON m.AnbarID = c.AnbarSN AND m.NoeAnbarID = c.NoeAnbarSN AND m.KalaID = c.KalaSN
+   AND m.MoaserDate >= left(c.d, 2) || '0101' AND m.MoaserDate < c.d
+   AND (CASE WHEN c.v = 4 THEN m.Vaziyat = 4 ELSE m.Vaziyat IN (1, 4) END)
+  GROUP BY c.AnbarSN, c.NoeAnbarSN, c.KalaSN, c.d, c.v)
+SELECT count(*) FROM t
 WHERE q IS DISTINCT FROM dbo.fnc_Kala_SumBefore(AnbarSN, NoeAnbarSN, KalaSN, d, v)
    OR rl IS DISTINCT FROM dbo.fnc_Kala_SumBeforeRiali(AnbarSN, NoeAnbarSN, KalaSN, d, v))";
 

@@ -16,7 +16,7 @@ namespace zt::test::review {
 void setUser(qint32 user)
 {
     Host::instance().reportManager->call(QStringLiteral("SetUserID"),
-                                         {user, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()});
+                                         {user, true, QStringLiteral("1"), test::sampleCompanyName(), QString()});
 }
 
 QStringList column(const QString& sql)

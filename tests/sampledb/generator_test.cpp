@@ -190,6 +190,7 @@ TEST(GeneratorAnchors, SameAnchorSameData)
     const QStringList b = {QStringLiteral("--scale"), QStringLiteral("test"), QStringLiteral("--anchor"),
                            QStringLiteral("14021105")};
     QList<Digest> digests;
+    QList<QPair<int, int>> sizes; // the scale's rows and documents (the opening receipts follow the stock)
     for (const auto& [name, args] : {std::pair{QStringLiteral("zentrove_gen_same_a"), a},
                                      std::pair{QStringLiteral("zentrove_gen_same_b"), a},
                                      std::pair{QStringLiteral("zentrove_gen_other"), b}}) {
@@ -200,13 +201,14 @@ TEST(GeneratorAnchors, SameAnchorSameData)
         if (name.endsWith(QLatin1String("other"))) {
             EXPECT_EQ(one(*conn, QStringLiteral("SELECT MAX(MoaserDate) FROM aSanad")), QStringLiteral("021105"));
         }
+        sizes.append({scaleRows(*conn), scaleDocuments(*conn)});
         conn->close();
     }
     EXPECT_EQ(digests[0], digests[1]);
     for (const char* table : {"dbo.akala", "dbo.atarafesanad", "dbo.aanbar", "dbo.atarakonesh", "dbo.auseranbar"})
         EXPECT_EQ(digests[0].value(QLatin1String(table)), digests[2].value(QLatin1String(table))) << table;
-    for (const char* table : {"dbo.aradifesanad", "dbo.asanad"})
-        EXPECT_EQ(digests[0].value(QLatin1String(table)).first, digests[2].value(QLatin1String(table)).first) << table;
+    EXPECT_EQ(sizes[0], sizes[2]);
+    EXPECT_EQ(sizes[0].first, 600);
     EXPECT_NE(digests[0].value(QStringLiteral("dbo.asanad")), digests[2].value(QStringLiteral("dbo.asanad")));
 }
 
@@ -254,5 +256,5 @@ TEST(GeneratorAnchors, BadAnchorsAreRefused)
     }
     auto conn = openDatabase(name);
     EXPECT_EQ(one(*conn, QStringLiteral("SELECT MAX(MoaserDate) FROM aSanad")), QStringLiteral("051006"));
-    EXPECT_EQ(count(*conn, QStringLiteral("SELECT COUNT(*) FROM aRadifeSanad")), 600);
+    EXPECT_EQ(scaleRows(*conn), 600);
 }

@@ -70,6 +70,23 @@ QList<QStringList> nativeRows(db::Connection& c, const QString& sql)
     return texts(dynamic_cast<db::pg::PgConnection&>(c).executeNative(sql));
 }
 
+QString openingReceipt()
+{
+    return QStringLiteral("(s.TarakoneshID = 80 AND COALESCE(s.tozih, '') LIKE 'موجودي اول دوره سال %')");
+}
+
+int scaleDocuments(db::Connection& c)
+{
+    return nativeRows(c, QStringLiteral("SELECT COUNT(*) FROM aSanad s WHERE NOT %1").arg(openingReceipt())).value(0).value(0).toInt();
+}
+
+int scaleRows(db::Connection& c)
+{
+    return nativeRows(c, QStringLiteral("SELECT COUNT(*) FROM aRadifeSanad r JOIN aSanad s ON s.SanadSN = r.SanadID WHERE NOT %1")
+                             .arg(openingReceipt()))
+        .value(0).value(0).toInt();
+}
+
 Digest digest(db::Connection& c)
 {
     Digest out;

@@ -44,6 +44,14 @@ QList<QStringList> nativeRows(db::Connection& c, const QString& sql);
 using Digest = QMap<QString, QPair<int, QByteArray>>;
 Digest digest(db::Connection& c);
 
+// The opening receipts that start each year (type 80, described "موجودي اول دوره سال …"), as a
+// condition on the document `s`; they come on top of the scale's rows.
+QString openingReceipt();
+
+// The scale's own documents and rows: all but the opening receipts'.
+int scaleDocuments(db::Connection& c);
+int scaleRows(db::Connection& c);
+
 // Every foreign key of the generated rows points at a row (the loader skips the checks).
 void expectReferencesResolve(db::Connection& c);
 

@@ -44,17 +44,18 @@ TEST_F(SampleDb, DataIsDeterministic)
     QList<Digest> digests;
     for (const QString& repeat : {QStringLiteral("zentrove_test_repeat_a"), QStringLiteral("zentrove_test_repeat_b")}) {
         QString out;
-        ASSERT_EQ(createDatabase(repeat, {QStringLiteral("--scale"), QStringLiteral("test"), QStringLiteral("--anchor"),
-                                          testAnchor()}, &out), 0) << out.toStdString();
+        const QString names = qEnvironmentVariableIsEmpty("ZT_PGNAMES") ? QStringLiteral("real") : qEnvironmentVariable("ZT_PGNAMES");
+        ASSERT_EQ(createDatabase(repeat, {QStringLiteral("--scale"), QStringLiteral("test"), QStringLiteral("--names"), names,
+                                          QStringLiteral("--anchor"), testAnchor()}, &out), 0) << out.toStdString();
         auto conn = openDatabase(repeat);
         digests.append(digest(*conn));
+        EXPECT_EQ(scaleRows(*conn), 600) << "the scale's rows, besides the opening receipts'";
         conn->close();
     }
     EXPECT_EQ(digests[0], digests[1]);
     const auto mine = digest(c());
     for (const char* table : {"dbo.aradifesanad", "dbo.asanad", "dbo.akala", "dbo.arialesanad", "pos.invoiced"})
         EXPECT_EQ(mine.value(QLatin1String(table)).first, digests[0].value(QLatin1String(table)).first) << table;
-    EXPECT_EQ(digests[0].value(QStringLiteral("dbo.aradifesanad")).first, 600);
 }
 
 // Keys are exact decimals with a fractional part, written back as plain decimal text.

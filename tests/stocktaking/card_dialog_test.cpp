@@ -249,9 +249,9 @@ TEST_F(CardDialog, AUserWithoutWarehousesIsToldAtLoadingAndCannotPrint)
 {
     d->unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    host().reportManager->call(QStringLiteral("SetUserID"), {4, true, QStringLiteral("4"), QStringLiteral("شركت نمونه"), QString()});
+    host().reportManager->call(QStringLiteral("SetUserID"), {4, true, QStringLiteral("4"), test::sampleCompanyName(), QString()});
     struct Restore {
-        ~Restore() { host().reportManager->call(QStringLiteral("SetUserID"), {1, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()}); }
+        ~Restore() { host().reportManager->call(QStringLiteral("SetUserID"), {1, true, QStringLiteral("1"), test::sampleCompanyName(), QString()}); }
     } restore;
     box->clear();
     getReport(QStringLiteral("RptKartShenasaee"));

@@ -8,6 +8,7 @@
 #include "stocktaking/stocktaking_common.h"
 #include "core/form_services.h"
 #include "tests/stocktaking/support.h"
+#include "tests/support/testdb.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ TEST_F(NamedLayouts, StartListPrintsThePeriodHeaderOnEveryPageAndEveryTag)
     EXPECT_TRUE(all.contains(QStringLiteral("03/12/26"))) << joined(all).toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("پايان انبار گرداني")));
     EXPECT_TRUE(all.contains(QStringLiteral("گزارش شروع انبارگرداني")));
-    EXPECT_TRUE(all.contains(QStringLiteral("شركت نمونه")));
+    EXPECT_TRUE(all.contains(test::sampleCompanyName()));
     EXPECT_TRUE(all.contains(QStringLiteral("مدير انبار")));
     EXPECT_EQ(all.count(QStringLiteral("شماره تگ")), int(doc.pages.size())) << "headings on every page";
 }
@@ -214,7 +215,7 @@ TEST_F(NamedLayouts, CountTagsSheetsYearWarehouseAndAFreshSecondPrint)
     for (int p = 0; p < sheets; ++p) {
         const QStringList t = pageTexts(doc, p);
         // Every one of the twelve tags, empty slots included, carries the furniture.
-        EXPECT_EQ(t.count(QStringLiteral("شركت نمونه")), 12) << p;
+        EXPECT_EQ(t.count(test::sampleCompanyName()), 12) << p;
         EXPECT_EQ(t.count(anbar), 12) << p;
         EXPECT_EQ(t.count(year), 12) << p;
         EXPECT_EQ(t.count(QStringLiteral("نوع من")), 12) << p;
@@ -261,7 +262,7 @@ TEST_F(NamedLayouts, A4TagsPrintEachRowsOwnColumns)
     const int items = scalar(QStringLiteral("select count(*) from aBargShomaresh where AnbarGardaniID = 5.101 and ShomarehBarg >= 4")).toInt();
     EXPECT_EQ(int(doc.pages.size()), (items + 2) / 3);
     const QStringList t = pageTexts(doc, 0);
-    EXPECT_EQ(t.count(QStringLiteral("شركت نمونه")), 9);
+    EXPECT_EQ(t.count(test::sampleCompanyName()), 9);
     EXPECT_EQ(t.count(QStringLiteral("نوع من")), 0); // the caller's texts are not printed
     const QString type = scalar(QStringLiteral(
         "select n.Dsc from aAnbarGardani g join aNoeAnbar n on n.NoeAnbarSN = g.NoeAnbarID where g.AnbarGardaniSN = 5.101")).toString();

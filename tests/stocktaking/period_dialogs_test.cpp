@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace zt;
 using namespace zt::test::st;
 using zt::test::ProcedureCall;
@@ -109,14 +111,19 @@ TEST_F(PeriodDialogs, FilterOptionsPassTheirModeAndThePrintShowsThePeriod)
         EXPECT_NE(rows, previousRows);
         previousRows = rows;
         const QString name = scalar(QStringLiteral("select Dsc from aAnbarGardani where AnbarGardaniSN = 2.101")).toString();
-        // The dialog's texts stand on every page although the procedure has no such column.
+        // The dialog's texts stand on every page although the procedure has no such column; the
+        // column headings on every page that holds rows (the signatures may end the report on a
+        // page of their own when the rows fill the one before).
+        const QStringList codes = column(QStringLiteral("select kalacode from dbo.AnbarGardani_Rows('2.101', '%1')").arg(c.mode));
         for (int p = 0; p < int(layout.pages().pages.size()); ++p) {
             const QStringList t = pageTexts(layout.pages(), p);
             EXPECT_TRUE(t.contains(name)) << p;
             EXPECT_TRUE(t.contains(QStringLiteral("03/12/26"))) << p;
             EXPECT_TRUE(t.contains(QStringLiteral("پايان انبار گرداني"))) << p;
             EXPECT_TRUE(t.contains(QStringLiteral("حسابرس"))) << p;
-            EXPECT_TRUE(t.contains(QStringLiteral("شماره تگ"))) << p;
+            const bool rowsHere = std::any_of(codes.begin(), codes.end(), [&](const QString& k) { return t.contains(k); });
+            EXPECT_TRUE(!rowsHere || t.contains(QStringLiteral("شماره تگ"))) << p;
+            EXPECT_TRUE(rowsHere || p + 1 == int(layout.pages().pages.size())) << "a page without rows ends the report: " << p;
         }
         EXPECT_TRUE(all.contains(QStringLiteral("گزارش شمارش انبار گرداني با موجودي")));
         EXPECT_TRUE(all.contains(QStringLiteral("مدير انبار")));

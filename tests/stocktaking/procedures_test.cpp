@@ -71,11 +71,14 @@ TEST(StocktakingProcedures, EveryReportTypeAndModeReturnsRows)
     EXPECT_EQ(count(QStringLiteral("select * from spr_ListKala_New(NULL, NULL, NULL, NULL, NULL)")),
               scalar(QStringLiteral("select count(*) from aKala")).toInt());
     EXPECT_GT(count(QStringLiteral("select * from spr_ListKala_New(NULL, NULL, NULL, NULL, ' 1.101 , 2.101')")), 0);
-    // Each parameter has items below and above some percentage of it.
+    // Each parameter has items below and above some percentage of it (below the largest the
+    // dialog takes, 32767 %: with the opening receipts every item of the small scale has stock).
     for (const char* flags : {"1, 0, 0, 0", "0, 1, 0, 0", "0, 0, 1, 0", "0, 0, 0, 1"})
         for (const char* mode : {"Kamtar", "Bishtar"}) {
-            const QString pct = QString::fromLatin1(mode) == QLatin1String("Bishtar") && QString::fromLatin1(flags) == QLatin1String("0, 0, 1, 0")
-                                    ? QStringLiteral("5") : QStringLiteral("100");
+            const bool below = QString::fromLatin1(mode) == QLatin1String("Kamtar");
+            const QString pct = !below && QString::fromLatin1(flags) == QLatin1String("0, 0, 1, 0") ? QStringLiteral("5")
+                                : below && qEnvironmentVariable("ZT_PGSCALE") == QLatin1String("small") ? QStringLiteral("32767")
+                                                                                                           : QStringLiteral("100");
             EXPECT_GT(count(QStringLiteral("select * from spr_ParameterSefaresh('031229', ' 1.101 , 3.101', ' 1.101 , 2.101 , 3.101 , 5.101', "
                                            "' 1 , 2 , 3 , 4 , 5', '%1', %2, %3, 0)").arg(QString::fromLatin1(mode), QString::fromLatin1(flags), pct)), 0)
                 << flags << " " << mode;

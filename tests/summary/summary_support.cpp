@@ -5,6 +5,7 @@
 #include "platform/com/variant.h"
 #include "summary/rpt_sarjam_mojodi.h"
 #include "summary/sarjam_layouts.h"
+#include "tests/support/testdb.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -31,7 +32,7 @@ void SummaryTest::TearDown()
 void SummaryTest::setUser(qint32 user)
 {
     Host::instance().reportManager->call(QStringLiteral("SetUserID"),
-                                         {user, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()});
+                                         {user, true, QStringLiteral("1"), test::sampleCompanyName(), QString()});
 }
 
 summary::ffRsarjam& SummaryTest::open()

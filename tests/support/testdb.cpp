@@ -42,4 +42,16 @@ std::unique_ptr<db::Connection> openTestDatabase()
     return c;
 }
 
+QString sampleCompanyName()
+{
+    static const QString name = [] {
+        auto c = openTestDatabase();
+        db::Recordset rs = c->execute(QStringLiteral("SELECT PrefVarCharValue FROM preferences WHERE PreferenceKey = 'CompanyName'"));
+        if (rs.isEOF())
+            throw std::runtime_error("the test database has no preference CompanyName");
+        return rs.value(0).toString();
+    }();
+    return name;
+}
+
 } // namespace zt::test

@@ -15,4 +15,8 @@ db::ConnectionParams testDatabaseParams();
 // An open connection to the test database (PostgreSQL engine).
 std::unique_ptr<db::Connection> openTestDatabase();
 
+// The sample company's name (the preference "CompanyName" of the test database, 60
+// characters): the name the test hosts sign in with.
+QString sampleCompanyName();
+
 } // namespace zt::test

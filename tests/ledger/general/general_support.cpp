@@ -33,6 +33,13 @@ QString scale()
     return s.isEmpty() ? QStringLiteral("test") : s;
 }
 
+// The names the run's databases are built with (ZT_PGNAMES: "short" or "real").
+QString names()
+{
+    const QString n = qEnvironmentVariable("ZT_PGNAMES");
+    return n.isEmpty() ? QStringLiteral("real") : n;
+}
+
 // A database of its own at that scale, so that both runs can share the cluster.
 const QString kDatabase = QStringLiteral("zentrove_ledger_general_") + scale();
 
@@ -53,7 +60,7 @@ void makeDatabase()
     p.start(QStringLiteral("bash"),
             {qEnvironmentVariable("ZT_SOURCE_DIR") + QStringLiteral("/sampledb/cluster"), QStringLiteral("create"),
              QStringLiteral("--dir"), dir, QStringLiteral("--port"), qEnvironmentVariable("ZT_PGPORT"), QStringLiteral("--db"),
-             kDatabase, QStringLiteral("--scale"), scale(), QStringLiteral("--anchor"),
+             kDatabase, QStringLiteral("--scale"), scale(), QStringLiteral("--names"), names(), QStringLiteral("--anchor"),
              qEnvironmentVariable("ZT_PGANCHOR")});
     if (!p.waitForFinished(300000) || p.exitCode() != 0)
         throw std::runtime_error("cannot create the ledger database: " + p.readAll().toStdString());

@@ -50,7 +50,7 @@ com::ObjectPtr startReportManager(const HostObjects& host, com::Currency anbarSN
     com::ObjectPtr rm = com::Registry::create(QStringLiteral("Zentrove.CReportMan"));
     rm->putRef(QStringLiteral("Template"), com::toVariant(host.system));
     rm->call(QStringLiteral("DefineConnection"), {com::toVariant(host.connection)});
-    rm->call(QStringLiteral("SetUserID"), {1, true, QStringLiteral("1"), QStringLiteral("شركت نمونه"), QString()});
+    rm->call(QStringLiteral("SetUserID"), {1, true, QStringLiteral("1"), test::sampleCompanyName(), QString()});
     rm->call(QStringLiteral("InitBaseData"), {com::int16(1403), com::currency(anbarSN)});
     rm->put(QStringLiteral("rpUserName"), QStringLiteral("مدير انبار"));
     return rm;
