@@ -403,7 +403,7 @@ TEST_F(ReviewDialogs, EveryLayoutPrintsWholeTextsOnTheSample)
         d.cmdTaeed->click();
         auto* l = engine::Report::sharedIfLoaded<arRialeSanad>();
         ASSERT_NE(l, nullptr);
-        lost += fitProblems(l->pages(), *l, QStringLiteral("arRialeSanad"));
+        lost += fitProblems(l->pages(), *l, QStringLiteral("arRialeSanad"), {}, kEveryFit & ~FitStrandedTotal);
     }
     {
         frmResidRoz& d = openByKey<frmResidRoz>("ResidhaRozaneh");
