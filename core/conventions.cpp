@@ -8,6 +8,7 @@
 #include "platform/engine/report.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 
 namespace zt::core {
 
@@ -88,19 +89,38 @@ QString LeadingNumberText(const QString& bound)
     return number == QLatin1String("0") ? number : sign + number;
 }
 
-void LinkRangeCombos(controls::DataCombo* from, controls::DataCombo* to)
+void LinkRangeCombos(controls::DataCombo* from, controls::DataCombo* to, std::function<void()> refreshTo)
 {
     if (!from || !to)
         return;
-    QObject::connect(from, &controls::DataCombo::lostFocus, to, [from, to] {
+    QObject::connect(from, &controls::DataCombo::lostFocus, to, [from, to, refreshTo] {
         if (from->Text().trimmed().isEmpty() || !to->Text().trimmed().isEmpty())
             return;
-        const int row = from->matchedRow();
-        if (row >= 0)
-            to->setBoundText(from->entries().at(row).bound);
-        if (!to->MatchedWithList())
-            to->setText(from->Text());
+        CopyRangeEntry(from, to, refreshTo);
     });
+}
+
+bool CopyRangeEntry(const controls::DataCombo* from, controls::DataCombo* to, const std::function<void()>& refreshTo)
+{
+    if (!from || !to)
+        return false;
+    const int row = from->matchedRow();
+    if (row < 0)
+        return false;
+    const QString bound = from->entries().at(row).bound;
+    auto listed = [&] {
+        for (const controls::DataCombo::Entry& e : to->entries())
+            if (controls::sameKeyText(e.bound, bound))
+                return true;
+        return false;
+    };
+    // A to-list narrowed for an earlier choice of groups is first bound again as it stands now.
+    if (!listed() && refreshTo)
+        refreshTo();
+    if (!listed())
+        return false;
+    to->setBoundText(bound);
+    return to->MatchedWithList();
 }
 
 QString GroupRowCounter::next()
@@ -131,6 +151,18 @@ void PageByPlatform(engine::PageSettings& page, int standardPaper)
 }
 
 void PageByPlatform(engine::Report& rpt, int standardPaper) { PageByPlatform(rpt.page(), standardPaper); }
+
+QString TolerantListOrder(const QString& listSql)
+{
+    static const QRegularExpression order(
+        QStringLiteral("ORDER\\s+BY\\s+Convert\\s*\\(\\s*(?:bigint|int|decimal|numeric)\\s*,\\s*([A-Za-z_][A-Za-z0-9_.]*)\\s*\\)\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = order.match(listSql);
+    if (!m.hasMatch())
+        return {};
+    const QString column = m.captured(1);
+    return listSql.left(m.capturedStart(0)) + QStringLiteral("ORDER BY Len(LTrim(RTrim(%1))), LTrim(RTrim(%1))").arg(column);
+}
 
 QString VersionLabelText() { return frame_text::VersionCaption + GetAppVersion(); }
 

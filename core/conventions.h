@@ -11,7 +11,10 @@
 //        gives " 1.101 , 2.101"; no key gives "".
 //   LeadingNumberText   a combo's bound value as it enters a query "as a number": its leading
 //        numeric part as plain number text, "0" when it has none ("0012ab" -> "12").
-//   LinkRangeCombos   a from-combo left with a value gives it to its empty to-combo.
+//   LinkRangeCombos   a from-combo left showing a listed entry gives that entry to its empty
+//        to-combo, when the to-list holds it - after refreshTo (the to-combo's own binding for
+//        the choices as they are now) when it did not. Nothing else is copied: a to-combo
+//        never shows an item it would not send. CopyRangeEntry is the copy itself.
 //   GroupRowCounter   the per-group row number: next() in Detail_Format, reset() in
 //        GroupFooter1_AfterPrint. It counts in 32 bits: a group of any size prints every row
 //        (a 16-bit counter stopped the whole print at line 32768).
@@ -22,6 +25,12 @@
 //   PageByPlatform   GetOSPlatform() 1: paper 256 of 20400 x 15874 twips; otherwise the standard
 //        paper code the layout names (8, A3, by default). Tests reach both branches with
 //        ScopedOSPlatform (form_services.h).
+//   TolerantListOrder   a list query ending in "ORDER BY Convert(bigint, col)" (int, decimal,
+//        numeric) with the order of digits kept but no conversion: "ORDER BY
+//        Len(LTrim(RTrim(col))), LTrim(RTrim(col))"; "" for any other text. A list whose
+//        master data holds a code that is not digits fails the server's conversion (SQL
+//        Server and PostgreSQL alike); the frame then loads it again in this order, so the
+//        dialog opens and shows the odd code as it is.
 //   VersionLabelText / SetVersionLabel   "نسخه گزارش :   " followed by GetAppVersion().
 
 #include "platform/com/currency.h"
@@ -30,6 +39,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QLabel;
 
@@ -58,7 +69,9 @@ QString KeyListText(const QList<com::Currency>& keys); // each key as its plain 
 
 QString LeadingNumberText(const QString& bound);
 
-void LinkRangeCombos(controls::DataCombo* from, controls::DataCombo* to);
+void LinkRangeCombos(controls::DataCombo* from, controls::DataCombo* to, std::function<void()> refreshTo = {});
+// True when the to-combo now shows the from-combo's entry.
+bool CopyRangeEntry(const controls::DataCombo* from, controls::DataCombo* to, const std::function<void()>& refreshTo = {});
 
 class GroupRowCounter {
 public:
@@ -79,6 +92,8 @@ inline constexpr double PlatformPaperHeight = 15874; // twips
 inline constexpr int A3PaperCode = 8;
 void PageByPlatform(engine::PageSettings& page, int standardPaper = A3PaperCode);
 void PageByPlatform(engine::Report& rpt, int standardPaper = A3PaperCode);
+
+QString TolerantListOrder(const QString& listSql);
 
 QString VersionLabelText();
 void SetVersionLabel(QLabel* label);

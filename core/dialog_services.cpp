@@ -1,10 +1,12 @@
 #include "core/dialog_services.h"
 
+#include "core/conventions.h"
+#include "core/dialog_controls.h"
 #include "core/form_services.h"
 #include "platform/controls/data_combo.h"
+#include "platform/controls/message_box.h"
 #include "platform/inhouse/date_ctrl.h"
 #include "platform/runtime/vb_runtime.h"
-#include "platform/controls/message_box.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -22,6 +24,10 @@ const QString NotListed = QStringLiteral("آنچه در «%1» وارد شده �
 const QString BlankField = QStringLiteral("«%1» را وارد كنيد.");
 const QString BadDate = QStringLiteral("تاريخ وارد شده در «%1» معتبر نيست. تاريخ را به شكل سال/ماه/روز وارد كنيد، مانند 03/01/15");
 const QString NotWhole = QStringLiteral("در «%1» يك عدد صحيح وارد كنيد.");
+const QString NotACode = QStringLiteral("آنچه در «%1» وارد شده كد نيست. كد را بنويسيد يا يكي از موارد فهرست را انتخاب كنيد.");
+const QString CodeNotNumber = QStringLiteral("كد «%2» در «%1» عدد نيست و مرز بازه نمي شود. مورد ديگري انتخاب كنيد.");
+const QString TooLarge = QStringLiteral("عدد وارد شده در «%1» بيش از اندازه بزرگ است.");
+const QString BadCharacter = QStringLiteral("در «%1» نويسه اي هست كه نمي توان فرستاد. آن را پاك كنيد.");
 const QString YearNotHeld = QStringLiteral("سال تاريخ «%1» را نمي توان نگه داشت. سال را از %2 تا %3 وارد كنيد.");
 } // namespace dialog_text
 
@@ -120,28 +126,111 @@ void onClicked(QAbstractButton* button, QWidget* dialog, std::function<void()> h
 
 // ---- checked input ------------------------------------------------------------------------
 
+namespace {
+
+// The entry the combo names once a typed code is resolved: its code column, or - without a
+// code column - its bound column, which is then what the user types. -1 when none.
+int resolvedRow(controls::DataCombo* combo)
+{
+    combo->resolveTypedCode();
+    const int row = combo->matchedRow();
+    if (row >= 0 || !combo->codeColumn().isEmpty())
+        return row;
+    const QString typed = combo->Text().trimmed();
+    if (typed.isEmpty())
+        return -1;
+    const QList<controls::DataCombo::Entry>& entries = combo->entries();
+    for (int i = 0; i < entries.size(); ++i) {
+        if (controls::sameKeyText(entries[i].bound, typed)) {
+            combo->setBoundText(entries[i].bound);
+            return combo->matchedRow();
+        }
+    }
+    return -1;
+}
+
+// Plain decimal digits of a code ("0012" -> "12"), or nothing when it is not digits.
+std::optional<QString> digitsOf(const QString& code)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    const QString t = com::latinDigits(code).trimmed();
+    if (!digits.match(t).hasMatch())
+        return std::nullopt;
+    return LeadingNumberText(t);
+}
+
+} // namespace
+
 QString listedKey(controls::DataCombo* combo, const QString& fieldName, Blank blank)
 {
     if (!combo)
         return {};
-    combo->resolveTypedCode();
-    const int row = combo->matchedRow();
+    const int row = resolvedRow(combo);
     if (row >= 0)
         return combo->entries().at(row).bound;
-    const QString typed = combo->Text().trimmed();
-    // A typed key of a listed entry names that entry.
-    for (const controls::DataCombo::Entry& e : combo->entries()) {
-        if (!typed.isEmpty() && controls::sameKeyText(e.bound, typed)) {
-            combo->setBoundText(e.bound);
-            return e.bound;
-        }
-    }
-    if (typed.isEmpty()) {
+    if (combo->Text().trimmed().isEmpty()) {
         if (blank == Blank::Allowed)
             return {};
         throw InputRefused(dialog_text::BlankField.arg(fieldName), combo);
     }
     throw InputRefused(dialog_text::NotListed.arg(fieldName), combo);
+}
+
+QString numericCode(const QString& code, const QString& fieldName, QWidget* field)
+{
+    if (std::optional<QString> d = digitsOf(code))
+        return *d;
+    throw InputRefused(dialog_text::CodeNotNumber.arg(fieldName, code.trimmed()), field);
+}
+
+std::optional<QString> rangeCode(controls::DataCombo* combo, const QString& fieldName, Unlisted unlisted)
+{
+    if (!combo)
+        return std::nullopt;
+    const int row = resolvedRow(combo);
+    if (row >= 0)
+        return numericCode(combo->entries().at(row).bound, fieldName, combo);
+    const QString typed = trimmedTyped(combo->Text());
+    if (typed.isEmpty())
+        return std::nullopt;
+    switch (unlisted) {
+    case Unlisted::NoFilter:
+        return std::nullopt;
+    case Unlisted::Refused:
+        break;
+    case Unlisted::LeadingCode: {
+        static const QRegularExpression leading(QStringLiteral("^[+]?([0-9]+)(\\.[0-9]*)?"));
+        const QRegularExpressionMatch m = leading.match(typed);
+        if (m.hasMatch() && m.captured(2).size() > 1) // a fraction: the form of a key, not of a code
+            throw InputRefused(dialog_text::NotACode.arg(fieldName), combo);
+        if (m.hasMatch())
+            return LeadingNumberText(m.captured(1));
+        break;
+    }
+    }
+    throw InputRefused(dialog_text::NotListed.arg(fieldName), combo);
+}
+
+QString plainText(const QLineEdit* box, const QString& fieldName)
+{
+    const QString t = box ? trimBlanks(box->text()) : QString();
+    for (const QChar c : t)
+        if (c.category() == QChar::Other_Control)
+            throw InputRefused(dialog_text::BadCharacter.arg(fieldName), const_cast<QLineEdit*>(box));
+    return t;
+}
+
+std::optional<QString> leadingNumberText(const QLineEdit* box, const QString& fieldName, int maxDigits)
+{
+    const QString t = box ? trimmedTyped(box->text()) : QString();
+    if (t.isEmpty())
+        return std::nullopt;
+    const QString number = LeadingNumberText(t);
+    const qsizetype point = number.indexOf(QLatin1Char('.'));
+    const qsizetype whole = (point < 0 ? number.size() : point) - (number.startsWith(QLatin1Char('-')) ? 1 : 0);
+    if (maxDigits > 0 && whole > maxDigits)
+        throw InputRefused(dialog_text::TooLarge.arg(fieldName), const_cast<QLineEdit*>(box));
+    return number;
 }
 
 std::optional<qint64> readWholeNumber(const QString& typed, bool* blank)

@@ -48,6 +48,10 @@ extern const QString NotListed;  // "آنچه در «%1» وارد شده در �
 extern const QString BlankField; // "«%1» را وارد كنيد."
 extern const QString BadDate;    // "تاريخ وارد شده در «%1» معتبر نيست. تاريخ را به شكل سال/ماه/روز وارد كنيد، مانند 03/01/15"
 extern const QString NotWhole;   // "در «%1» يك عدد صحيح وارد كنيد."
+extern const QString NotACode;   // "آنچه در «%1» وارد شده كد نيست. كد را بنويسيد يا يكي از موارد فهرست را انتخاب كنيد."
+extern const QString CodeNotNumber; // "كد «%2» در «%1» عدد نيست و مرز بازه نمي شود. مورد ديگري انتخاب كنيد."
+extern const QString TooLarge;   // "عدد وارد شده در «%1» بيش از اندازه بزرگ است."
+extern const QString BadCharacter; // "در «%1» نويسه اي هست كه نمي توان فرستاد. آن را پاك كنيد."
 extern const QString YearNotHeld; // "سال تاريخ «%1» را نمي توان نگه داشت. سال را از %2 تا %3 وارد كنيد."
 } // namespace dialog_text
 
@@ -99,10 +103,42 @@ void showRefusal(const InputRefused& refusal, QWidget* dialog);
 
 // ---- checked input -------------------------------------------------------------------------
 
-// The bound key of the listed entry the combo shows (a typed code, or a typed bound key, is
-// resolved into its entry first, which the combo then shows). An empty combo gives "" when blank is Allowed. Anything else - a text that names no
-// entry - is refused (NotListed, or BlankField for a refused blank).
+// The bound key of the listed entry the combo shows. A typed code names its entry, which the
+// combo then shows: the code column's value, or the bound value of a combo without a code
+// column (its bound column is then what the user types). A combo with a code column takes
+// codes only: its bound key typed ("1.101" for the item of code 60001) names nothing. An
+// empty combo gives "" when blank is Allowed. Anything else - a text that names no entry -
+// is refused (NotListed, or BlankField for a refused blank).
 QString listedKey(controls::DataCombo* combo, const QString& fieldName, Blank blank = Blank::Allowed);
+
+// How a combo's typed text that names no entry is read.
+enum class Unlisted {
+    Refused,     // refused naming the box (NotListed)
+    NoFilter,    // no value: the dialog's own rule for a text that matches no entry
+    LeadingCode, // a text that starts with a whole number is that code, as the host language
+                 // reads a number (digits only: "60001", "12ab" -> "12"); a key ("1.101") is
+                 // refused (NotACode), a text without a leading number too (NotListed)
+};
+
+// The code a code-bound combo (its bound column is a code: KalaCode, GorooheKalaCode, ...)
+// gives a query that compares codes as numbers: std::nullopt for an empty combo or an
+// unlisted text read as no filter; otherwise the code as plain decimal digits. The listed
+// entry's code is read after a typed code is resolved; an entry whose code is not digits (bad
+// master data) cannot bound a numeric range and is refused (CodeNotNumber).
+std::optional<QString> rangeCode(controls::DataCombo* combo, const QString& fieldName, Unlisted unlisted);
+
+// The code of a listed entry as plain decimal digits, or CodeNotNumber naming the field.
+QString numericCode(const QString& code, const QString& fieldName, QWidget* field);
+
+// A box's text without blanks around it, as it goes into a query as text: a control character
+// (NUL, which no driver sends whole) is refused naming the box (BadCharacter).
+QString plainText(const QLineEdit* box, const QString& fieldName);
+
+// A box read by its leading number (the host language's Val): std::nullopt for a blank box;
+// the number as plain decimal text (no exponent, whatever its length: "0012" -> "12",
+// "12.50ab" -> "12.5"); a text without a leading number reads "0". With maxDigits, a whole
+// part longer than that is refused (TooLarge) - a number that must fit a numeric type.
+std::optional<QString> leadingNumberText(const QLineEdit* box, const QString& fieldName, int maxDigits = 0);
 
 // A box that must hold a whole number: digits only (Persian and Arabic-Indic digits count),
 // Val's blanks around them ignored (com::trimValBlanks: a carriage return, a form feed or a

@@ -416,7 +416,22 @@ void ReportDialogFrame::bindCombo(controls::DataCombo* combo, Source through, co
     com::Object& conn = com::require(connectionObject(through), QStringLiteral("Connection"));
     QVariantList args{QVariant::fromValue<QObject*>(combo), rowSource, boundColumn, listColumn};
     args += more;
-    conn.call(QStringLiteral("BindComponent"), args);
+    try {
+        conn.call(QStringLiteral("BindComponent"), args);
+    } catch (const std::exception&) {
+        // A code that is not digits fails the list's numeric order: the same list again in
+        // an order that converts nothing; the first error stands when that fails too.
+        const QString tolerant = TolerantListOrder(rowSource);
+        if (tolerant.isEmpty())
+            throw;
+        const std::exception_ptr first = std::current_exception();
+        args[1] = tolerant;
+        try {
+            conn.call(QStringLiteral("BindComponent"), args);
+        } catch (...) {
+            std::rethrow_exception(first);
+        }
+    }
     if (!boundCombos_.contains(combo))
         boundCombos_.append(combo);
 }

@@ -27,7 +27,9 @@ namespace zt::documents {
 
 namespace prn_asnad_text {
 const QString Caption = QStringLiteral("چاپ اسناد");
-const QString BadTime = QStringLiteral("ساعت وارد شده معتبر نيست. ساعت را به شكل ساعت:دقيقه، از 00:00 تا 24:00 وارد كنيد، مانند 08:30");
+const QString BadTime = QStringLiteral("ساعت وارد شده در «%1» معتبر نيست. ساعت را به شكل ساعت:دقيقه، از 00:00 تا 24:00 وارد كنيد، مانند 08:30");
+const QString FromTimeField = QStringLiteral("از ساعت");
+const QString ToTimeField = QStringLiteral("تا ساعت");
 const QString CallFailed = QStringLiteral("چاپ اسناد انجام نشد.");
 const QString PartyField = QStringLiteral("طرف حساب");
 const QString ReceiverField = QStringLiteral("انبار گيرنده");
@@ -220,12 +222,19 @@ void frmPrnAsnad::checkInput()
     checkedToDate(core::Blank::Refused);
     // Times are compared as text: "9:30", "25:00" or a box still showing prompts would select
     // the wrong documents without a word.
-    for (controls::MaskedEdit* box : {txtFTime, txtTTime})
+    const std::pair<controls::MaskedEdit*, QString> times[] = {{txtFTime, prn_asnad_text::FromTimeField},
+                                                              {txtTTime, prn_asnad_text::ToTimeField}};
+    for (const auto& [box, field] : times)
         if (!isValidTime(box->Text()))
-            throw core::InputRefused(prn_asnad_text::BadTime, box);
+            throw core::InputRefused(prn_asnad_text::BadTime.arg(field), box);
     // A party or receiving warehouse typed but not listed would be sent as a number of its own.
     core::listedKey(dbcTarafeSanad, prn_asnad_text::PartyField);
     core::listedKey(dbcAnbarED, prn_asnad_text::ReceiverField);
+    // A document number beyond any document, or a text no driver sends whole, is named.
+    core::leadingNumberText(txtFSanad, QStringLiteral("از شماره سند"), 18);
+    core::leadingNumberText(txtTSanad, QStringLiteral("تا شماره سند"), 18);
+    core::plainText(txtShomareh1, QStringLiteral("شماره ارجاع"));
+    core::plainText(txtTozih, QStringLiteral("توضيح"));
 }
 
 void frmPrnAsnad::cmdTaeed_Click()

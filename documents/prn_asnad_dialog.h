@@ -49,7 +49,9 @@ namespace zt::documents {
 
 namespace prn_asnad_text {
 extern const QString Caption;       // "چاپ اسناد"
-extern const QString BadTime;       // a time box without a valid time of day
+extern const QString BadTime;       // a time box without a valid time of day; %1 names the box
+extern const QString FromTimeField; // "از ساعت"
+extern const QString ToTimeField;   // "تا ساعت"
 extern const QString CallFailed;    // the first line of a failed call's message
 extern const QString PartyField;    // "طرف حساب", the party combo as refusals name it
 extern const QString ReceiverField; // "انبار گيرنده"

@@ -1,11 +1,13 @@
 #include "ledger/amalkard_dialog.h"
 
 #include "core/conventions.h"
+#include "core/dialog_services.h"
 #include "core/report_registry.h"
 #include "core/shared_state.h"
 #include "ledger/amalkard_layout.h"
 #include "ledger/kardex_dialog.h"
 #include "ledger/ledger_controls.h"
+#include "ledger/rate_types_dialog.h"
 #include "ledger/sarjam_dialog.h"
 #include "platform/com/variant.h"
 #include "platform/controls/data_combo.h"
@@ -31,15 +33,6 @@ namespace {
 
 const QString kItemSql = QStringLiteral("SELECT KalaSN, KalaCode, Convert(varchar, KalaCode) + ' - ' + Dsc AS Dsc From aKala "
                                         "ORDER BY Convert(bigint, aKala.KalaCode)");
-
-// A combo's bound value as the procedure takes it: its leading number as a double, or Null.
-QVariant itemBound(const controls::DataCombo* combo)
-{
-    const QString bound = combo->BoundText().trimmed();
-    if (bound.isEmpty())
-        return com::null();
-    return QVariant(com::Val(core::LeadingNumberText(bound)));
-}
 
 } // namespace
 
@@ -92,14 +85,15 @@ void frmAmalkardRiali::loadOwnLists()
 QVariantList frmAmalkardRiali::procedureValues() const
 {
     return {fromDateValue(), toDateValue(), warehouseKeyList(), warehouseTypeKeyList(),
-            itemBound(dcmbFKala), itemBound(dcmbTKala), QVariant(qint32(0))};
+            ItemBound(dcmbFKala, QStringLiteral("از كالا")), ItemBound(dcmbTKala, QStringLiteral("تا كالا")), QVariant(qint32(0))};
 }
 
 void frmAmalkardRiali::print()
 {
-    // No period check; a date that does not exist is refused (a blank box goes on blank).
+    // No period check; a date that does not exist is refused, so is a blank to-date (a blank
+    // from-date goes on blank).
     checkedFromDate(core::Blank::Allowed);
-    checkedToDate(core::Blank::Allowed);
+    checkedToDate(core::Blank::Refused);
     core::Hourglass hourglass(this);
     auto database = core::databaseOf(core::shared().gReportConn, QStringLiteral("gReportConn"));
     db::Recordset rs = database->callProcedure(QString::fromLatin1(amalkard_text::Procedure), procedureValues());

@@ -1,6 +1,7 @@
 #include "ledger/freight_dialog.h"
 
 #include "core/conventions.h"
+#include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "core/shared_state.h"
 #include "ledger/freight_layout.h"
@@ -32,12 +33,12 @@ using Source = core::FrameVariant::Source;
 const QString kItemSql = QStringLiteral(
     "SELECT KalaSN, KalaCode, Convert(varchar(10),KalaCode) + ' - ' + Dsc AS Dsc From aKala ORDER BY Convert(bigint,KalaCode)");
 
-// The number of the chosen entry, or no value when the text names no entry.
-QVariant itemArgument(const controls::DataCombo* combo)
+// The number of the chosen entry (a typed code names its entry), or no value when the text
+// names no entry.
+QVariant itemArgument(controls::DataCombo* combo, const QString& field)
 {
-    if (!combo->MatchedWithList())
-        return com::missing();
-    return com::Val(core::LeadingNumberText(combo->BoundText()));
+    const std::optional<QString> code = core::rangeCode(combo, field, core::Unlisted::NoFilter);
+    return code ? QVariant(com::Val(*code)) : com::missing();
 }
 
 } // namespace
@@ -83,7 +84,7 @@ void FrmHazineHaml::loadOwnLists()
 QVariantList FrmHazineHaml::procedureValues() const
 {
     return {warehouseKeyList(), KeyList(lstAnbarType, warehouseTypeKeys(), false), fromDateValue(), toDateValue(),
-            itemArgument(dcmbFKala), itemArgument(dcmbTKala)};
+            itemArgument(dcmbFKala, QStringLiteral("از كالا")), itemArgument(dcmbTKala, QStringLiteral("تا كالا"))};
 }
 
 void FrmHazineHaml::print()

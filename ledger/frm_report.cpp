@@ -1,5 +1,6 @@
 #include "ledger/frm_report.h"
 
+#include "core/conventions.h"
 #include "core/dialog_controls.h"
 #include "core/dialog_services.h"
 #include "core/form_services.h"
@@ -346,8 +347,9 @@ void frmReport::chkReportOutpot_Click()
 
 void frmReport::dcbTaKalaID_GotFocus()
 {
+    // Only the from-item's listed entry is copied: typed text stays in its own box.
     if (dcbTaKalaID->Text().isEmpty())
-        dcbTaKalaID->setBoundText(dcbAzKalaID->BoundText());
+        core::CopyRangeEntry(dcbAzKalaID, dcbTaKalaID);
 }
 
 void frmReport::cmdPrint_Click()
@@ -432,14 +434,17 @@ frmReport::Call frmReport::procedureCall() const
     else if (optNoeRep3 && optNoeRep3->isChecked())
         transaction = 105;
 
-    auto itemCode = [this](controls::DataCombo* c) -> QVariant {
+    // An item whose code is not digits cannot bound the item range: refused naming its box.
+    auto itemCode = [this](controls::DataCombo* c, QLabel* label) -> QVariant {
         if (trimmed(c).isEmpty())
             return com::missing();
         const std::optional<QVariant> code = GetKalaCode(c);
+        if (code && !com::isNull(*code))
+            core::numericCode(code->toString(), label->text().trimmed(), c);
         return code ? *code : com::null();
     };
-    const QVariantList common = {fromDateValue().trimmed(), toDateValue().trimmed(), itemCode(dcbAzKalaID),
-                                 itemCode(dcbTaKalaID), valueOrMissing(trimmed(dcbAnbarID))};
+    const QVariantList common = {fromDateValue().trimmed(), toDateValue().trimmed(), itemCode(dcbAzKalaID, lblAzKalaID),
+                                 itemCode(dcbTaKalaID, lblTaKalaID), valueOrMissing(trimmed(dcbAnbarID))};
     const QVariant type = valueOrMissing(trimmed(dcbNoeAnbarID));
     const QVariant party = valueOrMissing(trimmed(dcbTarafeSanadID));
 

@@ -46,9 +46,9 @@ QVariantList frmGardeshAghlamSar::procedureValues() const { return {toDateValue(
 
 void frmGardeshAghlamSar::print()
 {
-    // No period check; a date that does not exist is refused (a blank box goes on blank).
+    // No period check; a date that does not exist is refused, so is a blank to-date.
     checkedFromDate(core::Blank::Allowed);
-    checkedToDate(core::Blank::Allowed);
+    checkedToDate(core::Blank::Refused);
     core::Hourglass hourglass(this);
     PrintProcedureReport<arGardesh_SarJam>(QString::fromLatin1(gardesh_sarjam_text::Procedure), procedureValues(),
                                            [this](arGardesh_SarJam& layout) {

@@ -4,6 +4,7 @@
 // no item takes the from-item's value; entering an item combo binds its list again, to the
 // items of one group when both group bounds name the same group.
 
+#include "core/dialog_services.h"
 #include "core/report_dialog.h"
 
 #include <functional>
@@ -27,7 +28,17 @@ struct ItemRangeCombos {
     std::function<QString(const QString& fromGroup, const QString& toGroup)> itemSource;
 };
 
-// Connects the focus handlers of the combos.
+// Connects the focus handlers of the combos. The from-to copies are core::LinkRangeCombos:
+// only an entry the to-list holds (bound again first) is copied.
 void WireItemRanges(QObject* owner, const ItemRangeCombos& combos);
+
+// The codes the combos send, as plain digits; "" for no bound (an empty combo, or unlisted
+// text where the dialog reads it as no filter). Unlisted text is read as `unlisted` says;
+// every refusal names its box ("از گروه كالا", "تا گروه كالا", "از كالا", "تا كالا").
+struct ItemRangeCodes {
+    QString fromGroup, toGroup, fromItem, toItem;
+};
+ItemRangeCodes ReadItemRanges(controls::DataCombo* fromGroup, controls::DataCombo* toGroup, controls::DataCombo* fromItem,
+                              controls::DataCombo* toItem, core::Unlisted unlisted);
 
 } // namespace zt::ledger

@@ -28,7 +28,6 @@ namespace kardex_text {
 const QString Caption = QStringLiteral("گزارش كاردكس كالا");
 const QString FinalCaption = QStringLiteral(" اسناد نهايي");
 const QString AllCaption = QStringLiteral(" اسناد موقت و نهايي");
-const QString BadDate = QStringLiteral("تاريخ وارد شده معتبر نيست. تاريخ را به شكل سال/ماه/روز وارد كنيد، مانند 03/01/15");
 const QString Failed = QStringLiteral("گزارش گيري انجام نشد.");
 } // namespace kardex_text
 
@@ -45,19 +44,13 @@ const QString kItemSql = QStringLiteral(
 
 } // namespace
 
-bool CheckDateBoxes(core::ReportDialogFrame& dialog, QLineEdit* from, QLineEdit* to)
+bool CheckDateBoxes(core::ReportDialogFrame& dialog, QLineEdit*, QLineEdit*)
 {
-    const std::pair<QLineEdit*, QString> boxes[] = {{from, dialog.fromDateValue()}, {to, dialog.toDateValue()}};
-    for (const auto& [box, value] : boxes) {
-        if (box && !box->text().trimmed().isEmpty() && value.trimmed().isEmpty()) {
-            const QString hint = box->toolTip().isEmpty() ? kardex_text::BadDate : box->toolTip();
-            core::SysMsgBox(hint, kRefusal, dialog.windowTitle());
-            box->setFocus(Qt::OtherFocusReason);
-            box->selectAll();
-            return false;
-        }
-    }
-    return true;
+    // Both ends of the period are needed; a refusal names its box and puts the focus there.
+    return core::runGuarded(&dialog, [&dialog] {
+        dialog.checkedFromDate(core::Blank::Refused);
+        dialog.checkedToDate(core::Blank::Refused);
+    });
 }
 
 void ShowFailure(QWidget* dialog, const QString& firstLine, const std::exception& e)
@@ -152,10 +145,12 @@ KardexFilter frmKardexNew::filter() const
     f.fromDate = fromDateValue();
     f.toDate = toDateValue();
     f.finalOnly = !optVaziat2->isChecked();
-    f.fromGroup = dcmbFGKala->BoundText();
-    f.toGroup = dcmbTGKala->BoundText();
-    f.fromItem = dcmbFKala->BoundText();
-    f.toItem = dcmbTKala->BoundText();
+    // Typed text is read as the host language reads a number; text without one is refused.
+    const ItemRangeCodes codes = ReadItemRanges(dcmbFGKala, dcmbTGKala, dcmbFKala, dcmbTKala, core::Unlisted::LeadingCode);
+    f.fromGroup = codes.fromGroup;
+    f.toGroup = codes.toGroup;
+    f.fromItem = codes.fromItem;
+    f.toItem = codes.toItem;
     return f;
 }
 
@@ -165,8 +160,9 @@ void frmKardexNew::cmdTaeed_Click()
         return;
     if (!checkPeriod())
         return;
-    const QString sql = ledgerSql();
-    if (sql.isEmpty())
+    // The ranges are read inside the guard: a refused box is named, nothing runs.
+    QString sql;
+    if (!core::runGuarded(this, [&] { sql = ledgerSql(); }) || sql.isEmpty())
         return;
     core::Hourglass hourglass(this);
     try {

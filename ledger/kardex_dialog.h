@@ -34,7 +34,6 @@ namespace kardex_text {
 extern const QString Caption;       // "گزارش كاردكس كالا"
 extern const QString FinalCaption;  // " اسناد نهايي"
 extern const QString AllCaption;    // " اسناد موقت و نهايي"
-extern const QString BadDate;       // a date box without a valid solar date
 extern const QString Failed;        // first line of a failure's message
 } // namespace kardex_text
 
@@ -71,8 +70,9 @@ private:
     void buildControls();
 };
 
-// Shared by the ledger dialogs: the refusal of a date box without a valid date (true when
-// both hold one, or both are empty as the box leaves them); the focus goes to the box.
+// Shared by the ledger dialogs: both dates checked as every report dialog checks them (true
+// when both hold a valid date); a blank box or one without a valid date is refused naming the
+// box ("از تاريخ", "تا تاريخ"), the focus on it.
 bool CheckDateBoxes(core::ReportDialogFrame& dialog, QLineEdit* from, QLineEdit* to);
 // A failure's message: the first line and the error.
 void ShowFailure(QWidget* dialog, const QString& firstLine, const std::exception& e);

@@ -119,10 +119,12 @@ KardexFilter frmKardexRiali::filter() const
     f.fromDate = fromDateValue();
     f.toDate = toDateValue();
     f.finalOnly = true;
-    f.fromGroup = dcmbFGKala->BoundText();
-    f.toGroup = dcmbTGKala->BoundText();
-    f.fromItem = dcmbFKala->BoundText();
-    f.toItem = dcmbTKala->BoundText();
+    // Typed text is read as the host language reads a number; text without one is refused.
+    const ItemRangeCodes codes = ReadItemRanges(dcmbFGKala, dcmbTGKala, dcmbFKala, dcmbTKala, core::Unlisted::LeadingCode);
+    f.fromGroup = codes.fromGroup;
+    f.toGroup = codes.toGroup;
+    f.fromItem = codes.fromItem;
+    f.toItem = codes.toItem;
     return f;
 }
 
@@ -137,8 +139,8 @@ bool frmKardexRiali::checkedQuery(QString& sql)
 {
     if (!CheckDateBoxes(*this, txtFDate, txtTDate))
         return false;
-    sql = BuildKardexRialiSql();
-    return !sql.isEmpty();
+    // The ranges are read inside the guard: a refused box is named, nothing runs.
+    return core::runGuarded(this, [&] { sql = BuildKardexRialiSql(); }) && !sql.isEmpty();
 }
 
 void frmKardexRiali::print()

@@ -1,6 +1,7 @@
 #include "ledger/rate_types_dialog.h"
 
 #include "core/conventions.h"
+#include "core/dialog_services.h"
 #include "core/form_services.h"
 #include "core/shared_state.h"
 #include "ledger/kardex_dialog.h"
@@ -40,12 +41,11 @@ void SelectKeys(controls::ListBox* list, const QList<com::Currency>& keys, const
             list->setSelected(i, true);
 }
 
-QVariant ItemBound(const controls::DataCombo* combo)
+QVariant ItemBound(controls::DataCombo* combo, const QString& field)
 {
-    const QString bound = combo->BoundText();
-    if (bound.trimmed().isEmpty())
-        return com::null();
-    return com::Val(core::LeadingNumberText(bound));
+    // Typed text is read as the host language reads a number; text without one is refused.
+    const std::optional<QString> code = core::rangeCode(combo, field, core::Unlisted::LeadingCode);
+    return code ? QVariant(com::Val(*code)) : com::null();
 }
 
 core::FrameVariant frmTypeOfNerkh::frameVariant()
@@ -89,7 +89,7 @@ void frmTypeOfNerkh::loadOwnLists()
 QVariantList frmTypeOfNerkh::procedureValues() const
 {
     return {warehouseKeyList(), warehouseTypeKeyList(), transactionKeyList(), fromDateValue(), toDateValue(),
-            ItemBound(dcmbFKala), ItemBound(dcmbTKala)};
+            ItemBound(dcmbFKala, QStringLiteral("از كالا")), ItemBound(dcmbTKala, QStringLiteral("تا كالا"))};
 }
 
 QString frmTypeOfNerkh::warehouseNames() const { return CaptionList(lstAnbar); }

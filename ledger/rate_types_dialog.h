@@ -33,7 +33,7 @@ extern const QString Caption; // "انواع نرخ"
 void SelectKeys(controls::ListBox* list, const QList<com::Currency>& keys, const QList<com::Currency>& wanted);
 // A combo's bound value as a procedure's item bound: its leading number, or Null when the
 // value, trimmed, is empty.
-QVariant ItemBound(const controls::DataCombo* combo);
+QVariant ItemBound(controls::DataCombo* combo, const QString& field);
 
 class frmTypeOfNerkh : public core::ReportDialogFrame {
     Q_OBJECT

@@ -88,8 +88,8 @@ void frmSarjam_Last_Nerkh::cmdTaeed_Click() { cmdTaeed->click(); }
 
 void frmSarjam_Last_Nerkh::print()
 {
-    // No period check; a date that does not exist is refused (a blank box goes on blank).
-    checkedToDate(core::Blank::Allowed);
+    // No period check; a date that does not exist is refused, so is a blank to-date.
+    checkedToDate(core::Blank::Refused);
     core::Hourglass hourglass(this);
     PrintProcedureReport<arSarjam_Last_Nerkh>(QString::fromLatin1(sarjam_text::Procedure), procedureValues(),
                                               [this](arSarjam_Last_Nerkh& layout) {

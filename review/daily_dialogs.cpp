@@ -195,10 +195,8 @@ engine::SqlQuery fFilterRCount::CountSanadSql() const
         having << QStringLiteral("uni.moaserdate >= ?");
         q.params.append(db::Param{db::FieldType::Text, d});
     }
-    if (const QString d = checkedToDate(core::Blank::Allowed); !d.isEmpty()) {
-        having << QStringLiteral("uni.moaserdate <= ?");
-        q.params.append(db::Param{db::FieldType::Text, d});
-    }
+    having << QStringLiteral("uni.moaserdate <= ?");
+    q.params.append(db::Param{db::FieldType::Text, checkedToDate(core::Blank::Refused)});
     q.text += QStringLiteral(" HAVING ") + having.join(QStringLiteral(" AND "));
     q.text += QStringLiteral(" ORDER BY aAnbar.Dsc, aNoeAnbar.Dsc, uni.moaserdate, aTarakonesh.Tartib");
     return q;

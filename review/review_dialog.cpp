@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,9 +59,10 @@ void ReviewDialog::guarded(const std::function<void()>& work)
 void ReviewDialog::checkDates() const
 {
     // A box holding no valid date reads as an empty value: the period would silently lose a
-    // bound, or every row.
+    // bound, or every row. A blank from-date is the period open at its start; a blank to-date
+    // is refused, as in every report dialog.
     checkedFromDate(core::Blank::Allowed);
-    checkedToDate(core::Blank::Allowed);
+    checkedToDate(core::Blank::Refused);
 }
 
 void ReviewDialog::checkLeadingNumber(QLineEdit* box, const QString& caption) const
@@ -198,7 +200,7 @@ ReviewFilterDialog::ReviewFilterDialog(const core::FrameVariant& variant, Option
     picGridRpt->hide();
 
     core::LinkRangeCombos(dcmbFGKala, dcmbTGKala);
-    core::LinkRangeCombos(dcmbFKala, dcmbTKala);
+    core::LinkRangeCombos(dcmbFKala, dcmbTKala, [this] { refillItems(dcmbTKala, true); });
     connect(dcmbTKala, &controls::DataCombo::lostFocus, this, &ReviewFilterDialog::dcmbTKala_LostFocus);
     connect(dcmbFKala, &controls::DataCombo::gotFocus, this, &ReviewFilterDialog::dcmbFKala_GotFocus);
     connect(dcmbTKala, &controls::DataCombo::gotFocus, this, &ReviewFilterDialog::dcmbTKala_GotFocus);
@@ -235,11 +237,29 @@ std::optional<QString> ReviewFilterDialog::chosenCode(const controls::DataCombo*
     return bound;
 }
 
+std::optional<QString> ReviewFilterDialog::filterCode(controls::DataCombo* combo) const
+{
+    static const QHash<QString, QString> fields = {
+        {QStringLiteral("dcmbFKala"), QStringLiteral("از كالا")},        {QStringLiteral("dcmbTKala"), QStringLiteral("تا كالا")},
+        {QStringLiteral("dcmbFGKala"), QStringLiteral("از گروه كالا")},  {QStringLiteral("dcmbTGKala"), QStringLiteral("تا گروه كالا")},
+        {QStringLiteral("dbcTarafeSanad"), QStringLiteral("طرف حساب")}, {QStringLiteral("dbcAnbarED"), QStringLiteral("انبار گيرنده")}};
+    return core::rangeCode(combo, fields.value(combo->objectName(), combo->objectName()), core::Unlisted::NoFilter);
+}
+
+std::optional<QString> ReviewDialog::boxNumber(QLineEdit* box, const QString& caption, int maxDigits) const
+{
+    checkLeadingNumber(box, caption);
+    return core::leadingNumberText(box, caption.trimmed(), maxDigits);
+}
+
 void ReviewFilterDialog::dcmbTKala_LostFocus()
 {
-    // A to-item that names no item falls back to the from-item (or empties).
-    if (!dcmbTKala->Text().isEmpty() && !dcmbTKala->MatchedWithList())
-        dcmbTKala->setBoundText(chosenCode(dcmbFKala).value_or(QString()));
+    // A to-item that names no item falls back to the from-item when the to-list holds it, or
+    // empties: the box never shows an item it would not send.
+    if (!dcmbTKala->Text().isEmpty() && !dcmbTKala->MatchedWithList()) {
+        dcmbTKala->setBoundText(QString());
+        core::CopyRangeEntry(dcmbFKala, dcmbTKala);
+    }
 }
 
 QString ReviewFilterDialog::itemSelect(bool toCombo) const

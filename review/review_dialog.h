@@ -61,11 +61,15 @@ protected:
     // Runs a button's work guarded (core::runGuarded), with the hourglass while it runs: a
     // failure or a refused input is shown, the dialog stays as it was.
     void guarded(const std::function<void()>& work);
-    // The date boxes: a text that is no valid solar date is refused (core::InputRefused); an
-    // empty box is allowed (each dialog says what it means).
+    // The date boxes: a text that is no valid solar date is refused (core::InputRefused), so is
+    // a blank to-date; a blank from-date is allowed (the period open at its start).
     void checkDates() const;
     // The number box: "12x" reads 12; text without a leading number is refused. Empty: allowed.
     void checkLeadingNumber(QLineEdit* box, const QString& caption) const;
+    // A number box as its leading number (plain digits, 0 without one), nothing when blank; a
+    // text without a leading number is refused (BadNumber), as is a number of more than
+    // maxDigits whole digits (0: any length).
+    std::optional<QString> boxNumber(QLineEdit* box, const QString& caption, int maxDigits) const;
     // "گزارشي موجود نيست" when one of the key lists is empty; true when every one has keys.
     bool haveKeys(std::initializer_list<QString> keyLists);
     // The layout's preview, owned by the dialog (a window above it that outlives it).
@@ -97,8 +101,13 @@ public:
     // The text of the item list for the current group choice.
     QString itemListSql(bool toCombo) const;
 
-    // A combo's bound code when its text names one of its entries, else nothing.
+    // A combo's bound code when its text names one of its entries, else nothing (quietly: for
+    // choosing a list).
     static std::optional<QString> chosenCode(const controls::DataCombo* combo);
+    // The code a range or party combo sends: its listed entry's code as plain digits, nothing
+    // for an empty combo or a typed text that names no entry (no filter); an entry whose code
+    // is not digits is refused naming the box.
+    std::optional<QString> filterCode(controls::DataCombo* combo) const;
 
     controls::ListBox* lstAnbar = nullptr;
     controls::ListBox* lstAnbarType = nullptr;

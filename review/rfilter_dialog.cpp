@@ -1,6 +1,7 @@
 #include "review/rfilter_dialog.h"
 
 #include "core/dialog_controls.h"
+#include "core/dialog_services.h"
 #include "core/report_registry.h"
 #include "core/shared_state.h"
 #include "platform/com/variant.h"
@@ -26,6 +27,11 @@ const QString kNoEslahiOrder = QStringLiteral("_spr_MorooreTafsiliAsnadNoEslahiO
 const QString kNoEslahi = QStringLiteral("_spr_MorooreTafsiliAsnadNoEslahi_3");
 const QString kOrder = QStringLiteral("_spr_MorooreTafsiliAsnadOrder_13");
 const QString kAll = QStringLiteral("_spr_MorooreTafsiliAsnad_13");
+
+const QString kFromNumberField = QStringLiteral("شماره سند - از");
+const QString kToNumberField = QStringLiteral("شماره سند - تا");
+const QString kPermitField = QStringLiteral("شماره مجوز");
+constexpr int kNumberDigits = 18;
 
 } // namespace
 
@@ -91,17 +97,18 @@ QString fRFilter::procedureName() const
 
 QVariantList fRFilter::procedureValues() const
 {
-    auto code = [](const controls::DataCombo* c) -> QVariant {
-        const std::optional<QString> chosen = chosenCode(c);
+    auto code = [this](controls::DataCombo* c) -> QVariant {
+        const std::optional<QString> chosen = filterCode(c);
         return chosen ? QVariant(com::Val(*chosen)) : com::missing();
     };
-    auto number = [](const QLineEdit* box) -> QVariant {
-        if (trimBlanks(box->text()).isEmpty())
-            return com::missing();
-        return QVariant(leadingNumber(box->text()).value_or(0.0));
+    // A number the procedure takes as a double: refused beyond 18 digits, where a double no
+    // longer holds a whole number exactly.
+    auto number = [this](QLineEdit* box, const QString& caption) -> QVariant {
+        const std::optional<QString> n = boxNumber(box, caption, kNumberDigits);
+        return n ? QVariant(com::Val(*n)) : com::missing();
     };
-    auto text = [](const QLineEdit* box) -> QVariant {
-        const QString t = trimBlanks(box->text());
+    auto text = [](const QLineEdit* box, const QString& caption) -> QVariant {
+        const QString t = core::plainText(box, caption);
         return t.isEmpty() ? com::null() : QVariant(t);
     };
     QVariant status = com::missing();
@@ -109,9 +116,13 @@ QVariantList fRFilter::procedureValues() const
         status = com::int16(1);
     else if (optVaziat[1]->isChecked())
         status = com::int16(4);
-    QVariant permit = number(TxtmojavezNo);
+    // The permit number as text goes as its digits, whatever their length.
+    QVariant permit;
     if (procedureName() == kNoEslahi)
-        permit = com::isMissing(permit) ? QString() : QString::number(permit.toDouble(), 'g', 15);
+        permit = boxNumber(TxtmojavezNo, kPermitField, 0).value_or(QString());
+    else
+        permit = number(TxtmojavezNo, kPermitField);
+    checkDates();
     return {QStringLiteral(" "),
             fromDateValue(),
             toDateValue(),
@@ -123,21 +134,21 @@ QVariantList fRFilter::procedureValues() const
             warehouseTypeKeyList(),
             lstTarakonesh1->SelCount() > 0 ? QVariant(transactionKeyList(false)) : com::missing(),
             status,
-            number(txtFSanad),
-            number(txtTSanad),
+            number(txtFSanad, kFromNumberField),
+            number(txtTSanad, kToNumberField),
             code(dbcTarafeSanad),
             code(dbcAnbarED),
-            text(txtShomareh1),
-            text(txtTozih),
+            text(txtShomareh1, QStringLiteral("شماره ارجاع")),
+            text(txtTozih, QStringLiteral("توضيح")),
             permit};
 }
 
 void fRFilter::checkInput() const
 {
     checkDates();
-    checkLeadingNumber(txtFSanad, QStringLiteral("شماره سند - از"));
-    checkLeadingNumber(txtTSanad, QStringLiteral("شماره سند - تا"));
-    checkLeadingNumber(TxtmojavezNo, QStringLiteral("شماره مجوز"));
+    checkLeadingNumber(txtFSanad, kFromNumberField);
+    checkLeadingNumber(txtTSanad, kToNumberField);
+    checkLeadingNumber(TxtmojavezNo, kPermitField);
 }
 
 db::Recordset fRFilter::callChosen()

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <limits>
+
 namespace zt::review {
 
 core::FrameVariant fRFilterRiali::frameVariant()
@@ -84,28 +86,38 @@ engine::SqlQuery fRFilterRiali::BuildRialiReviewSql() const
         where << condition;
         q.params.append(db::Param{type, value});
     };
-    auto code = [](const controls::DataCombo* c) { return chosenCode(c); };
+    auto code = [this](controls::DataCombo* c) { return filterCode(c); };
+    // Codes compared as int: one beyond it names no group, party or warehouse.
+    auto intCode = [](const QString& c) { return qint32(qBound<qint64>(-1, c.toLongLong(), qint64(std::numeric_limits<qint32>::max()))); };
     if (auto c = code(dbcAnbarED))
-        param(QStringLiteral("CONVERT(int, EDAnbar.AnbarCode) = ?"), db::FieldType::Integer, qint32(com::Val(*c)));
+        param(QStringLiteral("CONVERT(int, EDAnbar.AnbarCode) = ?"), db::FieldType::Integer, intCode(*c));
     // A fraction or a text cannot be a document number: refused, nothing runs.
     if (auto n = core::wholeNumber(txtFSanad, QStringLiteral("شماره سند - از")))
         param(QStringLiteral("aSanad.Shomareh >= ?"), db::FieldType::BigInt, *n);
     if (auto n = core::wholeNumber(txtTSanad, QStringLiteral("شماره سند - تا")))
         param(QStringLiteral("aSanad.Shomareh <= ?"), db::FieldType::BigInt, *n);
-    if (const QString d = checkedFromDate(core::Blank::Allowed); !d.isEmpty())
+    checkDates();
+    if (const QString d = fromDateValue(); !d.isEmpty())
         param(QStringLiteral("aSanad.MoaserDate >= ?"), db::FieldType::Text, d);
-    if (const QString d = checkedToDate(core::Blank::Allowed); !d.isEmpty())
-        param(QStringLiteral("aSanad.MoaserDate <= ?"), db::FieldType::Text, d);
+    param(QStringLiteral("aSanad.MoaserDate <= ?"), db::FieldType::Text, toDateValue());
     if (auto c = code(dbcTarafeSanad))
-        param(QStringLiteral("CONVERT(int, aTarafeSanad.TarafeSanadCode) = ?"), db::FieldType::Integer, qint32(com::Val(*c)));
+        param(QStringLiteral("CONVERT(int, aTarafeSanad.TarafeSanadCode) = ?"), db::FieldType::Integer, intCode(*c));
     if (auto c = code(dcmbFGKala))
-        param(QStringLiteral("CONVERT(int, aGorooheKala.GorooheKalaCode) >= ?"), db::FieldType::Integer, qint32(com::Val(*c)));
+        param(QStringLiteral("CONVERT(int, aGorooheKala.GorooheKalaCode) >= ?"), db::FieldType::Integer, intCode(*c));
     if (auto c = code(dcmbTGKala))
-        param(QStringLiteral("CONVERT(int, aGorooheKala.GorooheKalaCode) <= ?"), db::FieldType::Integer, qint32(com::Val(*c)));
+        param(QStringLiteral("CONVERT(int, aGorooheKala.GorooheKalaCode) <= ?"), db::FieldType::Integer, intCode(*c));
+    // Item codes beyond a 64-bit integer: refused by name before they reach the comparison.
+    auto bigCode = [](const QString& c, controls::DataCombo* combo, const QString& field) {
+        bool ok = false;
+        const qint64 v = c.toLongLong(&ok);
+        if (!ok)
+            throw core::InputRefused(core::dialog_text::TooLarge.arg(field), combo);
+        return v;
+    };
     if (auto c = code(dcmbFKala))
-        param(QStringLiteral("CONVERT(bigint, aKala.KalaCode) >= ?"), db::FieldType::BigInt, qint64(com::Val(*c)));
+        param(QStringLiteral("CONVERT(bigint, aKala.KalaCode) >= ?"), db::FieldType::BigInt, bigCode(*c, dcmbFKala, QStringLiteral("از كالا")));
     if (auto c = code(dcmbTKala))
-        param(QStringLiteral("CONVERT(bigint, aKala.KalaCode) <= ?"), db::FieldType::BigInt, qint64(com::Val(*c)));
+        param(QStringLiteral("CONVERT(bigint, aKala.KalaCode) <= ?"), db::FieldType::BigInt, bigCode(*c, dcmbTKala, QStringLiteral("تا كالا")));
     if (optYes->isChecked())
         where << QStringLiteral("aRadifeSanad.ESVaziyat IS NULL AND aSanad.TarakoneshID NOT IN (81, 181)");
     q.text += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));

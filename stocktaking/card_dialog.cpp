@@ -227,10 +227,12 @@ std::optional<frmRptKartShenasaee::Query> frmRptKartShenasaee::buildQuery() cons
     // The card's own warehouse and type (aSanad has the same column names).
     sql += QStringLiteral(" and aKarteShenasaee1.AnbarID in(") + warehouses + QStringLiteral(")");
     sql += QStringLiteral(" and aKarteShenasaee1.NoeAnbarID in(") + types + QStringLiteral(")");
-    if (dcmbFKala->MatchedWithList())
-        sql += QStringLiteral(" and Convert(bigint, KalaCode) >= ") + core::LeadingNumberText(dcmbFKala->BoundText());
-    if (dcmbTKala->MatchedWithList())
-        sql += QStringLiteral(" and Convert(bigint, KalaCode) <= ") + core::LeadingNumberText(dcmbTKala->BoundText());
+    // Only a listed item bounds the range (a typed code names its item); other text adds no
+    // condition.
+    if (const auto code = core::rangeCode(dcmbFKala, QStringLiteral("از كالا"), core::Unlisted::NoFilter))
+        sql += QStringLiteral(" and Convert(bigint, KalaCode) >= ") + *code;
+    if (const auto code = core::rangeCode(dcmbTKala, QStringLiteral("تا كالا"), core::Unlisted::NoFilter))
+        sql += QStringLiteral(" and Convert(bigint, KalaCode) <= ") + *code;
     auto param = [&](db::FieldType type, const QVariant& value) { q.params.append(db::Param{type, value}); };
     if (!txtNumMandehDayExpire->text().isEmpty()) {
         sql += QStringLiteral(" and ShExpireDate>= dbo.JToday(Getdate(),'') And ShExpireDate<=  dbo.JAddDay( dbo.JToday(Getdate(),''),?,'')");
@@ -238,11 +240,11 @@ std::optional<frmRptKartShenasaee::Query> frmRptKartShenasaee::buildQuery() cons
     }
     if (!txtAsBatchNum->text().isEmpty()) {
         sql += QStringLiteral(" and BatchNum>=?");
-        param(db::FieldType::Text, txtAsBatchNum->text().trimmed());
+        param(db::FieldType::Text, core::plainText(txtAsBatchNum, QStringLiteral("از شماره بچ")));
     }
     if (!txtToBatchNum->text().isEmpty()) {
         sql += QStringLiteral(" and BatchNum<=?");
-        param(db::FieldType::Text, txtToBatchNum->text().trimmed());
+        param(db::FieldType::Text, core::plainText(txtToBatchNum, QStringLiteral("تا شماره بچ")));
     }
     if (!txtAsMeghdareVaredeh->text().isEmpty()) {
         sql += QStringLiteral(" and MeghdareVaredeh>=?");

@@ -92,7 +92,7 @@ ItemListDialog::ItemListDialog(const QString& name, const QString& caption)
     lblReportVersion = row.version;
 
     core::LinkRangeCombos(dcmbFGKala, dcmbTGKala);
-    core::LinkRangeCombos(dcmbFKala, dcmbTKala);
+    core::LinkRangeCombos(dcmbFKala, dcmbTKala, [this] { comboGotFocus(dcmbTKala); });
     for (controls::DataCombo* c : {dcmbFKala, dcmbTKala})
         c->installEventFilter(this);
 }
@@ -107,6 +107,16 @@ bool ItemListDialog::eventFilter(QObject* watched, QEvent* event)
 }
 
 QString ItemListDialog::selectedTypeKeys() const { return KeyList(lstKalaType, itemTypeKeys(), false); }
+
+std::optional<QString> ItemListDialog::rangeBound(controls::DataCombo* combo) const
+{
+    // Typed text is read as the host language reads a number; text without one is refused.
+    const QString field = combo == dcmbFGKala   ? QStringLiteral("از گروه كالا")
+                          : combo == dcmbTGKala ? QStringLiteral("تا گروه كالا")
+                          : combo == dcmbFKala  ? QStringLiteral("از كالا")
+                                                : QStringLiteral("تا كالا");
+    return core::rangeCode(combo, field, core::Unlisted::LeadingCode);
+}
 
 // ---- ffRListKala ------------------------------------------------------------------------
 
@@ -159,9 +169,8 @@ QString ffRListKala::conditionText() const
         {dcmbTKala, " AND (Convert(bigint, KalaCode) <= "},
     };
     for (const auto& [combo, fragment] : bounds) {
-        const QString bound = combo->BoundText().trimmed();
-        if (!bound.isEmpty())
-            w += QString::fromLatin1(fragment) + core::LeadingNumberText(bound) + QStringLiteral(")");
+        if (const std::optional<QString> code = rangeBound(combo))
+            w += QString::fromLatin1(fragment) + *code + QStringLiteral(")");
     }
     w = w.mid(4);
     if (!w.isEmpty())
@@ -256,9 +265,9 @@ void FrmListKala::comboGotFocus(controls::DataCombo* combo)
 
 QVariantList FrmListKala::procedureValues() const
 {
-    auto bound = [](const controls::DataCombo* c) -> QVariant {
-        const QString b = c->BoundText().trimmed();
-        return b.isEmpty() ? com::null() : QVariant(com::Val(b));
+    auto bound = [this](controls::DataCombo* c) -> QVariant {
+        const std::optional<QString> code = rangeBound(c);
+        return code ? QVariant(com::Val(*code)) : com::null();
     };
     const QString keys = selectedTypeKeys();
     return {bound(dcmbFKala), bound(dcmbTKala), bound(dcmbFGKala), bound(dcmbTGKala),

@@ -14,6 +14,8 @@
 
 #include "core/report_dialog.h"
 
+#include <optional>
+
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -39,6 +41,9 @@ public:
 
     // The key list of the selected item types (" 1.101 , 2.101"), "" when none is selected.
     QString selectedTypeKeys() const;
+    // The code a range combo sends as plain digits, nothing when it is empty; refusals name
+    // the box.
+    std::optional<QString> rangeBound(controls::DataCombo* combo) const;
 
 protected:
     ItemListDialog(const QString& name, const QString& caption);

@@ -1,5 +1,6 @@
 #include "summary/rsarjam_dialog.h"
 
+#include "core/conventions.h"
 #include "core/dialog_controls.h"
 #include "core/dialog_services.h"
 #include "core/form_services.h"
@@ -364,8 +365,14 @@ void ffRsarjam::dcmbTKala_GotFocus()
 
 void ffRsarjam::dcmbFKala_LostFocus()
 {
-    if (isNumericText(dcmbFKala->BoundText()))
-        dcmbTKala->setBoundText(dcmbFKala->BoundText());
+    // A listed from-item goes into the to-item only as an entry of the to-list (bound again
+    // for the groups as they are now when it lacks it); otherwise the to-item empties.
+    if (isNumericText(dcmbFKala->BoundText())) {
+        if (!dcmbFKala->MatchedWithList())
+            dcmbTKala->setBoundText(dcmbFKala->BoundText());
+        else if (!core::CopyRangeEntry(dcmbFKala, dcmbTKala, [this] { dcmbTKala_GotFocus(); }))
+            dcmbTKala->setBoundText(QString());
+    }
     QCoreApplication::processEvents();
 }
 

@@ -1,5 +1,6 @@
 #include "summary/rsarjam_riali_dialog.h"
 
+#include "core/conventions.h"
 #include "core/dialog_controls.h"
 #include "core/dialog_services.h"
 #include "core/form_services.h"
@@ -235,8 +236,10 @@ void ffRsarjamRiali::dcmbFGKala_LostFocus()
 
 void ffRsarjamRiali::dcmbFKala_LostFocus()
 {
+    // Only an entry the to-list holds (bound again for the groups as they are now when it
+    // lacks it) is copied.
     if (!dcmbFKala->BoundText().trimmed().isEmpty() && dcmbTKala->Text().trimmed().isEmpty())
-        dcmbTKala->setBoundText(dcmbFKala->BoundText());
+        core::CopyRangeEntry(dcmbFKala, dcmbTKala, [this] { dcmbTKala_GotFocus(); });
 }
 
 void ffRsarjamRiali::dcmbFKala_GotFocus()

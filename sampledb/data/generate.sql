@@ -590,7 +590,7 @@ FROM zt_gen.openrows o, zt_gen.shift s;
 -- Rial values: one record per row (a few rows have none): the quantity times the item's unit
 -- price on the document's day. Most prices are 10 000 - 509 000 rial, one item in 25 costs
 -- 1 - 100 million; prices rise 4 % every two months, so an item has several prices in a year.
--- The row of 9,999,999.999 is valued at 89,999,999 rial apiece: 899,999,980,000,000, 15 digits
+-- The row of 9,999,999.999 is valued at 89,999,999 rial apiece: 899,999,989,910,000, 15 digits
 -- (the most a rial box is laid out for) within the range of the application's currency values
 -- (922,337,203,685,477), and no value is larger. In the worst case every value is
 -- 999,999,999,999,999, past that range.

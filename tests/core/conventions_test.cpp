@@ -258,7 +258,7 @@ TEST(Conventions, ARangeFromComboFillsAnEmptyToComboOnLeaving)
         {"12 - پيچ", "30 - مهره", "30 - مهره"}, // a to-combo with a value keeps it
         {"", "", ""},                          // nothing to copy
         {"30", "", "30 - مهره"},               // a typed code resolves on leaving, then copies
-        {"چيزي", "", "چيزي"},                  // unlisted text is copied as text; the check refuses it later
+        {"چيزي", "", ""},                      // unlisted text is no entry: nothing is copied
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fromText);
@@ -270,5 +270,5 @@ TEST(Conventions, ARangeFromComboFillsAnEmptyToComboOnLeaving)
         QApplication::processEvents();
         EXPECT_EQ(to->Text(), QString::fromUtf8(c.toAfter));
     }
-    EXPECT_EQ(to->BoundText(), QStringLiteral("چيزي"));
+    EXPECT_EQ(to->BoundText(), QString());
 }

@@ -448,7 +448,9 @@ TEST_F(PrnAsnad, BadTimesAndDatesAreRefusedAtTheirBox)
     frmPrnAsnad& d = open();
     d.activateWindow();
     QApplication::setActiveWindow(&d);
-    const QString badTime = documents::prn_asnad_text::BadTime;
+    // Each time box is named in its refusal.
+    const QString badFromTime = documents::prn_asnad_text::BadTime.arg(QStringLiteral("از ساعت"));
+    const QString badToTime = documents::prn_asnad_text::BadTime.arg(QStringLiteral("تا ساعت"));
     // The frame's date check names the box; both dates are required.
     const QString badFrom = core::dialog_text::BadDate.arg(QStringLiteral("از تاريخ"));
     const QString blankTo = core::dialog_text::BlankField.arg(QStringLiteral("تا تاريخ"));
@@ -458,8 +460,8 @@ TEST_F(PrnAsnad, BadTimesAndDatesAreRefusedAtTheirBox)
         const char* text;
         const QString& message;
     } cases[] = {
-        {d.txtFTime, "25:00", badTime}, {d.txtTTime, "24:01", badTime}, {d.txtFTime, "12:60", badTime},
-        {d.txtTTime, "1", badTime},     {d.txtFTime, "", badTime},      {d.txtFDate, "03/13/01", badFrom},
+        {d.txtFTime, "25:00", badFromTime}, {d.txtTTime, "24:01", badToTime}, {d.txtFTime, "12:60", badFromTime},
+        {d.txtTTime, "1", badToTime},       {d.txtFTime, "", badFromTime},      {d.txtFDate, "03/13/01", badFrom},
         {d.txtTDate, "", blankTo},      {d.txtFDate, "abc", badFrom},
         // 30 Esfand of 1403 exists (a leap year), of 1402 it does not; no query runs on it.
         {d.txtTDate, "02/12/30", badTo},

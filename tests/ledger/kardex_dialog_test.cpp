@@ -2,6 +2,7 @@
 // it: the lists and defaults, the query text it hands arKardexNew, the printed balances
 // against sums taken from the rows, the refusals and failures, screenshots.
 
+#include "core/dialog_services.h"
 #include "core/report_dialog.h"
 #include "ledger/kardex_dialog.h"
 #include "ledger/kardex_layout.h"
@@ -191,12 +192,14 @@ TEST_F(KardexDialog, RefusalsAndFailuresRunNothingAndKeepTheDialog)
     EXPECT_NE(box->shown()[0].request.prompt, QStringLiteral("سال در تاريخ گزارش گيري يكي نيست "));
     EXPECT_EQ(engine::Report::sharedIfLoaded<arKardexNew>(), nullptr);
 
-    // Both boxes empty: nothing, no message.
+    // Both boxes empty: the from-box is refused by name, nothing runs.
     box->clear();
     d.txtFDate->clear();
     d.txtTDate->clear();
     d.cmdTaeed->click();
-    EXPECT_TRUE(box->shown().isEmpty());
+    ASSERT_EQ(box->shown().size(), 1);
+    EXPECT_EQ(box->shown()[0].request.prompt, core::dialog_text::BlankField.arg(core::frame_text::FromDateField));
+    EXPECT_EQ(engine::Report::sharedIfLoaded<arKardexNew>(), nullptr);
 
     // A failing statement: a Persian message, the pointer back, the dialog usable.
     box->clear();

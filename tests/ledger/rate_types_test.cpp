@@ -109,18 +109,18 @@ TEST_F(RateTypes, ArgumentsByDialogState)
                  d.lstAnbarType->setSelected(i, false);
          },
          {everyWarehouse, everyType, everyKind, from, to, com::null(), com::null()}},
-        {"from item 00123 copied to the empty to-item: both the number 123",
+        {"a typed unlisted code 00123 is the number 123; being no entry, it is not copied",
          [&] {
              d.dcmbFKala->setText(QStringLiteral("00123"));
              Q_EMIT d.dcmbFKala->lostFocus();
          },
-         {everyWarehouse, everyType, everyKind, from, to, 123.0, 123.0}},
-        {"hostile typed text reads as its leading number",
+         {everyWarehouse, everyType, everyKind, from, to, 123.0, com::null()}},
+        {"hostile typed text that starts with a number reads as that number",
          [&] {
              d.dcmbFKala->setText(QStringLiteral("12'; drop table aKala; --"));
-             d.dcmbTKala->setText(QStringLiteral("abc"));
+             d.dcmbTKala->setText(QStringLiteral("7x"));
          },
-         {everyWarehouse, everyType, everyKind, from, to, 12.0, 0.0}},
+         {everyWarehouse, everyType, everyKind, from, to, 12.0, 7.0}},
         {"a period across two years goes to the procedure unchanged",
          [&] {
              d.dcmbFKala->setText(QString());

@@ -4,6 +4,8 @@
 // financial records, 202 item types, a warehouse keyed 12345678.101, users without warehouses
 // or warehouse types.
 
+#include "core/dialog_services.h"
+#include "core/report_dialog.h"
 #include "core/form_services.h"
 #include "core/shared_state.h"
 #include "core/solar_date.h"
@@ -331,11 +333,14 @@ TEST_F(ReviewDialogs, CountsPerWarehouseDayAndTypeWithExactKeys)
     e.cmdTaeed->click();
     EXPECT_EQ(layout->ctl(u"lblFDate").caption, QStringLiteral("از تاريخ  :   03/01/01"));
 
-    // An empty to-box drops the upper bound; an impossible date is refused.
+    // An empty to-box is refused naming it, as in every dialog; so is an impossible date.
     e.txtTDate->clear();
-    EXPECT_EQ(e.CountSanadSql().params.size(), 1);
+    qsizetype shown = prompts().size();
+    e.cmdTaeed->click();
+    ASSERT_EQ(prompts().size(), shown + 1);
+    EXPECT_EQ(prompts().last(), core::dialog_text::BlankField.arg(core::frame_text::ToDateField));
     e.txtTDate->setText(QStringLiteral("03/13/01"));
-    const qsizetype shown = prompts().size();
+    shown = prompts().size();
     e.cmdTaeed->click();
     EXPECT_EQ(prompts().size(), shown + 1);
 }

@@ -3,6 +3,7 @@
 // item), the arguments of spr_ListKala_New and spr_ParameterSefaresh, the combos' copying and
 // rebinding, the prints, the Excel flow and the refusals.
 
+#include "core/dialog_services.h"
 #include "core/report_dialog.h"
 #include "platform/com/variant.h"
 #include "platform/controls/data_combo.h"
@@ -99,8 +100,8 @@ TEST_F(ItemDialogs, ListKalaConditionText)
     EXPECT_EQ(d.conditionText(), QStringLiteral(" WHERE ( ( NoeKalaSN IN  (  1.101 , 2.101 ) )  ) "));
     selectKeys(d.lstKalaType, d.itemTypeKeys(), {});
 
-    d.dcmbFGKala->setText(QStringLiteral("abc")); // no digit: read as 0
-    EXPECT_EQ(d.conditionText(), QStringLiteral(" WHERE ( (CONVERT(INT,GorooheKalaCode) >= 0) ) "));
+    d.dcmbFGKala->setText(QStringLiteral("abc")); // no leading number: refused naming the box
+    EXPECT_THROW(d.conditionText(), core::InputRefused);
 }
 
 TEST_F(ItemDialogs, ListKalaPrintsEachWarehousesLatestParametersOnce)
@@ -153,13 +154,15 @@ TEST_F(ItemDialogs, ListKalaNewArgumentsNullDoubleAndKeyList)
         EXPECT_TRUE(com::isNull(x));
     selectKeys(d.lstKalaType, d.itemTypeKeys(), {QStringLiteral("2.101")});
     d.dcmbFKala->setBoundText(QStringLiteral("10012"));
-    d.dcmbTGKala->setText(QStringLiteral("x7")); // read as 0
+    d.dcmbTGKala->setText(QStringLiteral("x7")); // no leading number: refused naming the box
+    EXPECT_THROW(d.procedureValues(), core::InputRefused);
+    d.dcmbTGKala->setText(QStringLiteral("7x")); // the leading number
     v = d.procedureValues();
     EXPECT_EQ(v[0].typeId(), QMetaType::Double);
     EXPECT_EQ(v[0].toDouble(), 10012.0);
     EXPECT_TRUE(com::isNull(v[1]));
     EXPECT_TRUE(com::isNull(v[2]));
-    EXPECT_EQ(v[3].toDouble(), 0.0);
+    EXPECT_EQ(v[3].toDouble(), 7.0);
     EXPECT_EQ(v[4].toString(), QStringLiteral(" 2.101"));
     d.dcmbTGKala->setText(QString());
 
