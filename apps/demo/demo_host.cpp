@@ -188,12 +188,19 @@ QList<com::Currency> DemoHost::sampleKeys(const QString& name) const
     return keys;
 }
 
+QString DemoHost::sampleDispatch() const
+{
+    db::Recordset rs = database()->execute(QStringLiteral("SELECT TOP 1 ErsalSN FROM aErsal ORDER BY ErsalSN"));
+    return rs.isEOF() ? QString() : com::toCurrency(rs.value(0)).toString();
+}
+
 QList<Period> DemoHost::periods() const
 {
     QList<Period> out;
     db::Recordset rs = database()->execute(QStringLiteral(
         "SELECT g.AnbarGardaniSN, g.AnbarGardaniCode, g.Dsc, g.AnbarID, g.[Date] AS StartDate, g.Vaziyat4, "
-        "a.Dsc AS AnbarDsc, n.Dsc AS NoeAnbarDsc "
+        "a.Dsc AS AnbarDsc, n.Dsc AS NoeAnbarDsc, "
+        "(SELECT MIN(b.ShomarehBarg) FROM aBargShomaresh b WHERE b.AnbarGardaniID = g.AnbarGardaniSN) AS FirstTag "
         "FROM aAnbarGardani g INNER JOIN aAnbar a ON a.AnbarSN = g.AnbarID "
         "INNER JOIN aNoeAnbar n ON n.NoeAnbarSN = g.NoeAnbarID "
         "ORDER BY g.AnbarID, g.[Date], g.AnbarGardaniSN"));
@@ -208,6 +215,8 @@ QList<Period> DemoHost::periods() const
         p.warehouseTypeName = text(rs, "NoeAnbarDsc");
         const QVariant status = rs.value(QStringLiteral("Vaziyat4"));
         p.status = com::isNull(status) ? QString() : com::toText(status);
+        const QVariant firstTag = rs.value(QStringLiteral("FirstTag"));
+        p.firstTag = com::isNull(firstTag) ? 0 : com::toInt32(firstTag);
         out.append(p);
     }
     return out;

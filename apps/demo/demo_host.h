@@ -59,6 +59,7 @@ struct Period { // a stock-taking period (aAnbarGardani)
     com::Currency key;       // AnbarGardaniSN
     com::Currency warehouse; // AnbarID
     QString code, name, warehouseName, warehouseTypeName, date, status;
+    std::int32_t firstTag = 0; // the first count tag number of the period (0: none)
 };
 
 class DemoHost {
@@ -94,6 +95,9 @@ public:
     // (MojavezKoroojAnbar), the two newest purchase receipts (Barnameh); empty for any other
     // name.
     QList<com::Currency> sampleKeys(const QString& name) const;
+    // The oldest dispatch of the sample data (aErsal), the key "Ersal" prints; empty when
+    // there is none.
+    QString sampleDispatch() const;
 
     // Late-bound calls on the report manager.
     void showReport(const QString& name, const QString& commandText, const com::SafeArray& params);

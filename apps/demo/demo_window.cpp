@@ -5,6 +5,7 @@
 #include "core/report_manager.h"
 #include "platform/com/variant.h"
 #include "platform/controls/message_box.h"
+#include "platform/runtime/vb_format.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace zt::demo {
@@ -29,10 +31,11 @@ const QString kErrorTitle = QStringLiteral("خطا");
 constexpr int kErrorFlags = controls::vbOKOnly | controls::vbCritical | controls::vbMsgBoxRight
     | controls::vbMsgBoxRtlReading;
 
-// A six-character solar date as yy/mm/dd.
-QString slashed(const QString& d)
+// A solar date yymmdd as stored, as the layouts print it (the start list's Date column, for
+// one), through the same output format: "041225" is "04/12/25".
+QString printedDate(const QString& stored)
 {
-    return d.size() == 6 ? d.left(2) + QLatin1Char('/') + d.mid(2, 2) + QLatin1Char('/') + d.right(2) : d;
+    return com::formatValue(stored, QStringLiteral("##/##/##"));
 }
 
 // The status of a stock-taking period as the count list prints it.
@@ -162,8 +165,12 @@ void DemoWindow::buildUi()
     lblArgument_ = new QLabel(QStringLiteral("ورودي روال ذخيره شده:"), byName);
     txtArgument_ = new QLineEdit(byName);
     txtArgument_->setObjectName(QStringLiteral("txtArgument"));
+    lblFirstTag_ = new QLabel(QStringLiteral("از برگ شماره:"), byName);
+    txtFirstTag_ = new QLineEdit(byName);
+    txtFirstTag_->setObjectName(QStringLiteral("txtFirstTag"));
     auto* argumentForm = new QFormLayout;
     argumentForm->addRow(lblArgument_, txtArgument_);
+    argumentForm->addRow(lblFirstTag_, txtFirstTag_);
     input->addLayout(argumentForm);
     input->addStretch(0);
 
@@ -180,18 +187,24 @@ void DemoWindow::buildUi()
     auto* byKeyColumn = new QVBoxLayout(byKey);
     lstReportKeys_ = new QListWidget(byKey);
     lstReportKeys_->setObjectName(QStringLiteral("lstReportKeys"));
-    for (std::size_t i = 0; i < core::kReportKeys.size(); ++i) {
-        const QString key = QString::fromLatin1(core::kReportKeys[i].key);
-        auto* item = new QListWidgetItem(QStringLiteral("%1  (%2)").arg(QString::fromUtf8(kKeyCaptions[i]), key));
+    auto addKey = [this](const QString& key, const char* caption) {
+        auto* item = new QListWidgetItem(QStringLiteral("%1  (%2)").arg(QString::fromUtf8(caption), key));
         item->setData(Qt::UserRole, key);
+        // A key whose report this version cannot show says why and is not offered.
+        if (const QString note = unavailableNote(key); !note.isEmpty()) {
+            item->setText(QStringLiteral("%1 — %2").arg(item->text(), note));
+            item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+        }
         lstReportKeys_->addItem(item);
-    }
+    };
+    for (std::size_t i = 0; i < core::kReportKeys.size(); ++i)
+        addKey(QString::fromLatin1(core::kReportKeys[i].key), kKeyCaptions[i]);
     // Keys the report manager hands to the general warehouse report dialog.
-    for (const auto& [key, caption] : kGeneralReportKeys) {
-        auto* item = new QListWidgetItem(QStringLiteral("%1  (%2)").arg(QString::fromUtf8(caption), QString::fromLatin1(key)));
-        item->setData(Qt::UserRole, QString::fromLatin1(key));
-        lstReportKeys_->addItem(item);
-    }
+    for (const auto& [key, caption] : kGeneralReportKeys)
+        addKey(QString::fromLatin1(key), caption);
+    // Wide enough for the longest caption with its reason, beside the vertical scroll bar.
+    lstReportKeys_->setMinimumWidth(lstReportKeys_->sizeHintForColumn(0) + 2 * lstReportKeys_->frameWidth()
+                                    + lstReportKeys_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
     byKeyColumn->addWidget(lstReportKeys_, 1);
     cmdGetReport_ = new QPushButton(QStringLiteral("باز كردن گزارش"), byKey);
     cmdGetReport_->setObjectName(QStringLiteral("cmdGetReport"));
@@ -261,7 +274,7 @@ void DemoWindow::fillDocuments()
     lstAsnad_->setRowCount(int(documents_.size()));
     for (int r = 0; r < documents_.size(); ++r) {
         const Document& d = documents_[r];
-        const QString cells[] = {d.number, slashed(d.date), d.typeName, QString::number(d.type)};
+        const QString cells[] = {d.number, printedDate(d.date), d.typeName, QString::number(d.type)};
         for (int c = 0; c < 4; ++c) {
             auto* cell = new QTableWidgetItem(cells[c]);
             cell->setTextAlignment(Qt::AlignLeading | Qt::AlignVCenter); // the right edge, right to left
@@ -323,9 +336,12 @@ void DemoWindow::nameChanged()
     txtCommandText_->setVisible(text);
     lblArgument_->setVisible(argument);
     txtArgument_->setVisible(argument);
+    lblFirstTag_->setVisible(info.input == NameInput::CountTags);
+    txtFirstTag_->setVisible(info.input == NameInput::CountTags);
 
     const int p = cmbDoreh_->currentIndex();
-    const com::Currency periodKey = p >= 0 && p < periods_.size() ? periods_[p].key : com::Currency();
+    const Period* chosen = p >= 0 && p < periods_.size() ? &periods_[p] : nullptr;
+    const com::Currency periodKey = chosen ? chosen->key : com::Currency();
     switch (info.input) {
     case NameInput::Document:
         lblInput_->setText(QStringLiteral("سندي را انتخاب كنيد؛ كليد سند و نوع تراكنش آن به گزارش داده مي شود."));
@@ -338,12 +354,13 @@ void DemoWindow::nameChanged()
         });
         break;
     case NameInput::CountTags:
-        lblInput_->setText(QStringLiteral("برگ هاي شمارش دوره انتخاب شده؛ كليد دوره (زير) به روال ذخيره شده داده مي شود."));
+        lblInput_->setText(QStringLiteral("برگ هاي شمارش دوره انتخاب شده؛ كليد دوره و شماره برگ آغاز (زير) به روال ذخيره شده داده مي شوند."));
         txtArgument_->setText(periodKey.toString());
+        txtFirstTag_->setText(chosen && chosen->firstTag > 0 ? QString::number(chosen->firstTag) : QString());
         break;
     case NameInput::Argument:
-        lblInput_->setText(QStringLiteral("شماره ارسال (زير) به روال ذخيره شده داده مي شود."));
-        txtArgument_->setText(QStringLiteral("1"));
+        lblInput_->setText(QStringLiteral("كليد ارسال (زير) به روال ذخيره شده داده مي شود."));
+        guarded([&] { txtArgument_->setText(host_->sampleDispatch()); });
         break;
     case NameInput::Nothing:
         lblInput_->setText(QStringLiteral("اين گزارش ورودي ندارد."));
@@ -385,11 +402,18 @@ void DemoWindow::showSelectedReport()
         if (info.input == NameInput::CountList) {
             params = com::SafeArray({com::int16(qint16(cmbShomaresh_->currentIndex())), com::currency(period->key),
                                      period->code, period->name, period->warehouseName, period->warehouseTypeName,
-                                     period->date, periodStatus(period->status), period->warehouseName,
+                                     printedDate(period->date), periodStatus(period->status), period->warehouseName,
                                      QVariant(chkFanFold_->isChecked())});
         } else {
-            params = com::SafeArray({period->code, period->name, period->warehouseTypeName,
-                                     com::currency(period->warehouse)});
+            // The procedure's second argument is the tag to start from: blank, the first.
+            bool whole = true;
+            const QString typed = txtFirstTag_->text().trimmed();
+            const int firstTag = typed.isEmpty() ? 0 : typed.toInt(&whole);
+            if (!whole || firstTag < 0) {
+                showError(QStringLiteral("شماره برگ آغاز بايد عدد صحيح و مثبت باشد."));
+                return;
+            }
+            params = com::SafeArray({period->code, period->name, period->warehouseTypeName, com::int32(firstTag)});
         }
         break;
     case NameInput::SqlText:
@@ -407,12 +431,26 @@ void DemoWindow::showSelectedReport()
 void DemoWindow::openSelectedKey()
 {
     QListWidgetItem* item = lstReportKeys_->currentItem();
-    if (!item) {
+    if (!item || !(item->flags() & Qt::ItemIsEnabled)) {
         showError(QStringLiteral("گزارشي انتخاب نشده است."));
         return;
     }
-    const QString key = item->data(Qt::UserRole).toString();
+    openKey(item->data(Qt::UserRole).toString());
+}
+
+void DemoWindow::openKey(const QString& key)
+{
     guarded([&] { host_->getReport(key); });
+}
+
+bool DemoWindow::selectReportName(const QString& name)
+{
+    for (int i = 0; i < lstReportNames_->count(); ++i)
+        if (lstReportNames_->item(i)->data(Qt::UserRole).toString() == name) {
+            lstReportNames_->setCurrentRow(i);
+            return true;
+        }
+    return false;
 }
 
 void DemoWindow::openPrintDialog()

@@ -6,8 +6,11 @@
 // box. Closing the window calls Done on the report manager.
 //
 // Object names (tests find the widgets by them): cmbAnbar, lstReportNames, lstAsnad,
-// cmbDoreh, cmbShomaresh, chkFanFold, txtCommandText, txtArgument, cmdShowReport, lstReportKeys,
-// cmdGetReport, cmdShowReportForm, cmdPrintAsnad, cmdExit.
+// cmbDoreh, cmbShomaresh, chkFanFold, txtCommandText, txtArgument, txtFirstTag,
+// cmdShowReport, lstReportKeys, cmdGetReport, cmdShowReportForm, cmdPrintAsnad, cmdExit.
+//
+// The keys whose report this version cannot show (unavailableNote) stand in the key list
+// greyed, with the reason beside them, and are not opened.
 
 #include "apps/demo/demo_host.h"
 
@@ -37,6 +40,10 @@ public:
     // What the buttons do.
     void showSelectedReport();
     void openSelectedKey();
+    // GetReport(0, key, ""), guarded as every call of the window.
+    void openKey(const QString& key);
+    // Chooses a name in the name list; false for a name the list does not hold.
+    bool selectReportName(const QString& name);
     void openGeneralReport();
     void openPrintDialog(); // GetReport(0, "PrintAsnad", "")
 
@@ -76,6 +83,8 @@ private:
     QPlainTextEdit* txtCommandText_ = nullptr;
     QLabel* lblArgument_ = nullptr;
     QLineEdit* txtArgument_ = nullptr;
+    QLabel* lblFirstTag_ = nullptr;
+    QLineEdit* txtFirstTag_ = nullptr;
     QPushButton* cmdShowReport_ = nullptr;
     QListWidget* lstReportKeys_ = nullptr;
     QPushButton* cmdGetReport_ = nullptr;

@@ -6,6 +6,8 @@
 //   zentrove-demo ... --screenshot PATH      renders the window into a PNG file and ends
 //   zentrove-demo ... --list-tables [--engine postgresql|sqlserver]
 //                                            prints every table with its row count
+//   zentrove-demo ... --report KEY|NAME [--args OBJECT=VALUE]... [--pdf FILE] [--png DIR]
+//                                            prints one report to PDF and PNG and ends
 //
 // Defaults come from the environment (ZT_PGHOST, ZT_PGPORT, ZT_PGDATABASE, ZT_PGUSER) and
 // otherwise name the demo's own sample cluster (/tmp/zentrove-demo-pg, port 54330, database
@@ -14,6 +16,7 @@
 
 #include "apps/demo/demo_host.h"
 #include "apps/demo/demo_window.h"
+#include "apps/demo/report_render.h"
 #include "apps/demo/table_listing.h"
 #include "platform/controls/message_box.h"
 
@@ -54,13 +57,26 @@ struct Options {
                                   QStringLiteral("Render the main window into a PNG file and end."), QStringLiteral("path")};
     QCommandLineOption listTables{QStringLiteral("list-tables"),
                                   QStringLiteral("Print every table of the database with its row count and end.")};
+    QCommandLineOption report{QStringLiteral("report"),
+                              QStringLiteral("Print one report and end: a report key (its dialog, OK pressed) or a report name "
+                                             "(ShowReport with the demo's sample arguments)."),
+                              QStringLiteral("key-or-name")};
+    QCommandLineOption args{QStringLiteral("args"),
+                            QStringLiteral("With --report: a choice OBJECT=VALUE on a control of the dialog (a key) or of the "
+                                           "demo window (a name), before OK; repeatable."),
+                            QStringLiteral("choice")};
+    QCommandLineOption pdf{QStringLiteral("pdf"), QStringLiteral("With --report: write the printed pages to this PDF file."),
+                           QStringLiteral("file")};
+    QCommandLineOption png{QStringLiteral("png"),
+                           QStringLiteral("With --report: write the dialog and the first and last page as PNG into this folder."),
+                           QStringLiteral("folder")};
 
     void addTo(QCommandLineParser& cli) const
     {
         cli.setApplicationDescription(QStringLiteral("Zentrove demo host: the warehouse application's report window."));
         cli.addHelpOption();
         cli.addVersionOption();
-        cli.addOptions({host, port, database, user, userId, screenshot, listTables, engine});
+        cli.addOptions({host, port, database, user, userId, screenshot, listTables, engine, report, args, pdf, png});
     }
 };
 
@@ -97,16 +113,30 @@ bool readSettings(const QCommandLineParser& cli, const Options& o, demo::HostSet
     return true;
 }
 
-// Without anyone to answer a box (the screenshot mode), messages go to the error stream.
+// Without anyone to answer a box (the screenshot and report modes), messages go to the error
+// stream and the box answers with its default button.
 class StreamMessageBox : public controls::MessageBox {
 public:
     int show(const controls::MsgBoxRequest& request) override
     {
         QTextStream err(stderr);
-        err << "zentrove-demo: " << request.title << ": " << request.prompt << "\n";
+        err << "zentrove-demo: ";
+        if (!request.title.isEmpty())
+            err << request.title << ": ";
+        err << request.prompt << "\n";
         return controls::decodeMsgBoxFlags(request.flags).defaultButton;
     }
 };
+
+// On the offscreen platform, where nobody sees a window, its notices that a window cannot be
+// raised or sized by hint are noise on the error stream; everything else passes.
+QtMessageHandler previousHandler = nullptr;
+void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    previousHandler(type, context, message);
+}
 
 int listTablesMode(int argc, char** argv)
 {
@@ -148,8 +178,11 @@ int main(int argc, char** argv)
     if (hasArgument(argc, argv, "--list-tables"))
         return listTablesMode(argc, argv);
     const bool screenshot = hasArgument(argc, argv, "--screenshot");
-    if (screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    const bool report = hasArgument(argc, argv, "--report");
+    if ((screenshot || report) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (screenshot || report)
+        previousHandler = qInstallMessageHandler(quietOffscreen);
 
     QApplication app(argc, argv);
     setIdentity();
@@ -163,12 +196,21 @@ int main(int argc, char** argv)
     demo::HostSettings s;
     if (!readSettings(cli, o, s, err))
         return 2;
-    if (screenshot)
+    if (screenshot || report)
         controls::Seam<controls::MessageBox>::install(std::make_shared<StreamMessageBox>());
     std::unique_ptr<demo::DemoWindow> window = demo::openDemoWindow(s);
     if (!window)
         return 1;
 
+    if (report) {
+        window->show();
+        QApplication::processEvents();
+        QTextStream out(stdout);
+        demo::RenderRequest request{cli.value(o.report), cli.values(o.args), cli.value(o.pdf), cli.value(o.png)};
+        const int result = demo::renderReport(*window, request, out, err);
+        window->close();
+        return result;
+    }
     if (screenshot) {
         const QString path = cli.value(o.screenshot);
         window->show();

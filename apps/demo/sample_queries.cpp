@@ -55,6 +55,15 @@ const std::array<GeneralKey, 8> kGeneralReportKeys{{
     {"3", "تحويل كالاي خاص به واحدها"},
 }};
 
+QString unavailableNote(const QString& key)
+{
+    if (key == QLatin1String("0") || key == QLatin1String("1") || key == QLatin1String("2") || key == QLatin1String("3"))
+        return QStringLiteral("نتيجه اين گزارش قالب چاپ ندارد");
+    if (key == QLatin1String("MojoodiAVBSNRiali"))
+        return QStringLiteral("در اين نسخه موجود نيست");
+    return {};
+}
+
 namespace {
 
 QString resourceText(const QString& file)

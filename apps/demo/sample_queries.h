@@ -41,6 +41,11 @@ struct GeneralKey {
 };
 extern const std::array<GeneralKey, 8> kGeneralReportKeys;
 
+// Why this version shows no report for a key, in Persian; empty for a key that shows one.
+// The delivery summaries "0" to "3" run their procedure but have no layout for the result;
+// the quantity and rial stock movement "MojoodiAVBSNRiali" is not in this version.
+QString unavailableNote(const QString& key);
+
 // Sample SQL texts. Keys enter the text as the decimal text of a fixed-point value only.
 // The exit permits and the inspection form take the host's own query texts of the sample
 // database (sampledb/host_queries/<name>.sql, compiled in), with `keys` in place of @Keys

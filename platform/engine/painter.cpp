@@ -188,6 +188,22 @@ void printDocument(const Document& doc, QPrinter& printer, int fromPage, int toP
     p.end();
 }
 
+QImage pageImage(const Document& doc, int index, double dpi)
+{
+    if (index < 0 || size_t(index) >= doc.pages.size())
+        return {};
+    const QSizeF twips = doc.pages[size_t(index)].size;
+    QImage image(int(twips.width() * dpi / 1440.0), int(twips.height() * dpi / 1440.0), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    scaleToTwips(p, dpi, dpi);
+    paintPage(p, doc, index);
+    p.end();
+    return image;
+}
+
 void exportPdf(const Document& doc, const QString& path)
 {
     // Written beside the target and put in its place when complete: a file already there

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QImage;
 class QPainter;
 class QPrinter;
 
@@ -22,6 +23,10 @@ void paintPage(QPainter& p, const Document& doc, int index);
 
 // Scales a painter whose device has `dpiX` by `dpiY` dots per inch to twips.
 void scaleToTwips(QPainter& p, double dpiX, double dpiY);
+
+// Page `index` (0-based) drawn on white at `dpi` dots per inch, antialiased, as a person
+// looks at it; a null image for a page that does not exist.
+QImage pageImage(const Document& doc, int index, double dpi);
 
 // Prints pages fromPage..toPage (1-based, toPage -1: the last) on a printer the caller set up;
 // `sent` is called with each page's number once it has gone to the printer.

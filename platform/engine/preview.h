@@ -58,6 +58,7 @@ public:
     void setOwner(QWidget* owner);
     QWidget* owner() const { return owner_; }
 
+    Report* report() const { return report_; }  // the layout shown; nullptr once detached
     void detach() { report_ = nullptr; }
     void execModal();
 

@@ -12,6 +12,7 @@
 #include "core/report_registry.h"
 #include "core/shared_state.h"
 #include "platform/controls/message_box.h"
+#include "platform/runtime/vb_format.h"
 
 #include <QDir>
 #include <QFile>
@@ -189,8 +190,15 @@ TEST_F(DemoWindowTest, EveryNameHasItsInputPrefilled)
         EXPECT_EQ(asnad->isVisible(), document) << name.toStdString();
         EXPECT_EQ(text->isVisible(), !document && !none && !procedure) << name.toStdString();
         EXPECT_EQ(argument->isVisible(), procedure) << name.toStdString();
-        if (procedure) {
+        // The count tags start from the period's first tag; the dispatch list prints the
+        // oldest dispatch (the test database has none).
+        auto* firstTag = w.findChild<QLineEdit*>(QStringLiteral("txtFirstTag"));
+        EXPECT_EQ(firstTag->isVisible(), name.startsWith(QLatin1String("BargShomKala"))) << name.toStdString();
+        if (name == QLatin1String("Ersal")) {
+            EXPECT_EQ(argument->text(), w.host().sampleDispatch());
+        } else if (procedure) {
             EXPECT_FALSE(argument->text().isEmpty()) << name.toStdString();
+            EXPECT_EQ(firstTag->text(), QString::number(w.host().periods().front().firstTag));
         }
         // Each page as the user sees it, for a look at its right-to-left layout.
         const QString dir = qEnvironmentVariable("ZT_BINARY_DIR") + QStringLiteral("/screenshots");
@@ -325,7 +333,8 @@ TEST_F(DemoWindowTest, TheInputOfANameReachesItsLayout)
     EXPECT_EQ(countLayout.controls.value(QStringLiteral("fldDorehDsc.Text")).toString(), p.name);
     EXPECT_EQ(countLayout.controls.value(QStringLiteral("fldAnbar.Text")).toString(), p.warehouseName);
     EXPECT_EQ(countLayout.controls.value(QStringLiteral("fldNoeAnbar.Text")).toString(), p.warehouseTypeName);
-    EXPECT_EQ(countLayout.controls.value(QStringLiteral("fldDate.Text")).toString(), p.date);
+    EXPECT_EQ(countLayout.controls.value(QStringLiteral("fldDate.Text")).toString(),
+              com::formatValue(p.date, QStringLiteral("##/##/##")));
     EXPECT_EQ(countLayout.controls.value(QStringLiteral("lblSubject.Caption")).toString(), QStringLiteral("  ") + p.warehouseName);
 }
 

@@ -52,20 +52,6 @@ std::unique_ptr<test::ProofLayout> shownProof(bool access)
     return r;
 }
 
-QImage pageImage(const engine::Document& doc, int index, double dpi)
-{
-    const QSizeF twips = doc.pages.at(size_t(index)).size;
-    QImage img(int(twips.width() * dpi / 1440.0), int(twips.height() * dpi / 1440.0), QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    engine::scaleToTwips(p, dpi, dpi);
-    engine::paintPage(p, doc, index);
-    p.end();
-    return img;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -92,7 +78,7 @@ int main(int argc, char** argv)
         engine::PreviewWindow* w = r->previewWindow();
         ok &= save(w->grab().toImage(), dir, QStringLiteral("report_preview.png"));
         ok &= save(w->toolbar()->grab().toImage(), dir, QStringLiteral("report_toolbar.png"));
-        ok &= save(pageImage(r->pages(), 0, 110), dir, QStringLiteral("report_page1.png"));
+        ok &= save(engine::pageImage(r->pages(), 0, 110), dir, QStringLiteral("report_page1.png"));
         r->unload();
     }
     {

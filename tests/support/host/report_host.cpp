@@ -137,14 +137,7 @@ void saveScreenshot(const engine::Document& doc, int index, const QString& name)
         return;
     const QString dir = build + QStringLiteral("/screenshots");
     QDir().mkpath(dir);
-    const QSizeF twips = doc.pages[size_t(index)].size;
-    const double dpi = 110;
-    QImage image(int(twips.width() / 1440 * dpi), int(twips.height() / 1440 * dpi), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    engine::scaleToTwips(p, dpi, dpi);
-    engine::paintPage(p, doc, index);
-    p.end();
+    const QImage image = engine::pageImage(doc, index, 110);
     image.save(dir + QLatin1Char('/') + name);
 }
 
