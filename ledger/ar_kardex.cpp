@@ -89,6 +89,8 @@ arKardex::arKardex()
     under("Field105", "Field5");
     under("Field107", "Field7").format(QStringLiteral("#,###.##"));
     gf1->line(QStringLiteral("Line1"), 0, 20, kWidth, 20);
+    // The item's total stays with its last rows.
+    gf1->keepWithRows();
     gf1->onFormat = [this] { GroupFooter1_Format(); };
     gf1->onBeforePrint = [this] {
         persianDecimals({QStringLiteral("Field104"), QStringLiteral("Field106"), QStringLiteral("Field107")});

@@ -131,6 +131,8 @@ arKardexNew::arKardexNew()
 
     {
         Section& s = *gf1;
+        // The item's total stays with its last rows.
+        s.keepWithRows();
         double right = column(cVaziyat).left();
         s.field(QStringLiteral("Field108"), right, 30, kWidth - right, 270).fontOf(kFont, 8, true).align(HAlign::Center)
             .textOf(QStringLiteral("جمع كل"));

@@ -139,6 +139,8 @@ arKardexRiali::arKardexRiali()
 
     {
         Section& s = *gf1;
+        // The item's total stays with its last rows.
+        s.keepWithRows();
         s.field(QStringLiteral("Field108"), left(cTaraf), 30, right(cRadif) - left(cTaraf), 270).fontOf(kFont, 8, true)
             .align(HAlign::Center).textOf(QStringLiteral("جمع كل"));
         auto total = [&s](const char* name, int col) -> Control& {

@@ -4,6 +4,7 @@
 #include "platform/engine/painter.h"
 #include "platform/engine/preview.h"
 #include "platform/engine/rdf.h"
+#include "platform/engine/text_layout.h"
 #include "platform/engine/value_text.h"
 #include "platform/controls/right_to_left.h"
 
@@ -328,6 +329,11 @@ void Report::addContentsEntry(const QString& text, int level)
 {
     const int page = qMax(0, pageNumber_ - 1);
     document_->contents.push_back(ContentsEntry{text, page, level});
+}
+
+bool Control::shrinks(const QString& t) const
+{
+    return shrinkToFit && !t.isEmpty() && (!canGrow || isFigureText(t));
 }
 
 namespace {

@@ -58,6 +58,7 @@ public:
     bool wordWrap = true;
     // A figure that is wider than its box is drawn in a smaller size of its font, on one line,
     // down to kShrinkFloor points, rather than wrapped or cut: every digit stays on the page.
+    // On a can-grow control the text decides: a figure shrinks, any other text grows.
     bool shrinkToFit = false;
     static constexpr double kShrinkFloor = 6;
 
@@ -94,6 +95,8 @@ public:
     Control& lines() { multiLine = true; return *this; }
     Control& noWrap() { wordWrap = false; return *this; }
     Control& shrink() { shrinkToFit = true; return *this; }
+    // Whether the shown text t is drawn shrunk to fit rather than grown.
+    bool shrinks(const QString& t) const;
     Control& format(const QString& f) { outputFormat = f; return *this; }
     Control& bind(const QString& column) { dataField = column; return *this; }
     Control& textOf(const QString& t) { text = t; dataValue = t; return *this; }
@@ -139,7 +142,7 @@ public:
     bool newPageBefore = false;
     bool newPageAfter = false;
     bool repeatOnEachPage = false;    // group header: printed again at the top of later pages
-    bool keepWithFirstDetail = false; // group header: never left alone at the foot of a page
+    bool keepWithFirstDetail = true;  // group header: never left alone at the foot of a page (a design may turn it off)
     bool keepWithLastDetail = false;  // group footer: never alone at the top of a page, away from its rows
     bool canGrow = true;              // grows with its can-grow controls
     // Group header: the key column. Empty: a keyless group (prints once per enclosing group).

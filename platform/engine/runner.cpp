@@ -381,9 +381,11 @@ Runner::Measured Runner::measure(const Section& s) const
     for (size_t i = 0; i < s.controls.size(); ++i) {
         const Control& c = *s.controls[i];
         m.heights[i] = c.height;
-        if (!c.visible || !c.canGrow || c.shrinkToFit || (c.kind != ControlKind::Label && c.kind != ControlKind::Field))
+        if (!c.visible || !c.canGrow || (c.kind != ControlKind::Label && c.kind != ControlKind::Field))
             continue;
         const QString& t = c.kind == ControlKind::Label ? c.caption : c.text;
+        if (c.shrinks(t))
+            continue;
         const double need = measureTextHeight(c.font, t, c.width, c.wordWrap || c.multiLine, c.rightToLeft);
         if (need > c.height) {
             m.heights[i] = need;
@@ -464,7 +466,7 @@ void Runner::render(const Section& s, double y, const Measured& m)
             ti.vAlign = c.verticalAlignment;
             ti.rightToLeft = c.rightToLeft && !(c.kind == ControlKind::Field && isNegativeNumberText(t));
             ti.wordWrap = c.wordWrap || c.multiLine;
-            if (c.shrinkToFit && !t.isEmpty()) {
+            if (c.shrinks(t)) {
                 // A figure stays on one line; a smaller size of its font holds every digit.
                 ti.font = doc_.fontIndex(fontToFit(c.font, t, c.width, ti.rightToLeft, Control::kShrinkFloor));
                 ti.wordWrap = false;

@@ -112,6 +112,20 @@ QSizeF textExtent(const FontSpec& spec, const QString& text, double width, bool 
     return {widest, height};
 }
 
+bool isFigureText(const QString& text)
+{
+    bool digit = false;
+    for (QChar ch : text) {
+        if (ch.isDigit()) {
+            digit = true;
+            continue;
+        }
+        if (!QStringLiteral(" ,./-+()%\u066B\u066C\u060C").contains(ch))
+            return false;
+    }
+    return digit;
+}
+
 FontSpec fontToFit(const FontSpec& spec, const QString& text, double width, bool rightToLeft, double floor)
 {
     if (text.isEmpty() || spec.pointSize <= floor)

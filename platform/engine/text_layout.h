@@ -35,6 +35,10 @@ void forEachLine(const FontSpec& spec, const QString& text, double width, bool w
 // direction; width the widest line, height the lines with their leading.
 QSizeF textExtent(const FontSpec& spec, const QString& text, double width, bool wordWrap, bool rightToLeft);
 
+// Whether a text is a figure: digits (any script's) with the separators, signs and blanks that
+// quantities, rial values and dates are written with, and at least one digit.
+bool isFigureText(const QString& text);
+
 // The font a shrink-to-fit text is drawn in: its own when the text fits the width on one line,
 // else the largest size in quarter points, down to floor points, at which it does.
 FontSpec fontToFit(const FontSpec& spec, const QString& text, double width, bool rightToLeft, double floor);

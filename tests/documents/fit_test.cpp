@@ -62,7 +62,7 @@ TEST(Fit, EveryDocumentTypeOfTheSampleData)
         h.reportManager->call(QStringLiteral("ShowReport"), {QStringLiteral("ResidOrHavaleh"), QString(), QVariantList{key, type}});
         const documents::arResid* layout = loadedResid();
         ASSERT_TRUE(layout);
-        problems << overflowReport(layout->pages(), *layout, QStringLiteral("arResid, type %1").arg(type));
+        problems << fitProblems(layout->pages(), *layout, QStringLiteral("arResid, type %1").arg(type));
         if (type == 5 || type == 7 || type == 101 || type == 106)
             saveScreenshot(layout->pages(), 0, QStringLiteral("fit-arResid-%1.png").arg(type));
         ++printed;
@@ -89,7 +89,7 @@ TEST(Fit, ProductDocumentsPrintTheirTotals)
     ASSERT_TRUE(layout);
     const QStringList texts = allTexts(layout->pages());
     EXPECT_TRUE(texts.contains(QStringLiteral("مجموع "))) << texts.join(u'|').toStdString();
-    EXPECT_TRUE(overflowReport(layout->pages(), *layout, QStringLiteral("arResid")).isEmpty());
+    EXPECT_TRUE(fitProblems(layout->pages(), *layout, QStringLiteral("arResid")).isEmpty());
     saveScreenshot(layout->pages(), 0, QStringLiteral("resid-product-totals.png"));
 
     // Its PDF embeds the face the page was laid out with, and the Persian reads back.
@@ -118,18 +118,20 @@ TEST(Fit, PermitsInspectionAndDispatchForms)
     for (const QString& name : {QStringLiteral("MojavezKoroojAsAnbar"), QStringLiteral("MojavezKoroojAnbar")}) {
         forms::showReport(name, forms::hostQuery(name, name.endsWith(QLatin1String("AsAnbar")) ? permits : QStringLiteral("900011.101")));
         auto& l = loadedLayout<documents::arMojavez>();
-        problems << overflowReport(l.pages(), l, QStringLiteral("arMojavez (%1)").arg(name));
+        // Still laid out wider than A4 between its margins, the cancelled stamp over the texts.
+        problems << fitProblems(l.pages(), l, QStringLiteral("arMojavez (%1)").arg(name), {}, kEveryFit & ~(FitMargin | FitPaper | FitOverlap));
     }
     const QString first = com::toText(forms::scalar(QStringLiteral("select min(SanadSN) from aSanad where TarakoneshID < 100")));
     forms::showReport(QStringLiteral("Barnameh"), forms::hostQuery(QStringLiteral("Barnameh"), first));
     {
         auto& l = loadedLayout<documents::arAzmayesh>();
-        problems << overflowReport(l.pages(), l, QStringLiteral("arAzmayesh"));
+        // Still laid out wider than A4 between its margins.
+        problems << fitProblems(l.pages(), l, QStringLiteral("arAzmayesh"), {}, kEveryFit & ~(FitMargin | FitPaper));
     }
     forms::showReport(QStringLiteral("Ersal"), QStringLiteral("900001.101,900002.101"));
     {
         auto& l = loadedLayout<documents::arErsal>();
-        problems << overflowReport(l.pages(), l, QStringLiteral("arErsal"));
+        problems << fitProblems(l.pages(), l, QStringLiteral("arErsal"));
     }
     for (auto* l : std::initializer_list<engine::Report*>{engine::Report::sharedIfLoaded<documents::arMojavez>(),
                                                           engine::Report::sharedIfLoaded<documents::arAzmayesh>(),
@@ -161,7 +163,9 @@ TEST(Fit, ReceivedDocumentInspectionSheet)
         layout.setPublicMember(QStringLiteral("lngTarakoneshID"), type);
         layout.dataControl().setDataSource(std::make_shared<engine::RowTable>(columns, rows));
         layout.run();
-        problems << overflowReport(layout.pages(), layout, QStringLiteral("ResidErsalAzmayeh, type %1").arg(type));
+        // Still laid out wider than A4 between its margins.
+        problems << fitProblems(layout.pages(), layout, QStringLiteral("ResidErsalAzmayeh, type %1").arg(type), {},
+                                kEveryFit & ~(FitMargin | FitPaper));
         layout.unload();
     }
     EXPECT_TRUE(problems.isEmpty()) << joined(problems).toStdString();

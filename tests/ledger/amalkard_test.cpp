@@ -207,7 +207,7 @@ TEST_F(AmalkardDialog, EveryPrintIsANewPreviewWhoseTotalsMatchTheRows)
     saveScreenshot(wide->pages(), 0, QStringLiteral("ledger-AmalkardRiali.png"));
     saveScreenshot(narrow->pages(), 0, QStringLiteral("ledger-AmalkardRiali_A4.png"));
     for (auto [l, name] : {std::pair{wide, "AmalkardRiali"}, std::pair{narrow, "AmalkardRiali_A4"}}) {
-        const QStringList problems = overflowReport(l->pages(), *l, QString::fromLatin1(name));
+        const QStringList problems = fitProblems(l->pages(), *l, QString::fromLatin1(name));
         EXPECT_TRUE(problems.isEmpty()) << name << problems.join(u'\n').toStdString();
     }
     // Closing one preview frees its layout and leaves the other.

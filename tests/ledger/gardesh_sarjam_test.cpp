@@ -146,7 +146,7 @@ TEST_F(GardeshSarjamDialog, PrintsTheThreeWarehousesTurnover)
     }
     d.grab().save(qEnvironmentVariable("ZT_BINARY_DIR") + QStringLiteral("/screenshots/ledger-frmGardeshAghlamSar.png"));
     saveScreenshot(layout.pages(), 0, QStringLiteral("ledger-arGardesh_SarJam.png"));
-    const QStringList problems = overflowReport(layout.pages(), layout, QStringLiteral("arGardesh_SarJam"));
+    const QStringList problems = fitProblems(layout.pages(), layout, QStringLiteral("arGardesh_SarJam"));
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
     // A second print on the open preview runs the same instance again.
     const size_t pages = layout.pages().pages.size();

@@ -125,7 +125,7 @@ TEST_F(KardexRialiDialog, OpensByKeyAndPrintsClosingBalancesOfTheRows)
     }
     EXPECT_GT(checked, 2);
     saveScreenshot(layout.pages(), 0, QStringLiteral("ledger-arKardexRiali.png"));
-    const QStringList problems = overflowReport(layout.pages(), layout, QStringLiteral("arKardexRiali"));
+    const QStringList problems = fitProblems(layout.pages(), layout, QStringLiteral("arKardexRiali"));
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 

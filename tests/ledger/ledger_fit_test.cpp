@@ -26,7 +26,7 @@ TEST(LedgerFit, QuantityLedgerOfEveryWarehouseAndType)
     layout.dataControl().setSource(ledger::KardexNewSql(f));
     layout.run();
     EXPECT_GT(layout.pages().pages.size(), 3u);
-    const QStringList problems = overflowReport(layout.pages(), layout, QStringLiteral("arKardexNew"));
+    const QStringList problems = fitProblems(layout.pages(), layout, QStringLiteral("arKardexNew"));
     layout.unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();

@@ -200,7 +200,7 @@ TEST_F(RateTypes, PrintsTheRatesOfTheRows)
     // One printed row per item, numbered 1 .. n.
     EXPECT_TRUE(texts.contains(QString::number(items)));
     saveScreenshot(layout->pages(), 0, QStringLiteral("ledger-arTypeOfNerkh.png"));
-    const QStringList problems = overflowReport(layout->pages(), *layout, QStringLiteral("arTypeOfNerkh"));
+    const QStringList problems = fitProblems(layout->pages(), *layout, QStringLiteral("arTypeOfNerkh"));
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 

@@ -196,7 +196,7 @@ TEST_F(SarjamDialog, PrintsTheValuesOfTheStockAtTheDate)
     EXPECT_EQ(layout.pages().pages.size(), pages);
     EXPECT_NEAR(layout.total(), total, 0.01);
     saveScreenshot(layout.pages(), 0, QStringLiteral("ledger-arSarjam_Last_Nerkh.png"));
-    const QStringList problems = overflowReport(layout.pages(), layout, QStringLiteral("arSarjam_Last_Nerkh"));
+    const QStringList problems = fitProblems(layout.pages(), layout, QStringLiteral("arSarjam_Last_Nerkh"));
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 

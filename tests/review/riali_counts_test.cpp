@@ -392,13 +392,14 @@ TEST_F(ReviewDialogs, EveryLayoutPrintsWholeTextsOnTheSample)
         d.cmdTaeed->click();
         auto* l = engine::Report::sharedIfLoaded<zt::review::actrep2>();
         ASSERT_NE(l, nullptr);
-        lost += overflowReport(l->pages(), *l, QStringLiteral("actrep2"));
+        // The warehouse and report totals do not yet keep with their rows.
+        lost += fitProblems(l->pages(), *l, QStringLiteral("actrep2"), {}, kEveryFit & ~FitStrandedTotal);
         d.ChkMojavez->setChecked(true);
         d.chkTarafeSanad->setChecked(true);
         d.cmdTaeed->click();
         auto* m = engine::Report::sharedIfLoaded<zt::review::actrep2_Mojavez>();
         ASSERT_NE(m, nullptr);
-        lost += overflowReport(m->pages(), *m, QStringLiteral("actrep2_Mojavez"));
+        lost += fitProblems(m->pages(), *m, QStringLiteral("actrep2_Mojavez"), {}, kEveryFit & ~(FitStrandedHeader | FitStrandedTotal));
     }
     {
         fRFilterRiali& d = openByKey<fRFilterRiali>("ViewAllAsnadRiali");
@@ -407,7 +408,7 @@ TEST_F(ReviewDialogs, EveryLayoutPrintsWholeTextsOnTheSample)
         d.cmdTaeed->click();
         auto* l = engine::Report::sharedIfLoaded<arRialeSanad>();
         ASSERT_NE(l, nullptr);
-        lost += overflowReport(l->pages(), *l, QStringLiteral("arRialeSanad"));
+        lost += fitProblems(l->pages(), *l, QStringLiteral("arRialeSanad"), {}, kEveryFit & ~FitStrandedTotal);
     }
     {
         frmResidRoz& d = openByKey<frmResidRoz>("ResidhaRozaneh");
@@ -416,7 +417,7 @@ TEST_F(ReviewDialogs, EveryLayoutPrintsWholeTextsOnTheSample)
         auto* l = engine::Report::sharedIfLoaded<arResidhaRozaneh>();
         ASSERT_NE(l, nullptr);
         // Every chosen warehouse's name, wrapped into a grown header.
-        lost += overflowReport(l->pages(), *l, QStringLiteral("arResidhaRozaneh"));
+        lost += fitProblems(l->pages(), *l, QStringLiteral("arResidhaRozaneh"));
     }
     {
         fFilterRCount& d = openByKey<fFilterRCount>("ViewCountSanad");
@@ -424,7 +425,7 @@ TEST_F(ReviewDialogs, EveryLayoutPrintsWholeTextsOnTheSample)
         d.cmdTaeed->click();
         auto* l = engine::Report::sharedIfLoaded<arCountSanad>();
         ASSERT_NE(l, nullptr);
-        lost += overflowReport(l->pages(), *l, QStringLiteral("arCountSanad"));
+        lost += fitProblems(l->pages(), *l, QStringLiteral("arCountSanad"), {}, kEveryFit & ~FitStrandedTotal);
     }
     EXPECT_TRUE(lost.isEmpty()) << lost.join(QLatin1Char('\n')).toStdString();
 }

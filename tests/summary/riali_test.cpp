@@ -424,7 +424,7 @@ TEST_F(Riali, EveryRialLayoutPrintsWholeTexts)
     }
     auto check = [&](engine::Report* r, const char* name) {
         ASSERT_NE(r, nullptr) << name;
-        problems << overflowReport(r->pages(), *r, QString::fromLatin1(name));
+        problems << fitProblems(r->pages(), *r, QString::fromLatin1(name));
     };
     check(engine::Report::sharedIfLoaded<arMojoodiNewRiali>(), "arMojoodiNewRiali");
     check(engine::Report::sharedIfLoaded<arSarjamTaraRiali>(), "arSarjamTaraRiali");

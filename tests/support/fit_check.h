@@ -165,20 +165,6 @@ constexpr double kPrinterRoom = 4.0 / 25.4 * 1440;
 // Whole twips: a twip is rounding, not a fault.
 constexpr double kSlack = 1;
 
-inline bool isFigure(const QString& text)
-{
-    bool digit = false;
-    for (QChar ch : text) {
-        if (ch.isDigit()) {
-            digit = true;
-            continue;
-        }
-        if (!QStringLiteral(" ,./-+()%\u066B\u066C\u060C").contains(ch))
-            return false;
-    }
-    return digit;
-}
-
 // Where a text's lines are drawn: the part of its box that its laid-out lines cover, placed
 // by its alignment (the painter cuts what lies outside the box).
 inline QRectF drawnExtent(const engine::TextItem& t, const engine::TextFit& fit)
@@ -309,7 +295,7 @@ inline FitReport checkFit(const engine::Document& doc, const engine::Report& lay
                 const QString name = nameOf(i, t);
                 const double lineHeight = QFontMetricsF(fontFor(font)).height();
                 const bool multi = fit.neededHeight > lineHeight * 1.5;
-                const bool figure = isFigure(t->text);
+                const bool figure = isFigureText(t->text);
                 if (figure && (!fit.fits || multi)) {
                     const QSizeF one = textExtent(font, t->text, 1e6, false, t->rightToLeft);
                     find(fit.fits ? FitWrappedFigure : FitLostDigits, name, pg,

@@ -62,7 +62,7 @@ TEST(GeneralFit, EveryLayoutOnTheSampleData)
         else l = engine::Report::sharedIfLoaded<arAnbarBeAnbar>();
         ASSERT_TRUE(l) << c.layout;
         ASSERT_GT(l->pages().pages.size(), 0u);
-        problems << overflowReport(l->pages(), *l, QStringLiteral("%1 (%2)").arg(name).arg(c.kind));
+        problems << fitProblems(l->pages(), *l, QStringLiteral("%1 (%2)").arg(name).arg(c.kind));
         saveScreenshot(l->pages(), 0, QStringLiteral("fit-%1-%2.png").arg(name).arg(c.kind));
     }
     closeAll();

@@ -152,6 +152,23 @@ const RuleCase kRule[] = {
      [](const Layout& l) {
          EXPECT_GE(pageOf(l.pages(), kRials), 0) << allTexts(l.pages()).join(u'|').toStdString();
      }},
+    {"a field that grows and shrinks grows for a name and shrinks for a figure", zt::test::FitWrappedFigure,
+     [](Layout& l, bool rule) {
+         auto& d = l.addDetail(300);
+         auto& f = d.field("txtSharh", 0, 0, 822, 300, "Name").grow();
+         if (rule)
+             f.shrink();
+     },
+     [] { return table({"Name"}, {{QVariant(kQuantity)}, {QVariant(QStringLiteral("واشر فولادي تخت"))}}); },
+     [](const Layout& l) {
+         const auto q = findText(l.pages(), 0, kQuantity);
+         const auto name = findText(l.pages(), 0, QStringLiteral("واشر فولادي تخت"));
+         ASSERT_TRUE(q && name);
+         EXPECT_LT(l.pages().fonts.at(size_t(q->font)).pointSize, 8);
+         EXPECT_EQ(q->rect.height(), 300);
+         EXPECT_EQ(l.pages().fonts.at(size_t(name->font)).pointSize, 8);
+         EXPECT_GT(name->rect.height(), 300);
+     }},
     {"a layout for Letter printing on A4 is laid for A4", zt::test::FitPaper | zt::test::FitMargin,
      [](Layout& l, bool rule) {
          l.page().leftMargin = l.page().rightMargin = 720;
