@@ -113,15 +113,19 @@ struct TextLayoutCache::Impl {
             Line& line = e.lines[size_t(i)];
             line.natural = l.naturalTextWidth();
             line.advance = l.horizontalAdvance();
-            // A right-to-left line that wraps after blanks has them at its left end, outside
-            // its advance; drawText keeps them inside the box. (The last line holds its blanks.)
-            if (rightToLeft && !(o.flags() & QTextOption::IncludeTrailingSpaces) && i + 1 < e.layout->lineCount()) {
+            // Blanks that end a right-to-left line outside its width (where it wraps, or at the
+            // text's end where they do not fit) lie at its left end, outside its advance;
+            // drawText keeps them inside the box. Blanks at the end that fit are part of the
+            // line (a cursor before them stands apart from one after them).
+            if (rightToLeft && !(o.flags() & QTextOption::IncludeTrailingSpaces)) {
                 const int start = l.textStart();
                 const int end = start + l.textLength();
                 int k = end;
                 while (k > start && isBlank(text[k - 1]))
                     --k;
-                if (k < end)
+                int before = k, after = end;
+                const bool wrapped = i + 1 < e.layout->lineCount();
+                if (k < end && (wrapped || l.cursorToX(&before) == l.cursorToX(&after)))
                     line.blanks = (end - k) * QFontMetricsF(font).horizontalAdvance(u' ');
             }
         }

@@ -67,10 +67,16 @@ const Case kCases[] = {
     {"سطر اول  \nسطر دوم   \n  سطر سوم", 0, 3700, 5400, 2000, 1000, HAlign::Right, VAlign::Middle, true, true},
     {"Goods received at the central warehouse  and checked  ", 0, 6000, 5400, 1500, 1000, HAlign::Right, VAlign::Top, false, true},
     {"انبار مركزي Central Store 12 شماره", 0, 7700, 5400, 1400, 1000, HAlign::Right, VAlign::Top, true, true},
+    {": صفحه ", 0, 9200, 5400, 550, 300, HAlign::Right, VAlign::Top, true, true},
+    {": صفحه ", 0, 9200, 5800, 800, 300, HAlign::Right, VAlign::Top, true, true},
+    {": صفحه ", 0, 9200, 6200, 550, 300, HAlign::Left, VAlign::Top, true, true},
+    {"صفحه ", 0, 9200, 6600, 550, 300, HAlign::Right, VAlign::Top, true, true},
+    {": صفحه", 0, 9200, 7000, 550, 300, HAlign::Right, VAlign::Top, true, true},
 };
 
-// The second case is the first in a shorter box: the same layout, fewer of its lines drawn.
-constexpr int kDistinct = int(std::size(kCases)) - 1;
+// The second case is the first in a shorter box: the same layout, fewer of its lines drawn; the
+// page number's caption aligned left is the one aligned right (alignment places the lines).
+constexpr int kDistinct = int(std::size(kCases)) - 2;
 
 Document sampleDocument(int pages)
 {
@@ -132,9 +138,15 @@ TEST(TextCache, PdfTextAndPagesAreThoseOfDrawingEachText)
     exportPdf(doc, each, TextLayouts::EachTime);
 
     // The same words at the same places (poppler's word boxes), and the same text as read.
-    const QByteArray boxes = runTool(QStringLiteral("pdftotext"), {"-bbox", "-enc", "UTF-8", cached, "-"});
+    // (The head's meta lines carry the time each file was written.)
+    auto words = [](const QString& pdf) {
+        QByteArrayList lines = runTool(QStringLiteral("pdftotext"), {"-bbox", "-enc", "UTF-8", pdf, "-"}).split('\n');
+        lines.removeIf([](const QByteArray& l) { return l.contains("<meta"); });
+        return lines.join('\n');
+    };
+    const QByteArray boxes = words(cached);
     ASSERT_TRUE(boxes.contains("<word")) << boxes.left(400).toStdString();
-    EXPECT_EQ(boxes, runTool(QStringLiteral("pdftotext"), {"-bbox", "-enc", "UTF-8", each, "-"}));
+    EXPECT_EQ(boxes, words(each));
     EXPECT_EQ(runTool(QStringLiteral("pdftotext"), {"-layout", "-enc", "UTF-8", cached, "-"}),
               runTool(QStringLiteral("pdftotext"), {"-layout", "-enc", "UTF-8", each, "-"}));
 
