@@ -21,15 +21,12 @@ namespace {
 
 std::map<QString, QVariant> stocktakingColumns()
 {
-    std::map<QString, QVariant> v = {
-        {QStringLiteral("KalaCode"), maxCode()},        {QStringLiteral("كد كالا"), maxCode()},
+    return worstColumns({
         {QStringLiteral("AnbarGardaniCode"), maxCode(10)}, {QStringLiteral("ShomarehBarg"), maxCode(10)},
-        {QStringLiteral("تگ"), maxCode(10)},
-        {QStringLiteral("Date"), QStringLiteral("031229")}, {QStringLiteral("VaziyatHa"), 1},
+        {QStringLiteral("تگ"), maxCode(10)},           {QStringLiteral("VaziyatHa"), 1},
         {QStringLiteral("ريال كسري"), maxRial()},       {QStringLiteral("ريال سرك"), maxRial()},
         {QStringLiteral("leadtime"), 999},
-    };
-    return v;
+    });
 }
 
 } // namespace
