@@ -57,22 +57,16 @@ namespace {
 // width (worstRows).
 std::map<QString, QVariant> formColumns()
 {
-    return {
+    return worstColumns({
         {QStringLiteral("SanadSN"), 1},
         {QStringLiteral("RadifeSanadsn"), 1},
-        {QStringLiteral("Shomareh"), maxCode(10)},
         {QStringLiteral("asanad_Shomareh"), maxCode(10)},
         {QStringLiteral("SanadShomareh"), maxCode(10)},
-        {QStringLiteral("Shomareh1"), maxCode(10)},
         {QStringLiteral("MarjaShomareh"), maxCode(10)},
         {QStringLiteral("BarnamehCode"), maxCode(10)},
         {QStringLiteral("ShomarehErsal"), maxCode(10)},
         {QStringLiteral("ShomarehGovahinameh"), maxCode(10)},
-        {QStringLiteral("KalaCode"), maxCode()},
-        {QStringLiteral("Date"), QStringLiteral("031229")},
-        {QStringLiteral("MoaserDate"), QStringLiteral("031229")},
         {QStringLiteral("aBarnamehDate"), QStringLiteral("031229")},
-        {QStringLiteral("Date2"), QStringLiteral("031229")},
         {QStringLiteral("SanadDate"), QStringLiteral("1403/12/29")},
         {QStringLiteral("ErsalDate"), QStringLiteral("1403/12/29")},
         {QStringLiteral("NatijehDate"), QStringLiteral("1403/12/29")},
@@ -96,7 +90,7 @@ std::map<QString, QVariant> formColumns()
         {QStringLiteral("MeghdareSadereh"), maxQuantity()},
         {QStringLiteral("Darajeh"), 99},
         {QStringLiteral("Natijeh"), worstName(50)},
-    };
+    });
 }
 
 // The cancelled stamp is printed over the middle of a permit's first header lines, as the form
