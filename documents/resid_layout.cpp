@@ -231,6 +231,8 @@ arResid::arResid() : printLog_([]() -> db::Connection& { return reportDatabase()
             right -= copyWidth[i];
         }
         f.onFormat = [this] { GroupFooter2_Format(); };
+        // The total and the signatures close the rows above them: never a page of their own.
+        f.keepWithRows();
     }
     gf1->onAfterPrint = [this] { intRowNo.reset(); };
 

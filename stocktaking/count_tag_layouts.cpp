@@ -67,10 +67,11 @@ CountTagLayout::CountTagLayout(int items) : items_(items)
                     d.label(tagName("lblSal", t), right - 2600, y, 2600, line.h, kRowCaption[row]).fontOf(QStringLiteral("Tahoma"), 9, true);
                     d.field(tagName("fldSal", t), x + 100, y, tagW - 2700, line.h, QStringLiteral("Sal") + n).shrink();
                 } else if (kind == QLatin1String("anbar")) {
-                    // The warehouse to the right of the caption's short word, its type at the left end.
-                    const double capA = 600, each = (tagW - capA - 150) / 2;
+                    // The warehouse to the right of the caption's short word, its type at the left end,
+                    // 200 twips apart so that two long names read as two.
+                    const double capA = 600, gap = 200, each = (tagW - capA - gap - 150) / 2;
                     d.label(tagName("lblAnbar", t), right - capA, y, capA, 300, QStringLiteral("انبار"));
-                    name(d.field(tagName("fldAnbar", t), x + 100 + each, y, each, line.h, QStringLiteral("AnbarDsc") + n));
+                    name(d.field(tagName("fldAnbar", t), x + 50 + each + gap, y, each, line.h, QStringLiteral("AnbarDsc") + n));
                     name(d.field(tagName("fldNoeAnbar", t), x + 50, y, each, line.h, QStringLiteral("aNoeAnbarDsc")));
                 } else if (kind == QLatin1String("period")) {
                     // The period name may take two lines.
@@ -79,12 +80,14 @@ CountTagLayout::CountTagLayout(int items) : items_(items)
                     d.label(tagName("lblDorehDsc", t), right - 2300, y, 800, 300, QStringLiteral(" نام دوره"));
                     name(d.field(tagName("fldDorehDsc", t), x + 50, y, tagW - 2350, line.h - 20, QStringLiteral("aAnbarGardaniDsc")));
                 } else if (kind == QLatin1String("code")) {
-                    // Short captions, so that a code of 20 digits and a tag number of 10 keep a legible size.
-                    const double capC = 800, codeW = 1700, capT = 900;
+                    // Short captions, so that a code of 20 digits and a tag number of 10 keep a legible
+                    // size; each figure keeps 100 twips from the caption at its left.
+                    const double capC = 800, codeW = 1700, capT = 1000, gap = 100;
                     d.label(tagName("lblKalaCode", t), right - capC, y, capC, line.h, QStringLiteral("كد كالا"));
-                    d.field(tagName("fldKalaCode", t), right - capC - codeW, y, codeW, line.h, QStringLiteral("KalaCode") + n).shrink();
+                    d.field(tagName("fldKalaCode", t), right - capC - codeW + gap, y, codeW - gap, line.h, QStringLiteral("KalaCode") + n).shrink();
                     d.label(tagName("lblShomarehBarg", t), right - capC - codeW - capT, y, capT, line.h, QStringLiteral("شماره تگ"));
-                    d.field(tagName("fldShomarehBarg", t), x + 50, y, tagW - capC - codeW - capT - 50, line.h, QStringLiteral("ShomarehBarg") + n)
+                    d.field(tagName("fldShomarehBarg", t), x + 50, y, tagW - capC - codeW - capT - 50 - gap, line.h,
+                            QStringLiteral("ShomarehBarg") + n)
                         .shrink();
                 } else if (kind == QLatin1String("name")) {
                     d.label(tagName("lblKalaDsc", t), right - capW, y, capW, line.h, QStringLiteral("شرح"));

@@ -93,6 +93,18 @@ std::map<QString, QVariant> formColumns()
     });
 }
 
+// The forms take the title from the company's name when they load; each print here then gets
+// the longest title (60 characters) before it runs, and what else `more` sets.
+template <class T>
+std::function<void(T&)> titled(std::function<void(T&)> more = {})
+{
+    return [more](T& l) {
+        core::shared().gReportTitle = worstName(60, 3);
+        if (more)
+            more(l);
+    };
+}
+
 // The cancelled stamp is printed over the middle of a permit's first header lines, as the form
 // marks a cancelled paper.
 const std::vector<FitException> kStamp = {
@@ -106,23 +118,23 @@ TEST(DocumentWorstFit, PermitsInspectionSheetsAndDispatchListsHoldTheLongestName
 {
     QStringList problems;
     const auto v = formColumns();
-    problems << worstCaseFit<documents::arMojavez>(QStringLiteral("arMojavez-MojavezKoroojAsAnbar"), v, kStamp, {}, 40).lines();
+    problems << worstCaseFit<documents::arMojavez>(QStringLiteral("arMojavez-MojavezKoroojAsAnbar"), v, kStamp, titled<documents::arMojavez>(), 40).lines();
     problems << worstCaseFit<documents::arMojavez>(QStringLiteral("arMojavez-MojavezKoroojAnbar"), v, kStamp,
-                                                   [](documents::arMojavez& l) {
+                                                   titled<documents::arMojavez>([](documents::arMojavez& l) {
                                                        l.ctl(u"lblTitle2").setCaption(QStringLiteral("مجوز خروج كالاي غير انباري"));
                                                        l.ctl(u"lblName").setCaption(QStringLiteral("كارخانه"));
                                                        l.ctl(u"txtName").dataField = QStringLiteral("FactoryDsc");
                                                        l.ctl(u"lblSanadShomareh").visible = false;
-                                                   },
+                                                   }),
                                                    40)
                         .lines();
-    problems << worstCaseFit<documents::arAzmayesh>(QStringLiteral("arAzmayesh"), v, {}, {}, 4).lines();
-    problems << worstCaseFit<documents::arErsal>(QStringLiteral("arErsal"), v, {}, {}, 60).lines();
+    problems << worstCaseFit<documents::arAzmayesh>(QStringLiteral("arAzmayesh"), v, {}, titled<documents::arAzmayesh>(), 4).lines();
+    problems << worstCaseFit<documents::arErsal>(QStringLiteral("arErsal"), v, {}, titled<documents::arErsal>(), 60).lines();
     for (int type : {1, 5, 81, 101, 105, 181}) {
         problems << worstCaseFit<documents::ResidErsalAzmayeh>(QStringLiteral("ResidErsalAzmayeh-%1").arg(type), v, {},
-                                                               [type](documents::ResidErsalAzmayeh& l) {
+                                                               titled<documents::ResidErsalAzmayeh>([type](documents::ResidErsalAzmayeh& l) {
                                                                    l.setPublicMember(QStringLiteral("lngTarakoneshID"), type);
-                                                               },
+                                                               }),
                                                                20)
                         .lines();
     }

@@ -66,6 +66,8 @@ TEST(StocktakingWorstFit, CountTagsHoldTheLongestNamesInTheirBoxes)
         v[QStringLiteral("VahedeSanjeshDsc") + n] = worstName(50, item);
     }
     auto texts = [](CountTagLayout& l) {
+        // The tags' loading took the title from the company's name: the longest a title holds.
+        core::shared().gReportTitle = worstName(60, 3);
         l.strNoeAnbar = worstName(100, 5);
         l.strDoreh = maxCode(10).toString();
         l.strDorehDsc = worstName(100, 7);
