@@ -7,6 +7,7 @@
 #include <QTextOption>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -23,16 +24,71 @@ struct Key {
     int font = 0;
     double width = 0;
     std::uint8_t flags = 0;    // 1 wraps, 2 right to left, 4 justified
-    bool operator==(const Key&) const = default;
+    size_t hash = 0;           // of all of the above
+    bool operator==(const Key& o) const
+    {
+        return hash == o.hash && font == o.font && width == o.width && flags == o.flags && text == o.text;
+    }
 };
 
+size_t hashOf(const Key& k)
+{
+    std::uint64_t w = 0;
+    std::memcpy(&w, &k.width, sizeof w);
+    const std::uint64_t h = (w ^ (std::uint64_t(std::uint32_t(k.font)) << 8 | k.flags)) * 0x9E3779B97F4A7C15ull;
+    return qHash(k.text) ^ size_t(h ^ (h >> 29));
+}
+
 struct KeyHash {
-    size_t operator()(const Key& k) const
+    size_t operator()(const Key& k) const { return k.hash; }
+};
+
+// The hashes of the texts a page drew without keeping a layout: open addressing over a table
+// at most half full, emptied when it is two pages old. A text drawn a second time is laid out
+// and kept; a text drawn once (a row number, an amount) costs no layout of its own.
+class SeenTexts {
+public:
+    bool contains(size_t h) const
     {
-        std::uint64_t w = 0;
-        std::memcpy(&w, &k.width, sizeof w);
-        return qHash(k.text) ^ qHash(w * 0x9E3779B97F4A7C15ull + std::uint64_t(k.font) * 31 + k.flags);
+        if (slots_.empty())
+            return false;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = spread(h) & mask; slots_[i]; i = (i + 1) & mask)
+            if (slots_[i] == (h | 1))
+                return true;
+        return false;
     }
+    void insert(size_t h)
+    {
+        if ((count_ + 1) * 2 > slots_.size())
+            grow();
+        const size_t mask = slots_.size() - 1;
+        size_t i = spread(h) & mask;
+        for (; slots_[i]; i = (i + 1) & mask)
+            if (slots_[i] == (h | 1))
+                return;
+        slots_[i] = h | 1;
+        ++count_;
+    }
+    void clear()
+    {
+        std::fill(slots_.begin(), slots_.end(), 0);
+        count_ = 0;
+    }
+
+private:
+    static size_t spread(size_t h) { return (h ^ (h >> 31)) * 0xD6E8FEB86659FD93ull >> 7; }
+    void grow()
+    {
+        std::vector<size_t> old(std::max<size_t>(1024, slots_.size() * 2), 0);
+        old.swap(slots_);
+        count_ = 0;
+        for (size_t h : old)
+            if (h)
+                insert(h);
+    }
+    std::vector<size_t> slots_;   // hash | 1; 0 free
+    size_t count_ = 0;
 };
 
 // One line as drawText places it: its top (lines apart by the font's leading, each top on a
@@ -64,8 +120,9 @@ bool isBlank(QChar c) { return c == u' '; }
 
 struct TextLayoutCache::Impl {
     std::unordered_map<Key, Entry, KeyHash> entries;
+    SeenTexts seen, seenBefore;   // this page's texts drawn without a layout, and the page before's
     int page = 0;
-    long long hits = 0;
+    long long hits = 0, laidOut = 0;
 
     // Past this many distinct texts a page's own texts are no longer kept for later pages.
     static constexpr int kMaxEntries = 20000;
@@ -144,9 +201,17 @@ void TextLayoutCache::draw(QPainter& p, int fontKey, const QRectF& r, const QStr
     Key key{text, fontKey, wraps ? r.width() : 0.0,
             std::uint8_t((wraps ? 1 : 0) | (option.textDirection() == Qt::RightToLeft ? 2 : 0) |
                          ((option.alignment() & Qt::AlignJustify) ? 4 : 0))};
+    key.hash = hashOf(key);
     auto it = d->entries.find(key);
     if (it == d->entries.end()) {
+        // Seen for the first time (here or on the page before): drawn as drawText draws it.
+        if (!d->seen.contains(key.hash) && !d->seenBefore.contains(key.hash)) {
+            d->seen.insert(key.hash);
+            p.drawText(r, text, option);
+            return;
+        }
         Entry made = d->make(p.font(), key, option);
+        ++d->laidOut;
         it = d->entries.emplace(std::move(key), std::move(made)).first;
     } else {
         ++d->hits;
@@ -204,6 +269,8 @@ void TextLayoutCache::endPage()
 {
     const int keepFrom = d->page;   // the page ending and the one before it (drawn as page - 1)
     ++d->page;
+    std::swap(d->seen, d->seenBefore);
+    d->seen.clear();
     const bool full = d->entries.size() > Impl::kMaxEntries;
     for (auto it = d->entries.begin(); it != d->entries.end();) {
         if (it->second.page < keepFrom - 1 || (full && it->second.page < keepFrom))
@@ -216,9 +283,12 @@ void TextLayoutCache::endPage()
 void TextLayoutCache::clear()
 {
     d->entries.clear();
+    d->seen.clear();
+    d->seenBefore.clear();
 }
 
 int TextLayoutCache::size() const { return int(d->entries.size()); }
+long long TextLayoutCache::laidOut() const { return d->laidOut; }
 long long TextLayoutCache::hits() const { return d->hits; }
 
 } // namespace zt::engine

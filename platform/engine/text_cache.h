@@ -3,8 +3,9 @@
 // the unit, the document type, the captions of every page — and shaping and line breaking are
 // the dearest part of drawing a text. The painter keeps one TextLayoutCache for a document it
 // draws (an export, a print, the preview's pages): each distinct text, in one font, box width,
-// wrap mode and direction, is shaped and broken into lines once, and every item that shows it
-// draws that layout. What is drawn is what QPainter::drawText(rect, text, option) draws: the
+// wrap mode and direction, that is drawn more than once is shaped and broken into lines once, and
+// every later item that shows it draws that layout. A text's first showing is drawn by drawText
+// itself: a text shown once (a row number, an amount) costs no layout kept for it. What is drawn is what QPainter::drawText(rect, text, option) draws: the
 // same lines, at the same places, clipped to the box only where they do not fit in it.
 
 #include <QRectF>
@@ -35,8 +36,9 @@ public:
     // Lets every layout go (the painter's device or fonts change).
     void clear();
 
-    // Distinct texts held, and how many draws found their layout already made.
+    // Distinct texts held, the layouts made, and how many draws found their layout made.
     int size() const;
+    long long laidOut() const;
     long long hits() const;
 
 private:

@@ -208,8 +208,9 @@ TEST(TextCache, EachDistinctTextIsLaidOutOnce)
         EXPECT_LE(cache.size(), kDistinct + 2) << n;
     }
     p.end();
-    // Of the 40 pages' texts only the distinct ones were laid out: the cases once each (the
-    // second and third row, and every later page, drew their layouts), each page's own text once.
-    const long long laidOut = (long long)texts - cache.hits();
-    EXPECT_EQ(laidOut, kDistinct + 40);
+    // Of the 40 pages' texts only the distinct ones that repeat were laid out, once each (the
+    // first showing is drawn as drawText draws it, the second lays it out, every later one draws
+    // that layout); each page's own text, shown once, never was.
+    EXPECT_EQ(cache.laidOut(), kDistinct);
+    EXPECT_EQ(cache.hits(), (long long)texts - 40 - 2 * kDistinct);
 }
