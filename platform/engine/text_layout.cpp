@@ -8,6 +8,8 @@
 #include <QTextOption>
 
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 
 namespace zt::engine {
@@ -126,10 +128,67 @@ bool isFigureText(const QString& text)
     return digit;
 }
 
-FontSpec fontToFit(const FontSpec& spec, const QString& text, double width, bool rightToLeft, double floor)
+namespace {
+
+// What a run asks of a text's measure, kept per thread: a report measures the same names and
+// figures in the same boxes row after row (a can-grow warehouse name, a shrink-to-fit total),
+// and each measure shapes the text. The answers depend on nothing else (the fonts and their
+// substitutes are fixed for the process), so each is worked out once.
+struct MeasureKey {
+    FontSpec spec;
+    QString text;
+    double a = 0, b = 0, c = 0;   // the box's width and height, the size floor
+    std::uint8_t what = 0;     // 0 height, 1 fit on one line, 2 fit in the box
+    std::uint8_t flags = 0;    // 1 wraps, 2 right to left
+    size_t hash = 0;
+    bool operator==(const MeasureKey& o) const
+    {
+        return hash == o.hash && what == o.what && flags == o.flags && a == o.a && b == o.b && c == o.c && text == o.text &&
+               spec == o.spec;
+    }
+};
+
+struct MeasureKeyHash {
+    size_t operator()(const MeasureKey& k) const { return k.hash; }
+};
+
+MeasureKey measureKey(const FontSpec& spec, const QString& text, double a, double b, double c, std::uint8_t what,
+                      std::uint8_t flags)
 {
-    if (text.isEmpty() || spec.pointSize <= floor)
-        return spec;
+    MeasureKey k{spec, text, a, b, c, what, flags, 0};
+    std::uint64_t bits[4] = {};
+    std::memcpy(&bits[0], &a, 8);
+    std::memcpy(&bits[1], &b, 8);
+    std::memcpy(&bits[2], &c, 8);
+    std::memcpy(&bits[3], &spec.pointSize, 8);
+    std::uint64_t h = std::uint64_t(what) << 8 | flags | std::uint64_t(spec.bold) << 16 | std::uint64_t(spec.italic) << 17 |
+                      std::uint64_t(spec.underline) << 18 | std::uint64_t(spec.strikeOut) << 19;
+    for (std::uint64_t v : bits)
+        h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+    k.hash = qHash(text) ^ qHash(spec.family) ^ size_t(h ^ (h >> 31));
+    return k;
+}
+
+template <class V> class MeasureMemo {
+public:
+    template <class F> V get(MeasureKey&& key, F&& compute)
+    {
+        if (auto it = map_.find(key); it != map_.end())
+            return it->second;
+        const V v = compute();
+        if (map_.size() >= kMax)   // a report of endless distinct texts starts the memo again
+            map_.clear();
+        map_.emplace(std::move(key), v);
+        return v;
+    }
+
+private:
+    static constexpr size_t kMax = 1 << 16;
+    std::unordered_map<MeasureKey, V, MeasureKeyHash> map_;
+};
+
+FontSpec computeFontToFit(const FontSpec& spec, const QString& text, double width, bool rightToLeft, double floor)
+{
     // Whole twips are allowed half a twip of rounding, as the fit check allows them.
     const double room = width + 0.5;
     auto wide = [&](const FontSpec& f) { return textExtent(f, text, 1e9, false, rightToLeft).width(); };
@@ -147,10 +206,8 @@ FontSpec fontToFit(const FontSpec& spec, const QString& text, double width, bool
     return f;
 }
 
-FontSpec fontToFitBox(const FontSpec& spec, const QString& text, double width, double height, bool rightToLeft, double floor)
+FontSpec computeFontToFitBox(const FontSpec& spec, const QString& text, double width, double height, bool rightToLeft, double floor)
 {
-    if (text.isEmpty() || spec.pointSize <= floor)
-        return spec;
     const double room = height + 0.5;
     auto tall = [&](const FontSpec& f) { return textExtent(f, text, width, true, rightToLeft).height(); };
     const double need = tall(spec);
@@ -165,10 +222,8 @@ FontSpec fontToFitBox(const FontSpec& spec, const QString& text, double width, d
     return f;
 }
 
-double measureTextHeight(const FontSpec& spec, const QString& text, double width, bool wordWrap, bool rightToLeft)
+double computeTextHeight(const FontSpec& spec, const QString& text, double width, bool wordWrap, bool rightToLeft)
 {
-    if (text.isEmpty())
-        return 0;
     QFontMetricsF fm(fontFor(spec));
     // A text that fits on one line never grows its box.
     if (!text.contains(u'\n') && fm.horizontalAdvance(text) <= width)
@@ -176,6 +231,35 @@ double measureTextHeight(const FontSpec& spec, const QString& text, double width
     // Whole twips, as the rendered page keeps its boxes, and never less than the lines need:
     // a box that holds its text is drawn without a clip.
     return std::ceil(textExtent(spec, text, width, wordWrap, rightToLeft).height());
+}
+
+} // namespace
+
+FontSpec fontToFit(const FontSpec& spec, const QString& text, double width, bool rightToLeft, double floor)
+{
+    if (text.isEmpty() || spec.pointSize <= floor)
+        return spec;
+    thread_local MeasureMemo<FontSpec> memo;
+    return memo.get(measureKey(spec, text, width, 0, floor, 1, rightToLeft ? 2 : 0),
+                    [&] { return computeFontToFit(spec, text, width, rightToLeft, floor); });
+}
+
+FontSpec fontToFitBox(const FontSpec& spec, const QString& text, double width, double height, bool rightToLeft, double floor)
+{
+    if (text.isEmpty() || spec.pointSize <= floor)
+        return spec;
+    thread_local MeasureMemo<FontSpec> memo;
+    return memo.get(measureKey(spec, text, width, height, floor, 2, rightToLeft ? 2 : 0),
+                    [&] { return computeFontToFitBox(spec, text, width, height, rightToLeft, floor); });
+}
+
+double measureTextHeight(const FontSpec& spec, const QString& text, double width, bool wordWrap, bool rightToLeft)
+{
+    if (text.isEmpty())
+        return 0;
+    thread_local MeasureMemo<double> memo;
+    return memo.get(measureKey(spec, text, width, 0, 0, 0, std::uint8_t((wordWrap ? 1 : 0) | (rightToLeft ? 2 : 0))),
+                    [&] { return computeTextHeight(spec, text, width, wordWrap, rightToLeft); });
 }
 
 } // namespace zt::engine
