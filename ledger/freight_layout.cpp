@@ -89,6 +89,7 @@ ARpt_HazineHaml::ARpt_HazineHaml()
     gf2->field(QStringLiteral("Field1"), left(cHHaml) + 20, 45, kWidths[cHHaml] - 40, 270)
         .sum(QStringLiteral("HHaml"), QStringLiteral("GroupHeader2")).fontOf(kFont, 8, true).align(HAlign::Center).ltr();
     gf2->line(QStringLiteral("Line3"), left(cHHaml), 345, kWidth, 345);
+    gf2->keepWithRows();
 
     AddReporterFooter(*this, kWidth, false);
     addReportFooter(0);

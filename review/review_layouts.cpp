@@ -351,6 +351,9 @@ void actrep2::build(bool withPermit)
     gf->line(QStringLiteral("Line2"), 0, kRow + 30, width, kRow + 30);
     gf->onFormat = [this] { GroupAnbarF_Format(); };
     gf->onBeforePrint = [this] { GroupAnbarF_BeforePrint(); };
+    // A warehouse's totals, and the report's after them, never open a page away from its rows.
+    gf->keepWithRows();
+    gsF->keepWithRows();
 
     // The report totals, one line each: the figure under the two quantity columns, its
     // caption beside it to the right, under the unit and item columns.
@@ -476,6 +479,8 @@ arRialeSanad::arRialeSanad()
         .align(HAlign::Center).ltr().noWrap().shrink().fontOf(kTahoma, 8, true);
     gf->line(QStringLiteral("Line2"), 0, 2 * kRow + 50, width, 2 * kRow + 50);
     gf->onFormat = [this] { GroupAnbarF_Format(); };
+    gf->keepWithRows();
+    gsF->keepWithRows();
 
     addReportTotals(*gsF, left("vahed") - 1000, wide("vahed") + 1000 + wide("FldUPrice"), receivedLeft, half);
     gsF->onBeforePrint = [this] { GroupsumF_BeforePrint(); };
@@ -652,6 +657,7 @@ arCountSanad::arCountSanad()
             .ltr().noWrap().shrink();
         gf->shape(QStringLiteral("shps_") + QString::fromLatin1(s.field), left(s.under), 0, wide(s.under), kRow);
     }
+    gf->keepWithRows();
     addPageFooter(0);
 }
 

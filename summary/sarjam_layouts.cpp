@@ -213,7 +213,7 @@ arMojoodiNew_TS::arMojoodiNew_TS()
     };
     d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"Field7", "Field5"}); };
 
-    gf2->hidden();
+    gf2->hidden().keepWithRows();
     gf2->label(QStringLiteral("lblJam"), x[3], 44, 992, 435, QStringLiteral("مجموع ")).fontOf(kTahoma, 9).back(kHeadingGrey);
     gf2->field(QStringLiteral("Field8"), x[4], 44, 1405, 435).sum(QStringLiteral("sumvarede"), QStringLiteral("GroupHeader1"))
         .format(kTotalFormat).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
@@ -315,11 +315,13 @@ arSarjam::arSarjam()
         .fontOf(kKoodak, 8.5).align(HAlign::Center).ltr().noWrap();
     gkf->onFormat = [this] { formatNumbers(*this, {"Sumfinalkala"}); };
     gkf->onBeforePrint = [this] { shapeNumbers(*this, checks_, {"Sumfinalkala"}); };
+    gkf->keepWithRows();
     ggf->label(QStringLiteral("Label30"), x[7], 29, 1677, 435, QStringLiteral("موجودي گروه")).fontOf(kKoodak, 8.5).align(HAlign::Center);
     ggf->field(QStringLiteral("sumfinalgroup"), x[8], 29, 1020, 435).sum(QStringLiteral("sumfinal"), QStringLiteral("GroupGKalaH"))
         .fontOf(kKoodak, 8.5).align(HAlign::Center).ltr().noWrap();
     ggf->onFormat = [this] { formatNumbers(*this, {"sumfinalgroup"}); };
     ggf->onBeforePrint = [this] { shapeNumbers(*this, checks_, {"sumfinalgroup"}); };
+    ggf->keepWithRows();
     // Every item group after the first begins a new page (the design state puts the break
     // off again before each run).
     ggh->onAfterPrint = [ggh = ggh] { ggh->newPageBefore = true; };

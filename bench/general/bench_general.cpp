@@ -119,7 +119,7 @@ int main(int argc, char** argv)
                     rs.value(1);
             });
         };
-        std::printf("load_before %s\n", bench::loadAverage().c_str());
+        std::printf("load_before %s\n", qPrintable(bench::loadAverage()));
         std::printf("scan: one grouped SELECT of both quantities per item, the year to the period's end; %d pairs\n", repeat);
         std::fflush(stdout);
         for (Case& c : cases) {
@@ -132,13 +132,13 @@ int main(int argc, char** argv)
                 q.run(repeat, [&] { return bench::timed([&] { rs = spRecordset(QString::fromLatin1(c.procedure), c.args); }); }, scanOnce);
                 rows = rs.RecordCount();
                 std::printf("%s %s rows %d query_ms %s scan_ms %s ratio_query_over_scan %s (min/median/max of %d pairs)\n", c.key, mode,
-                            rows, bench::spreadText(q.product).c_str(), bench::spreadText(q.baseline).c_str(),
-                            bench::spreadText(q.ratio).c_str(), repeat);
+                            rows, bench::spreadMs(q.product).c_str(), bench::spreadMs(q.baseline).c_str(),
+                            bench::spreadRatio(q.ratio).c_str(), repeat);
                 std::fflush(stdout);
             }
             if (!layouts)
                 continue;
-            bench::Times run;
+            bench::Spread run;
             bench::Pairs pdf;
             long runHwm = -1;
             for (int k = 0; k < repeat; ++k) {
@@ -146,7 +146,7 @@ int main(int argc, char** argv)
                 bench::resetPeak();
                 const long hwm0 = bench::statusKiB("VmHWM:");
                 const qint64 runMs = bench::timed([&] { c.layout->run(); });
-                run.add(runMs);
+                run.add(double(runMs));
                 if (k == 0)
                     runHwm = bench::statusKiB("VmHWM:") - hwm0;
                 const int pages = int(c.layout->pages().pages.size());
@@ -158,15 +158,15 @@ int main(int argc, char** argv)
             const int pages = int(c.layout->pages().pages.size());
             std::printf("%s rows %d pages %d run_ms %s run_pdf_ms %s direct_pdf_ms %s ratio_run_pdf_over_direct %s "
                         "run_peak_growth_kib %ld (%.1f KiB per page)\n",
-                        c.key, rows, pages, bench::spreadText(run).c_str(), bench::spreadText(pdf.product).c_str(),
-                        bench::spreadText(pdf.baseline).c_str(), bench::spreadText(pdf.ratio).c_str(), runHwm,
+                        c.key, rows, pages, bench::spreadMs(run).c_str(), bench::spreadMs(pdf.product).c_str(),
+                        bench::spreadMs(pdf.baseline).c_str(), bench::spreadRatio(pdf.ratio).c_str(), runHwm,
                         double(runHwm) / qMax(1, pages));
             std::fflush(stdout);
         }
         // The ledger's grid fill, as the dialog fills its data view.
         QWidget hostWidget;
         hostWidget.resize(900, 400);
-        bench::Times fill;
+        bench::Spread fill;
         int gridRows = 0;
         for (int k = 0; k < repeat; ++k) {
             auto view = core::NewDataView(core::shared().gReportConn);
@@ -182,8 +182,8 @@ int main(int argc, char** argv)
             }));
             view->Done();
         }
-        std::printf("kardex_grid_fill_ms %s rows %d (DataSource, FormatString, AutoSize)\n", bench::spreadText(fill).c_str(), gridRows);
-        std::printf("load_after %s\n", bench::loadAverage().c_str());
+        std::printf("kardex_grid_fill_ms %s rows %d (DataSource, FormatString, AutoSize)\n", bench::spreadMs(fill).c_str(), gridRows);
+        std::printf("load_after %s\n", qPrintable(bench::loadAverage()));
         for (Case& c : cases)
             c.layout->unload();
         QCoreApplication::processEvents();

@@ -232,7 +232,7 @@ template <class Layout>
 void measureLayout(const char* name, const db::Recordset& rs, int pairs, const QTemporaryDir& dir)
 {
     Layout& layout = engine::Report::shared<Layout>();
-    bench::Times run;
+    bench::Spread run;
     bench::Pairs pdf;
     long growth = -1;
     const QString enginePdf = dir.filePath(QStringLiteral("%1-engine.pdf").arg(QLatin1String(name)));
@@ -243,7 +243,7 @@ void measureLayout(const char* name, const db::Recordset& rs, int pairs, const Q
         bench::resetPeak();
         const long hwm0 = bench::statusKiB("VmHWM:");
         qint64 runMs = bench::timed([&] { layout.run(); });
-        run.add(runMs);
+        run.add(double(runMs));
         if (k == 0)
             growth = bench::statusKiB("VmHWM:") - hwm0;
         // The export (after the run) and the direct drawing take turns at going first.
@@ -254,8 +254,8 @@ void measureLayout(const char* name, const db::Recordset& rs, int pairs, const Q
     }
     const int pages = int(layout.pages().pages.size());
     std::printf("%s pages %d run_ms %s run_pdf_ms %s direct_ms %s ratio_run_pdf_over_direct %s (min/median/max of %d pairs)\n", name,
-                pages, bench::spreadText(run).c_str(), bench::spreadText(pdf.product).c_str(), bench::spreadText(pdf.baseline).c_str(),
-                bench::spreadText(pdf.ratio).c_str(), pairs);
+                pages, bench::spreadMs(run).c_str(), bench::spreadMs(pdf.product).c_str(), bench::spreadMs(pdf.baseline).c_str(),
+                bench::spreadRatio(pdf.ratio).c_str(), pairs);
     std::printf("%s memory_per_page_kib %.1f\n", name, pages ? double(growth) / pages : 0.0);
     std::fflush(stdout);
 }
@@ -363,7 +363,7 @@ int main(int argc, char** argv)
         }
         std::printf("period %s to %s, warehouses%s, types%s; %d pairs\n", qPrintable(c.fromDate), qPrintable(c.toDate),
                     qPrintable(c.warehouseKeys), qPrintable(c.warehouseTypeKeys), repeat);
-        std::printf("load_before %s\n", bench::loadAverage().c_str());
+        std::printf("load_before %s\n", qPrintable(bench::loadAverage()));
         std::fflush(stdout);
 
         QTemporaryDir dir;
@@ -383,8 +383,8 @@ int main(int argc, char** argv)
                           [&] { return runBaseline(pg, k.baseline, &baseRows); });
                 std::printf("%s %s rows %d query_ms %s baseline_rows %d baseline_ms %s ratio_query_over_baseline %s"
                             " (min/median/max of %d pairs)\n",
-                            name, mode, rs.RecordCount(), bench::spreadText(pairs.product).c_str(), baseRows,
-                            bench::spreadText(pairs.baseline).c_str(), bench::spreadText(pairs.ratio).c_str(), repeat);
+                            name, mode, rs.RecordCount(), bench::spreadMs(pairs.product).c_str(), baseRows,
+                            bench::spreadMs(pairs.baseline).c_str(), bench::spreadRatio(pairs.ratio).c_str(), repeat);
                 std::fflush(stdout);
             }
             if (digest)
@@ -396,27 +396,27 @@ int main(int argc, char** argv)
             } else if (k.name == "type1") {
                 measureLayout<summary::arSarjam>("type1", rs, repeat, dir);
                 grid::FlexGrid g;
-                bench::Times fill, save;
+                bench::Spread fill, save;
                 for (int r = 0; r < repeat; ++r) {
                     fill.add(bench::timed([&] { g.setDataSource(rs); }));
                     save.add(bench::timed([&] { g.SaveGrid(dir.filePath(QStringLiteral("type1.xls")), 4, true); }));
                 }
-                std::printf("type1 grid_rows %d grid_fill_ms %s grid_save_ms %s\n", g.Rows(), bench::spreadText(fill).c_str(),
-                            bench::spreadText(save).c_str());
+                std::printf("type1 grid_rows %d grid_fill_ms %s grid_save_ms %s\n", g.Rows(), bench::spreadMs(fill).c_str(),
+                            bench::spreadMs(save).c_str());
             } else if (k.name == "rial0") {
                 measureLayout<summary::arMojoodiNewRiali>("rial0", rs, repeat, dir);
             } else if (k.name == "rial3") {
                 measureLayout<summary::arSarjamHesRiali>("rial3", rs, repeat, dir);
             } else if (k.name == "rial5") {
                 grid::FlexGrid g;
-                bench::Times fill;
+                bench::Spread fill;
                 for (int r = 0; r < repeat; ++r)
                     fill.add(bench::timed([&] { g.setDataSource(rs); }));
-                std::printf("rial5 viewer_rows %d viewer_fill_ms %s\n", g.Rows() - g.FixedRows(), bench::spreadText(fill).c_str());
+                std::printf("rial5 viewer_rows %d viewer_fill_ms %s\n", g.Rows() - g.FixedRows(), bench::spreadMs(fill).c_str());
             }
             std::fflush(stdout);
         }
-        std::printf("load_after %s\n", bench::loadAverage().c_str());
+        std::printf("load_after %s\n", qPrintable(bench::loadAverage()));
         PQfinish(pg);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_summary: %s\n", e.what());

@@ -3,6 +3,8 @@
 // machine's load.
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QString>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,78 +29,55 @@ inline qint64 timed(const std::function<void()>& f)
     return t.elapsed();
 }
 
-// Every value of one measure, for its minimum, median and maximum.
-template <class T>
+// Figures of several runs: the least, the median (the mean of the middle two of an even count)
+// and the greatest.
 struct Spread {
-    std::vector<T> values;
-    void add(T v) { values.push_back(v); }
+    std::vector<double> values;
+    void add(double v) { values.push_back(v); }
     bool empty() const { return values.empty(); }
-    T min() const { return values.empty() ? T() : *std::min_element(values.begin(), values.end()); }
-    T max() const { return values.empty() ? T() : *std::max_element(values.begin(), values.end()); }
-    // The middle value (the mean of the two middle ones for an even count).
+    double min() const { return values.empty() ? 0 : *std::min_element(values.begin(), values.end()); }
+    double max() const { return values.empty() ? 0 : *std::max_element(values.begin(), values.end()); }
     double median() const
     {
         if (values.empty())
             return 0;
-        std::vector<T> v = values;
+        std::vector<double> v = values;
         std::sort(v.begin(), v.end());
-        const std::size_t n = v.size();
-        return n % 2 ? double(v[n / 2]) : (double(v[n / 2 - 1]) + double(v[n / 2])) / 2;
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
     }
 };
 
-using Times = Spread<qint64>;
-using Ratios = Spread<double>;
+// The machine's load averages over 1, 5 and 15 minutes, as /proc/loadavg gives them.
+inline QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("-");
+    const QList<QByteArray> parts = f.readAll().simplified().split(' ');
+    return parts.size() >= 3 ? QString::fromLatin1(parts[0] + ' ' + parts[1] + ' ' + parts[2]) : QStringLiteral("-");
+}
 
-// "min/median/max" of milliseconds or of ratios.
-inline std::string spreadText(const Times& t)
+// "min/median/max" of milliseconds, and of ratios.
+inline std::string spreadMs(const Spread& s)
 {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%lld/%.0f/%lld", static_cast<long long>(t.min()), t.median(), static_cast<long long>(t.max()));
+    std::snprintf(buf, sizeof buf, "%.0f/%.0f/%.0f", s.min(), s.median(), s.max());
     return buf;
 }
-inline std::string spreadText(const Ratios& r)
+inline std::string spreadRatio(const Spread& s)
 {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%.2f/%.2f/%.2f", r.min(), r.median(), r.max());
+    std::snprintf(buf, sizeof buf, "%.2f/%.2f/%.2f", s.min(), s.median(), s.max());
     return buf;
 }
 
-// The first three figures of /proc/loadavg (1, 5 and 15 minutes).
-inline std::string loadAverage()
-{
-    char buf[128] = {};
-    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
-        float a = 0, b = 0, c = 0;
-        if (std::fscanf(f, "%f %f %f", &a, &b, &c) == 3)
-            std::snprintf(buf, sizeof buf, "%.2f %.2f %.2f", a, b, c);
-        std::fclose(f);
-    }
-    return buf[0] ? buf : "unknown";
-}
-
-// Pairs that take turns: in pair k the product goes first when k is even, the baseline when k
-// is odd. Each side is told its pair.
-inline void alternate(int pairs, const std::function<void(int)>& product, const std::function<void(int)>& baseline)
-{
-    for (int k = 0; k < pairs; ++k) {
-        if (k % 2 == 0) {
-            product(k);
-            baseline(k);
-        } else {
-            baseline(k);
-            product(k);
-        }
-    }
-}
-
-// A product timed against its baseline over alternating pairs: both sides' spreads and the
-// ratio of each pair.
+// A product timed against its baseline over alternating pairs: both sides' milliseconds and
+// the ratio of each pair.
 struct Pairs {
-    Times product, baseline;
-    Ratios ratio;
-    // Runs `pairs` pairs of the two (each returns its milliseconds), numbered from firstPair
-    // (the product goes first in the even ones).
+    Spread product, baseline, ratio;
+    // Runs `pairs` pairs of the two (each returns its milliseconds), numbered from firstPair:
+    // the product goes first in the even ones, the baseline in the odd ones.
     void run(int pairs, const std::function<qint64()>& productSide, const std::function<qint64()>& baselineSide, int firstPair = 0)
     {
         for (int k = firstPair; k < firstPair + pairs; ++k) {
@@ -110,8 +89,8 @@ struct Pairs {
                 b = baselineSide();
                 p = productSide();
             }
-            product.add(p);
-            baseline.add(b);
+            product.add(double(p));
+            baseline.add(double(b));
             ratio.add(double(p) / double(std::max<qint64>(1, b)));
         }
     }

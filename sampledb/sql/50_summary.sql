@@ -51,7 +51,7 @@ RETURNS TABLE (
   tartib integer, tarakonesh varchar, party varchar, acc varchar,
   mv numeric, gv numeric, ms numeric, gs numeric, bed numeric, bes numeric)
 LANGUAGE sql STABLE AS $$
-    SELECT a.Dsc::varchar, n.Dsc::varchar, g.GorooheKalaCode::int, g.Dsc::varchar, lpad(btrim(k.KalaCode), 16, '0')::varchar,
+    SELECT a.Dsc::varchar, n.Dsc::varchar, dbo.tsql_code(g.GorooheKalaCode)::int, g.Dsc::varchar, lpad(btrim(k.KalaCode), 16, '0')::varchar,
            k.Dsc::varchar, t.Tartib, t.Dsc::varchar, coalesce(p.Dsc, ed.Dsc)::varchar, dbo.zt_acc_det_code(p.TarafeSanadCode),
            coalesce(r.MeghdareVaredeh, 0), coalesce(rl.GheymateVaredeh, 0), coalesce(r.MeghdareSadereh, 0),
            coalesce(rl.GheymateSadereh, 0), coalesce(rl.Bed, 0), coalesce(rl.Bes, 0)
@@ -70,8 +70,8 @@ LANGUAGE sql STABLE AS $$
       AND s.AnbarID = ANY (dbo.zt_key_list($3)) AND s.NoeAnbarID = ANY (dbo.zt_key_list($4))
       AND ($10 IS NULL OR s.TarakoneshID = ANY (dbo.zt_key_list($10)))
       AND (dbo.zt_key($9, $12 || ' TarafeSanadSN') IS NULL OR s.TarafeSanadID = dbo.zt_key($9, $12 || ' TarafeSanadSN'))
-      AND ($7 IS NULL OR g.GorooheKalaCode::int >= $7)
-      AND ($8 IS NULL OR g.GorooheKalaCode::int <= $8)
+      AND ($7 IS NULL OR dbo.tsql_code(g.GorooheKalaCode)::int >= $7)
+      AND ($8 IS NULL OR dbo.tsql_code(g.GorooheKalaCode)::int <= $8)
       AND ($5 IS NULL OR lpad(btrim(k.KalaCode), 16, '0') >= $5)
       AND ($6 IS NULL OR lpad(btrim(k.KalaCode), 16, '0') <= $6)
 $$;

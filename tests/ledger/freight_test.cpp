@@ -150,9 +150,7 @@ TEST_F(Freight, PrintsTheFreightRowsWithTypeTotals)
     const QStringList texts = allTexts(layout.pages());
     EXPECT_TRUE(texts.contains(QStringLiteral("گزارش هزينه حمل كالاها")));
     saveScreenshot(layout.pages(), 0, QStringLiteral("ledger-ARpt_HazineHaml.png"));
-    // Its headers and totals do not yet keep with their rows.
-    const QStringList problems = fitProblems(layout.pages(), layout, QStringLiteral("ARpt_HazineHaml"), {},
-                                             kEveryFit & ~(FitStrandedHeader | FitStrandedTotal));
+    const QStringList problems = fitProblems(layout.pages(), layout, QStringLiteral("ARpt_HazineHaml"));
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 

@@ -23,31 +23,11 @@ namespace {
 std::map<QString, QVariant> ledgerColumns()
 {
     std::map<QString, QVariant> v;
-    for (const char* c : {"KalaCode", "kalacode", "Kala_Code"})
-        v[QString::fromLatin1(c)] = maxCode();
-    for (const char* c : {"Shomareh", "shomareh", "Shomareh1"})
-        v[QString::fromLatin1(c)] = maxCode(10);
-    for (const char* c : {"SanadDate", "Date", "MoaserDate", "date"})
-        v[QString::fromLatin1(c)] = QStringLiteral("031229");
     for (const char* c : {"GheymateVaredeh", "GheymateSadereh", "Gheymat", "RialMande", "MandeRiali"})
         v[QString::fromLatin1(c)] = maxRial();
     // A rate whose value at the largest quantity is a 15-digit rial amount.
     v[QStringLiteral("LastNerkh")] = QVariant(qlonglong(99999999));
-    return v;
-}
-
-// Every unbound right-to-left field of the page and report headers (what the dialogs write
-// there: the chosen warehouses, types, periods) holds a name of 100 characters.
-template <class T>
-void fillHeaders(T& l)
-{
-    for (engine::Section* s : l.sections()) {
-        if (s->kind != engine::SectionKind::PageHeader && s->kind != engine::SectionKind::ReportHeader)
-            continue;
-        for (const auto& c : s->controls)
-            if (c->kind == engine::ControlKind::Field && c->dataField.isEmpty() && c->rightToLeft && c->text.isEmpty())
-                c->setText(worstName(100, 7));
-    }
+    return worstColumns(v);
 }
 
 } // namespace
@@ -55,14 +35,14 @@ void fillHeaders(T& l)
 TEST(LedgerWorstFit, EveryLayoutHoldsTheLongestNamesAndLargestFigures)
 {
     QStringList problems;
-    problems << worstCaseFit<arKardexNew>(QStringLiteral("arKardexNew"), ledgerColumns(), {}, fillHeaders<arKardexNew>).lines();
-    problems << worstCaseFit<arKardexRiali>(QStringLiteral("arKardexRiali"), ledgerColumns(), {}, fillHeaders<arKardexRiali>).lines();
-    problems << worstCaseFit<AmalkardRiali>(QStringLiteral("AmalkardRiali"), ledgerColumns(), {}, fillHeaders<AmalkardRiali>).lines();
-    problems << worstCaseFit<AmalkardRiali_A4>(QStringLiteral("AmalkardRiali_A4"), ledgerColumns(), {}, fillHeaders<AmalkardRiali_A4>).lines();
-    problems << worstCaseFit<arSarjam_Last_Nerkh>(QStringLiteral("arSarjam_Last_Nerkh"), ledgerColumns(), {}, fillHeaders<arSarjam_Last_Nerkh>)
+    problems << worstCaseFit<arKardexNew>(QStringLiteral("arKardexNew"), ledgerColumns(), {}, fillHeaderFields).lines();
+    problems << worstCaseFit<arKardexRiali>(QStringLiteral("arKardexRiali"), ledgerColumns(), {}, fillHeaderFields).lines();
+    problems << worstCaseFit<AmalkardRiali>(QStringLiteral("AmalkardRiali"), ledgerColumns(), {}, fillHeaderFields).lines();
+    problems << worstCaseFit<AmalkardRiali_A4>(QStringLiteral("AmalkardRiali_A4"), ledgerColumns(), {}, fillHeaderFields).lines();
+    problems << worstCaseFit<arSarjam_Last_Nerkh>(QStringLiteral("arSarjam_Last_Nerkh"), ledgerColumns(), {}, fillHeaderFields)
                     .lines();
-    problems << worstCaseFit<arTypeOfNerkh>(QStringLiteral("arTypeOfNerkh"), ledgerColumns(), {}, fillHeaders<arTypeOfNerkh>).lines();
-    problems << worstCaseFit<ARpt_HazineHaml>(QStringLiteral("ARpt_HazineHaml"), ledgerColumns(), {}, fillHeaders<ARpt_HazineHaml>).lines();
-    problems << worstCaseFit<arGardesh_SarJam>(QStringLiteral("arGardesh_SarJam"), ledgerColumns(), {}, fillHeaders<arGardesh_SarJam>).lines();
+    problems << worstCaseFit<arTypeOfNerkh>(QStringLiteral("arTypeOfNerkh"), ledgerColumns(), {}, fillHeaderFields).lines();
+    problems << worstCaseFit<ARpt_HazineHaml>(QStringLiteral("ARpt_HazineHaml"), ledgerColumns(), {}, fillHeaderFields).lines();
+    problems << worstCaseFit<arGardesh_SarJam>(QStringLiteral("arGardesh_SarJam"), ledgerColumns(), {}, fillHeaderFields).lines();
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }

@@ -87,14 +87,6 @@ void ReviewTest::TearDown()
     Host::instance().setWarehouse(QStringLiteral("1.101"));
 }
 
-QStringList ReviewTest::prompts() const
-{
-    QStringList out;
-    for (const auto& s : (*box).shown())
-        out << s.request.prompt;
-    return out;
-}
-
 void wholePeriod(QLineEdit* from, QLineEdit* to)
 {
     from->setText(QStringLiteral("00/01/01"));

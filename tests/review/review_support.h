@@ -10,6 +10,7 @@
 #include "platform/db/recordset.h"
 #include "platform/engine/report.h"
 #include "tests/documents/support.h"
+#include "tests/support/scripted_dialogs.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -51,16 +52,10 @@ void closeEverything();
 
 // Base fixture: user 1 at warehouse 1.101, scripted message box, file dialog and settings
 // store; everything closed at the end.
-class ReviewTest : public ::testing::Test {
+class ReviewTest : public ScriptedDialogTest {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    QStringList prompts() const;
-
-    controls::ScopedSeam<controls::ScriptedMessageBox> box;
-    controls::ScopedSeam<controls::ScriptedFileDialog> files;
-    controls::ScopedSeam<controls::ScriptedSettingsStore> settings;
 };
 
 // The whole sample period in the date boxes of a dialog.

@@ -392,14 +392,13 @@ TEST_F(ReviewDialogs, EveryLayoutPrintsWholeTextsOnTheSample)
         d.cmdTaeed->click();
         auto* l = engine::Report::sharedIfLoaded<zt::review::actrep2>();
         ASSERT_NE(l, nullptr);
-        // The warehouse and report totals do not yet keep with their rows.
-        lost += fitProblems(l->pages(), *l, QStringLiteral("actrep2"), {}, kEveryFit & ~FitStrandedTotal);
+        lost += fitProblems(l->pages(), *l, QStringLiteral("actrep2"));
         d.ChkMojavez->setChecked(true);
         d.chkTarafeSanad->setChecked(true);
         d.cmdTaeed->click();
         auto* m = engine::Report::sharedIfLoaded<zt::review::actrep2_Mojavez>();
         ASSERT_NE(m, nullptr);
-        lost += fitProblems(m->pages(), *m, QStringLiteral("actrep2_Mojavez"), {}, kEveryFit & ~(FitStrandedHeader | FitStrandedTotal));
+        lost += fitProblems(m->pages(), *m, QStringLiteral("actrep2_Mojavez"));
     }
     {
         fRFilterRiali& d = openByKey<fRFilterRiali>("ViewAllAsnadRiali");
@@ -408,7 +407,7 @@ TEST_F(ReviewDialogs, EveryLayoutPrintsWholeTextsOnTheSample)
         d.cmdTaeed->click();
         auto* l = engine::Report::sharedIfLoaded<arRialeSanad>();
         ASSERT_NE(l, nullptr);
-        lost += fitProblems(l->pages(), *l, QStringLiteral("arRialeSanad"), {}, kEveryFit & ~FitStrandedTotal);
+        lost += fitProblems(l->pages(), *l, QStringLiteral("arRialeSanad"));
     }
     {
         frmResidRoz& d = openByKey<frmResidRoz>("ResidhaRozaneh");
@@ -425,7 +424,7 @@ TEST_F(ReviewDialogs, EveryLayoutPrintsWholeTextsOnTheSample)
         d.cmdTaeed->click();
         auto* l = engine::Report::sharedIfLoaded<arCountSanad>();
         ASSERT_NE(l, nullptr);
-        lost += fitProblems(l->pages(), *l, QStringLiteral("arCountSanad"), {}, kEveryFit & ~FitStrandedTotal);
+        lost += fitProblems(l->pages(), *l, QStringLiteral("arCountSanad"));
     }
     EXPECT_TRUE(lost.isEmpty()) << lost.join(QLatin1Char('\n')).toStdString();
 }

@@ -17,20 +17,16 @@ namespace {
 
 std::map<QString, QVariant> reviewColumns()
 {
-    std::map<QString, QVariant> v = {
-        {QStringLiteral("كد كالا"), maxCode()},       {QStringLiteral("KalaCode"), maxCode()},
-        {QStringLiteral("شماره"), maxCode(10)},       {QStringLiteral("Shomareh"), maxCode(10)},
-        {QStringLiteral("Shomareh1"), maxCode(10)},   {QStringLiteral("شماره مجوز"), maxCode(10)},
-        {QStringLiteral("تاريخ"), QStringLiteral("031229")}, {QStringLiteral("Date"), QStringLiteral("1403/12/29")},
-        {QStringLiteral("moaserdate"), QStringLiteral("031229")}, {QStringLiteral("وضعيت"), QStringLiteral("نهايي")},
+    return worstColumns({
+        {QStringLiteral("شماره مجوز"), maxCode(10)},  {QStringLiteral("تاريخ"), QStringLiteral("031229")},
+        {QStringLiteral("Date"), QStringLiteral("1403/12/29")}, {QStringLiteral("وضعيت"), QStringLiteral("نهايي")},
         {QStringLiteral("Vaziyat"), QStringLiteral("نهايي")}, {QStringLiteral("واحد"), worstName(50)},
         {QStringLiteral("AnbarSN"), 1},               {QStringLiteral("AnbarID"), 1},
         {QStringLiteral("قيمت وارده"), maxRial()},    {QStringLiteral("قيمت صادره"), maxRial()},
         // A document's count of a kind in a day.
         {QStringLiteral("rm"), 99999},                {QStringLiteral("rn"), 99999},
         {QStringLiteral("hm"), 99999},                {QStringLiteral("hn"), 99999},
-    };
-    return v;
+    });
 }
 
 template <class T>

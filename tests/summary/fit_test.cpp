@@ -34,12 +34,9 @@ TEST_F(SarjamFit, EveryLayoutOfTheDialogPrintsWholeTexts)
         problems << fitProblems(r->pages(), *r, QString::fromLatin1(name), {}, kinds);
     };
     check(0, [] { return static_cast<engine::Report*>(engine::Report::sharedIfLoaded<arMojoodiNew_Store>()); }, "arMojoodiNew_Store");
-    // The item and group totals do not yet keep with their rows.
-    check(1, [] { return static_cast<engine::Report*>(engine::Report::sharedIfLoaded<arSarjam>()); }, "arSarjam",
-          kEveryFit & ~FitStrandedTotal);
+    check(1, [] { return static_cast<engine::Report*>(engine::Report::sharedIfLoaded<arSarjam>()); }, "arSarjam");
     check(2, [] { return static_cast<engine::Report*>(engine::Report::sharedIfLoaded<arSarjamTara>()); }, "arSarjamTara");
-    check(4, [] { return static_cast<engine::Report*>(engine::Report::sharedIfLoaded<arMojoodiNew_TS>()); }, "arMojoodiNew_TS",
-          kEveryFit & ~FitStrandedTotal);
+    check(4, [] { return static_cast<engine::Report*>(engine::Report::sharedIfLoaded<arMojoodiNew_TS>()); }, "arMojoodiNew_TS");
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 

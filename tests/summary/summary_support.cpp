@@ -62,14 +62,6 @@ QStringList SummaryTest::column(const QString& sql)
     return out;
 }
 
-QString prompts(const controls::ScriptedMessageBox& box)
-{
-    QStringList out;
-    for (const auto& s : box.shown())
-        out << s.request.prompt;
-    return out.join(QStringLiteral(" | "));
-}
-
 void closeSummaryWindows()
 {
     auto close = [](engine::Report* r) {

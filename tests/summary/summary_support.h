@@ -7,6 +7,7 @@
 #include "platform/controls/message_box.h"
 #include "summary/rsarjam_dialog.h"
 #include "tests/support/host/report_host.h"
+#include "tests/support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,6 @@ protected:
     controls::ScopedSeam<controls::ScriptedMessageBox> box;
     controls::ScopedSeam<controls::ScriptedFileDialog> files;
 };
-
-QString prompts(const controls::ScriptedMessageBox& box);
 
 // Closes the shared stock summary layouts and the viewer.
 void closeSummaryWindows();

@@ -14,18 +14,14 @@ using namespace zt::summary;
 
 namespace {
 
-const std::map<QString, QVariant> kQuantityColumns = {
-    {QStringLiteral("KalaCode"), maxCode()},
-    {QStringLiteral("GorooheKalaCode"), maxCode(10)},
-    {QStringLiteral("vahed"), QVariant(worstName(50))},
-};
+const std::map<QString, QVariant> kQuantityColumns =
+    worstColumns({{QStringLiteral("GorooheKalaCode"), maxCode(10)}, {QStringLiteral("vahed"), QVariant(worstName(50))}});
 
 std::map<QString, QVariant> rialColumns()
 {
     std::map<QString, QVariant> v = kQuantityColumns;
     for (const char* c : {"sumfinalRiali", "GheymateVaredeh", "GheymateSadereh", "Bed", "Bes"})
         v[QString::fromLatin1(c)] = maxRial();
-    v[QStringLiteral("Vahed")] = QVariant(worstName(50));
     v[QStringLiteral("ACC_DET_CODE")] = maxCode(10);
     return v;
 }

@@ -50,6 +50,32 @@ inline QVariant maxQuantity() { return QVariant::fromValue(*com::Currency::parse
 inline QVariant maxRial() { return QVariant(qlonglong(999999999999999LL)); }
 inline QVariant maxCode(int digits = 20) { return QVariant(QString(digits, u'9')); }
 
+// The codes, numbers and dates most layouts bind, at their largest: item codes of 20 digits,
+// document numbers of 10, a solar date; `more` adds columns or gives another value.
+inline std::map<QString, QVariant> worstColumns(std::map<QString, QVariant> more = {})
+{
+    for (const QString& c : {QStringLiteral("KalaCode"), QStringLiteral("Kala_Code"), QStringLiteral("كد كالا")})
+        more.try_emplace(c, maxCode());
+    for (const QString& c : {QStringLiteral("Shomareh"), QStringLiteral("Shomareh1"), QStringLiteral("Shomareh2"), QStringLiteral("شماره")})
+        more.try_emplace(c, maxCode(10));
+    for (const QString& c : {QStringLiteral("SanadDate"), QStringLiteral("Date"), QStringLiteral("Date2"), QStringLiteral("MoaserDate")})
+        more.try_emplace(c, QStringLiteral("031229"));
+    return more;
+}
+
+// What a dialog writes into a layout's page and report headers, at its longest: every unbound
+// right-to-left field there (the chosen warehouses, types, periods) holds a name of 100 characters.
+inline void fillHeaderFields(engine::Report& l)
+{
+    for (engine::Section* s : l.sections()) {
+        if (s->kind != engine::SectionKind::PageHeader && s->kind != engine::SectionKind::ReportHeader)
+            continue;
+        for (const auto& c : s->controls)
+            if (c->kind == engine::ControlKind::Field && c->dataField.isEmpty() && c->rightToLeft && c->text.isEmpty())
+                c->setText(worstName(100, 7));
+    }
+}
+
 // A company name of 60 characters as the report title, for the life of the object.
 class WorstTitle {
 public:
@@ -93,12 +119,18 @@ inline std::shared_ptr<engine::RowTable> worstRows(const engine::Report& layout,
     for (const auto& [column, value] : values)
         add(column, false, false);
     std::vector<QVariantList> table;
+    // The value given for a column, its name matched as the engine binds (ASCII letters without
+    // regard to case).
+    std::vector<const QVariant*> given(size_t(columns.size()), nullptr);
+    for (int i = 0; i < columns.size(); ++i)
+        for (const auto& [column, value] : values)
+            if (column.compare(columns[i], Qt::CaseInsensitive) == 0)
+                given[size_t(i)] = &value;
     for (int r = 0; r < rows; ++r) {
         QVariantList row;
         for (int i = 0; i < columns.size(); ++i) {
-            const auto given = values.find(columns[i]);
-            if (given != values.end())
-                row << given->second;
+            if (given[size_t(i)])
+                row << *given[size_t(i)];
             else if (isKey[size_t(i)])
                 row << QVariant(worstName(nameLength, 1));
             else if (isName[size_t(i)])

@@ -96,12 +96,4 @@ void InputsTest::TearDown()
     Host::instance().reportConnection().beforeCall = nullptr;
 }
 
-QStringList InputsTest::prompts() const
-{
-    QStringList out;
-    for (const auto& s : (*box).shown())
-        out << s.request.prompt;
-    return out;
-}
-
 } // namespace zt::test::inputs

@@ -8,6 +8,7 @@
 #include "platform/controls/seam.h"
 #include "platform/controls/settings_store.h"
 #include "tests/support/host/report_host.h"
+#include "tests/support/scripted_dialogs.h"
 
 #include <QStringList>
 
@@ -36,15 +37,10 @@ void dropHiddenItems();
 // is `code`, -1 when none.
 int entryWithCode(const controls::DataCombo* combo, const QString& code);
 
-class InputsTest : public ::testing::Test {
+class InputsTest : public ScriptedDialogTest {
 protected:
     void SetUp() override;
     void TearDown() override;
-    QStringList prompts() const;
-
-    controls::ScopedSeam<controls::ScriptedMessageBox> box;
-    controls::ScopedSeam<controls::ScriptedFileDialog> files;
-    controls::ScopedSeam<controls::ScriptedSettingsStore> settings;
 };
 
 } // namespace zt::test::inputs

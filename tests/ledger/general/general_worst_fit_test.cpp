@@ -17,18 +17,11 @@ using namespace zt::ledger;
 
 namespace {
 
-const std::map<QString, QVariant> kColumns = {
-    {QStringLiteral("KalaCode"), maxCode()},
-    {QStringLiteral("كد كالا"), maxCode()},
-    {QStringLiteral("Shomareh"), maxCode(10)},
-    {QStringLiteral("Shomareh2"), maxCode(10)},
-    {QStringLiteral("SanadDate"), QStringLiteral("031229")},
-    {QStringLiteral("Date"), QStringLiteral("031229")},
-    {QStringLiteral("Date2"), QStringLiteral("031229")},
+const std::map<QString, QVariant> kColumns = worstColumns({
     {QStringLiteral("SanadSN"), 1},
     {QStringLiteral("VahedeSanjesh"), worstName(50)},
     {QStringLiteral("واحد سنجش"), worstName(50)},
-};
+});
 
 // What the dialog writes into the headers: every warehouse and type at the width of its column.
 template <class T>
