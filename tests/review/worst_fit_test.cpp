@@ -45,10 +45,7 @@ TEST(ReviewWorstFit, EveryLayoutHoldsTheLongestNamesAndLargestFigures)
     problems << worstCaseFit<actrep2_Mojavez>(QStringLiteral("actrep2_Mojavez"), reviewColumns(), {}, withTotals<actrep2_Mojavez>).lines();
     problems << worstCaseFit<arRialeSanad>(QStringLiteral("arRialeSanad"), reviewColumns(), {}, withTotals<arRialeSanad>).lines();
     problems << worstCaseFit<arResidhaRozaneh>(QStringLiteral("arResidhaRozaneh"), reviewColumns(), {}, [](arResidhaRozaneh& l) {
-                    QStringList all;
-                    for (int i = 0; i < 12; ++i)
-                        all << worstName(100, i);
-                    l.setHeader(QStringLiteral("031229"), QStringLiteral("031229"), all.join(QStringLiteral(" , ")), QStringLiteral(" اسناد موقت و نهايي"));
+                    l.setHeader(QStringLiteral("031229"), QStringLiteral("031229"), worstNameList(), QStringLiteral(" اسناد موقت و نهايي"));
                 }).lines();
     problems << worstCaseFit<arCountSanad>(QStringLiteral("arCountSanad"), reviewColumns(), {}, [](arCountSanad& l) {
                     setPeriodCaptions(l, QStringLiteral("03/01/01"), QStringLiteral("03/12/29"));
