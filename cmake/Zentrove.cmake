@@ -35,9 +35,11 @@ endfunction()
 # requires the fixture zt_database_small as well; ZT_PGNAMES is the --names the test and small
 # databases are built with, for a test that builds one of its own). SMALL
 # registers the program a second time, as NAME_small, against the database of scale "small"
-# (label "small"; the first registration carries the label "test").
+# (label "small"; the first registration carries the label "test"). WORST <gtest filter>
+# registers the tests the filter names a third time, as NAME_worst, against the worst-case
+# database (every name at its column's width, every figure at its largest; label "worst").
 function(zt_test name)
-  cmake_parse_arguments(ARG "DATABASE;SMALL" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "DATABASE;SMALL" "WORST" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${ZT_WARNINGS})
@@ -64,6 +66,12 @@ function(zt_test name)
       set_tests_properties(${name}_small PROPERTIES FIXTURES_REQUIRED "zt_database;zt_database_small"
                            ENVIRONMENT "${env};${dbenv};ZT_PGDATABASE=${ZT_PG_SMALL_DB};ZT_PGSCALE=small"
                            LABELS small TIMEOUT 900)
+    endif()
+    if(ARG_WORST)
+      add_test(NAME ${name}_worst COMMAND ${name} --gtest_filter=${ARG_WORST})
+      set_tests_properties(${name}_worst PROPERTIES FIXTURES_REQUIRED zt_database
+                           ENVIRONMENT "${env};${dbenv};ZT_PGDATABASE=${ZT_PG_WORST_DB};ZT_PGSCALE=worst"
+                           LABELS worst TIMEOUT 900)
     endif()
   else()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)

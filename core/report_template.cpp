@@ -381,7 +381,10 @@ void ApplyFitRule(engine::Report& rpt)
             if (c->kind != engine::ControlKind::Field && c->kind != engine::ControlKind::Label)
                 continue;
             if (c->rightToLeft) {
+                // A name grows; a figure (a code, a quantity, a date) in the same field shrinks.
                 c->canGrow = true;
+                if (c->kind == engine::ControlKind::Field)
+                    c->shrinkToFit = true;
             } else if (c->kind == engine::ControlKind::Field) {
                 c->wordWrap = false;
                 c->canGrow = false;

@@ -1,6 +1,7 @@
 #include "documents/azmayesh_layout.h"
 
 #include "core/layout_adapter.h"
+#include "core/report_template.h"
 #include "core/shared_state.h"
 #include "documents/forms_template.h"
 
@@ -12,7 +13,7 @@ using engine::HAlign;
 arAzmayesh::arAzmayesh()
 {
     caption = QStringLiteral("آزمايشگاه");
-    printWidth = 10080;
+    forms::fitFormToA4(*this);
 
     auto& ph = addPageHeader(1000);
     ph.label(QStringLiteral("lblTitle"), 0, 0, 10080, 400).fontOf(QStringLiteral("Tahoma"), 12, true).align(HAlign::Center);
@@ -127,6 +128,7 @@ arAzmayesh::arAzmayesh()
                  QStringLiteral(": در صورت پاسخ مثبت.مقدار ترخيص چقدر است"), QStringLiteral(" :نام و امضاء مجوز دهنده"));
 
     addPageFooter(0);
+    core::ApplyFitRule(*this);
 }
 
 void arAzmayesh::initialize() { forms::setUpDocumentForm(*this); }

@@ -1,6 +1,7 @@
 #include "documents/ersal_layout.h"
 
 #include "core/layout_adapter.h"
+#include "core/report_template.h"
 #include "documents/forms_template.h"
 
 namespace zt::documents {
@@ -59,6 +60,7 @@ arErsal::arErsal()
     auto& pf = addPageFooter(350);
     pf.label(QStringLiteral("Label16"), 1800, 0, 1500, 300, QStringLiteral(" : گزارش گيرنده "));
     pf.label(QStringLiteral("lblReporter"), 0, 0, 1800, 300);
+    core::ApplyFitRule(*this);
 }
 
 void arErsal::initialize()

@@ -20,6 +20,12 @@ void setUpDocumentForm(engine::Report& rpt)
     tryStep([&] { rpt.options.insert(QStringLiteral("DocumentLayout"), true); });
 }
 
+void fitFormToA4(engine::Report& rpt)
+{
+    rpt.page().leftMargin = rpt.page().rightMargin = kA4FormMargin;
+    rpt.printWidth = kFormWidth;
+}
+
 void fillHeaderFurniture(engine::Report& rpt) { core::FillHeaderFurniture(rpt); }
 
 void toolbarClick(engine::Report& rpt, const engine::Tool& tool) { core::ReportToolbarClick(rpt, tool); }

@@ -8,6 +8,13 @@
 
 namespace zt::documents::forms {
 
+// The document forms are laid out 10,080 twips wide; on A4 that leaves 913 twips each side.
+inline constexpr double kFormWidth = 10080;
+inline constexpr double kA4FormMargin = (11906 - kFormWidth) / 2;
+
+// A form printed on A4 at its design width: its side margins take the rest of the paper.
+void fitFormToA4(engine::Report& rpt);
+
 // Report title refresh (unless refreshTitle is false), then the template's set-up (preview
 // position, DataControl1 on the report connection, the Persian toolbar).
 void setUpForm(engine::Report& rpt, bool refreshTitle = true);

@@ -1,6 +1,7 @@
 #include "documents/mojavez_layout.h"
 
 #include "core/layout_adapter.h"
+#include "core/report_template.h"
 #include "core/shared_state.h"
 #include "core/solar_date.h"
 #include "documents/forms_common.h"
@@ -23,7 +24,7 @@ const QString kNameColumn = QStringLiteral("AnbarDsc");
 arMojavez::arMojavez()
 {
     caption = QStringLiteral("مجوز خروج");
-    printWidth = 10080;
+    forms::fitFormToA4(*this);
 
     addReportHeader(0);
 
@@ -92,6 +93,8 @@ arMojavez::arMojavez()
     gf->label(QStringLiteral("Label17"), 2520, 300, 2520, 300, QStringLiteral("راننده")).align(HAlign::Center);
     gf->label(QStringLiteral("Label18"), 0, 300, 2520, 300, QStringLiteral("نگهباني")).align(HAlign::Center);
     gf->onAfterPrint = [this] { rowNo_.reset(); };
+    // The signatures sign the rows above them: they never open a page alone.
+    gf->keepWithRows();
 
     auto& pf = addPageFooter(350);
     pf.label(QStringLiteral("Label19"), 9080, 0, 1000, 300, QStringLiteral(": صفحه ")).hidden();
@@ -101,6 +104,8 @@ arMojavez::arMojavez()
     pf.onFormat = [this] { PageFooter_Format(); };
 
     addReportFooter(0);
+    // Names wrap and what lies below them moves down; codes and quantities shrink to fit.
+    core::ApplyFitRule(*this);
 }
 
 void arMojavez::initialize()
@@ -148,7 +153,7 @@ Rpt_MojavezPrint::Rpt_MojavezPrint()
     caption = QStringLiteral("گزارش مجوزها");
     page().paperSize = 9;
     page().orientation = 1;
-    printWidth = 10080;
+    forms::fitFormToA4(*this);
 
     auto& ph = addPageHeader(1300);
     ph.label(QStringLiteral("lblReportDate"), 2540, 0, 5000, 700, QStringLiteral("گزارش مجوزها "))
@@ -182,9 +187,11 @@ Rpt_MojavezPrint::Rpt_MojavezPrint()
     }
 
     auto& pf = addPageFooter(350);
-    pf.label(QStringLiteral("Label13"), 1800, 0, 1500, 300, QStringLiteral(" : گزارش گيرنده "));
-    pf.label(QStringLiteral("lblReporter"), 0, 0, 1800, 300);
+    // The page footer cannot grow: the reporter's box is wide enough for a name of 50 characters.
+    pf.label(QStringLiteral("Label13"), 5000, 0, 1500, 300, QStringLiteral(" : گزارش گيرنده "));
+    pf.label(QStringLiteral("lblReporter"), 0, 0, 5000, 300);
     pf.onFormat = [this] { ctl(u"txtpageno").setText(QString::number(pageNumber())); };
+    core::ApplyFitRule(*this);
 }
 
 void Rpt_MojavezPrint::initialize()

@@ -1,6 +1,7 @@
 #include "documents/resid_ersal_azmayeh.h"
 
 #include "core/layout_adapter.h"
+#include "core/report_template.h"
 #include "core/solar_date.h"
 #include "documents/forms_common.h"
 #include "documents/forms_template.h"
@@ -64,7 +65,7 @@ const TypeRow kTypes[] = {
 ResidErsalAzmayeh::ResidErsalAzmayeh()
 {
     caption = QStringLiteral("رسيد و حواله");
-    printWidth = 10080;
+    forms::fitFormToA4(*this);
 
     auto& ph = addPageHeader(1300);
     ph.label(QStringLiteral("lblTitle"), 0, 0, 10080, 400).fontOf(QStringLiteral("Tahoma"), 12, true).align(HAlign::Center);
@@ -152,6 +153,7 @@ ResidErsalAzmayeh::ResidErsalAzmayeh()
     pf.label(QStringLiteral("Label31"), 1800, 0, 1500, 300, QStringLiteral(" : گزارش گيرنده ")).hidden();
     pf.label(QStringLiteral("lblReporter"), 0, 0, 1800, 300).hidden();
     pf.onFormat = [this] { ctl(u"txtPageNo").setText(QString::number(pageNumber())); };
+    core::ApplyFitRule(*this);
 }
 
 void ResidErsalAzmayeh::setPublicMember(const QString& name, const QVariant& value)

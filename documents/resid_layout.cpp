@@ -146,12 +146,13 @@ arResid::arResid() : printLog_([]() -> db::Connection& { return reportDatabase()
         pair("lblJaygozinTarakoneshid", QStringLiteral("نوع سند"), "fldJaygozinTarakoneshid", QStringLiteral("JaygozinTarakoneshid"), r3,
              top, 1100, 2500, false);
         top += 340;
-        // The permit number and the replacement document's number share one place.
-        // "شماره سند جايگزين" takes 1,600 twips on one line; the numbers keep 2,000.
+        // The permit number, the secondary number and the replacement document's number. A
+        // document may carry a permit and a replacement number at once, so each has its own
+        // place. "شماره سند جايگزين" takes 1,600 twips on one line; the numbers keep 2,000.
         pair("Label30", QStringLiteral("شماره مجوز"), "Field4", QStringLiteral("MojavezNo"), r1, top, 1600, 2000, false);
-        pair("lblJaygozinShomareh", QStringLiteral("شماره سند جايگزين"), "fldJaygozinShomareh", QStringLiteral("JaygozinShomareh"), r1, top,
-             1600, 2000, false);
         pair("lblShomareh1", kShomareh1, "txtShomareh1", QStringLiteral("Shomareh1"), r2, top, 1900, 1700, false);
+        pair("lblJaygozinShomareh", QStringLiteral("شماره سند جايگزين"), "fldJaygozinShomareh", QStringLiteral("JaygozinShomareh"), r3, top,
+             1600, 2000, false);
         top += 340;
         pair("lblTozih", QStringLiteral("توضيحات"), "txtTozih", QStringLiteral("Tozih"), r1, top, 1100, 6100, true);
         pair("Label32", QStringLiteral(":چاپ شماره "), "FldPrintNum", QStringLiteral("PrintNum"), r3, top, 1100, 1000, true)
@@ -230,6 +231,8 @@ arResid::arResid() : printLog_([]() -> db::Connection& { return reportDatabase()
             right -= copyWidth[i];
         }
         f.onFormat = [this] { GroupFooter2_Format(); };
+        // The total and the signatures close the rows above them: never a page of their own.
+        f.keepWithRows();
     }
     gf1->onAfterPrint = [this] { intRowNo.reset(); };
 

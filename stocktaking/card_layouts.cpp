@@ -51,7 +51,8 @@ RptKartShenasaeeKala::RptKartShenasaeeKala()
     auto& d = addDetail(300);
     struct Col { const char* head; QString text; double hw; const char* field; double fw; };
     const Col cols[] = {
-        {"lblBatch", QStringLiteral("شماره بچ"), 1276, "BatchNum", 1275},
+        // A batch number of 20 digits needs 1,310 twips at 6 pt: its column is 1,400 wide.
+        {"lblBatch", QStringLiteral("شماره بچ"), 1400, "BatchNum", 1400},
         {"lblShomarehKart", QStringLiteral("شماره کارت"), 1417, "ShomarehKart", 1410},
         {"lblVaredeh", QStringLiteral("مقدار وارده"), 1276, "MeghdareVaredeh", 1275},
         {"lblSadereh", QStringLiteral("مقدار صادره"), 1417, "MeghdareSadereh", 1410},
@@ -74,6 +75,7 @@ RptKartShenasaeeKala::RptKartShenasaeeKala()
         ctl(u"lblTitel").setText(core::shared().gReportTitle);
     };
     section(u"PageFooter")->onFormat = [this] { ctl(u"txtpageno").setText(QString::number(pageNumber())); };
+    core::ApplyFitRule(*this);
 }
 
 void RptKartShenasaeeKala::reportStart() { tryStep([this] { core::SetupReport(*this); }); }
@@ -123,6 +125,7 @@ Rpt_KartShenasaee::Rpt_KartShenasaee()
     }
     addPageFooter(0);
     addReportFooter(0);
+    core::ApplyFitRule(*this);
 }
 
 void Rpt_KartShenasaee::reportStart() { tryStep([this] { core::SetupReport(*this); }); }

@@ -65,12 +65,13 @@ CountResultLayout::CountResultLayout(Kind kind) : kind_(kind)
         placeColumns(*gh, 0, 640, d, 300, width, {
             {"Label31", QStringLiteral("شماره تگ"), "Field6", QStringLiteral("تگ"), 1530},
             {"Label1", QStringLiteral("كد كالا"), "kalaCode", QStringLiteral("كد كالا"), 1590},
-            {"Label2", QStringLiteral("شرح كالا"), "anbartype", QStringLiteral("شرح"), 8250},
+            {"Label2", QStringLiteral("شرح كالا"), "anbartype", QStringLiteral("شرح"), 8194},
             {"Label3", QStringLiteral("واحدسنجش"), "tarakonesh", QStringLiteral("واحد سنجش"), 1440},
             {"Label12", QStringLiteral("موجودي دفتري"), "fldMojoodi", QStringLiteral("موجودي"), 1361},
             {"Label33", QStringLiteral("اول"), "fldShomaresh1", QStringLiteral("شمارش اول"), 850},
             {"Label34", QStringLiteral("دوم"), "fldShomaresh2", QStringLiteral("شمارش دوم"), 851},
-            {"Label35", QStringLiteral("نهايي"), "fldShomaresh3", QStringLiteral("شمارش نهايي"), 794},
+            // The final count sums the tags of an item: as wide as the other counts.
+            {"Label35", QStringLiteral("نهايي"), "fldShomaresh3", QStringLiteral("شمارش نهايي"), 850},
             {"Label36", QStringLiteral("سرك"), "fldSarak", QStringLiteral("سرك"), 850},
             {"Label37", QStringLiteral("كسري"), "fldKasri", QStringLiteral("كسري"), 850},
         });
@@ -96,13 +97,14 @@ CountResultLayout::CountResultLayout(Kind kind) : kind_(kind)
         placeColumns(*gh, 0, 640, d, 300, width, {
             {"Label31", QStringLiteral("شماره تگ"), "Field6", QStringLiteral("تگ"), 1530},
             {"Label1", QStringLiteral("كد كالا"), "kalaCode", QStringLiteral("كد كالا"), 1425},
-            {"Label2", QStringLiteral("شرح كالا"), "anbartype", QStringLiteral("شرح"), 4565},
+            {"Label2", QStringLiteral("شرح كالا"), "anbartype", QStringLiteral("شرح"), 4509},
             {"Label3", QStringLiteral("واحدسنجش"), "tarakonesh", QStringLiteral("واحد سنجش"), 1125},
             {"Label40", QStringLiteral("نرخ ميانگين"), "Field7", QStringLiteral("نرخ ميانگين"), 945},
             {"Label12", QStringLiteral("موجودي دفتري"), "fldMojoodi", QStringLiteral("موجودي"), 1361},
             {"Label33", QStringLiteral("اول"), "fldShomaresh1", QStringLiteral("شمارش اول"), 850},
             {"Label34", QStringLiteral("دوم"), "fldShomaresh2", QStringLiteral("شمارش دوم"), 851},
-            {"Label35", QStringLiteral("نهايي"), "fldShomaresh3", QStringLiteral("شمارش نهايي"), 794},
+            // The final count sums the tags of an item: as wide as the other counts.
+            {"Label35", QStringLiteral("نهايي"), "fldShomaresh3", QStringLiteral("شمارش نهايي"), 850},
             {"Label36", QStringLiteral("سرك"), "fldSarak", QStringLiteral("سرك"), 850},
             {"Label37", QStringLiteral("كسري"), "fldKasri", QStringLiteral("كسري"), 850},
             {"Label42", QStringLiteral("ر-سرك"), "Field9", QStringLiteral("ريال سرك"), 1365},

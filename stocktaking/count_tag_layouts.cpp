@@ -40,13 +40,17 @@ CountTagLayout::CountTagLayout(int items) : items_(items)
     const std::vector<double> cols = wide ? std::vector<double>{14939, 10290, 5244, 198}
                                           : std::vector<double>{10913, 5811, 567};
     // Line heights from top to bottom; the item's technical details print on the wide sheet only.
+    // The warehouse line holds two names (the warehouse and its type) of up to three lines each.
     struct Line { const char* kind; double h; };
     const std::vector<Line> lines = wide
-        ? std::vector<Line>{{"title", 400}, {"year", 350}, {"anbar", 350}, {"period", 650}, {"code", 350},
+        ? std::vector<Line>{{"title", 400}, {"year", 350}, {"anbar", 600}, {"period", 650}, {"code", 350},
                             {"name", 650}, {"spec", 350}, {"unit", 350}, {"qty", 450}, {"sign", 600}}
-        : std::vector<Line>{{"title", 380}, {"year", 330}, {"anbar", 330}, {"period", 600}, {"code", 330},
-                            {"name", 600}, {"unit", 330}, {"qty", 380}, {"sign", 420}};
+        : std::vector<Line>{{"title", 330}, {"year", 330}, {"anbar", 600}, {"period", 450}, {"code", 330},
+                            {"name", 600}, {"unit", 330}, {"qty", 330}, {"sign", 400}};
     const double capW = 1300;
+    // A tag's boxes are fixed: the tags are cut apart and handed out. A name wraps inside its
+    // box, in a smaller size where it needs more lines than the box holds; a code shrinks.
+    auto name = [](engine::Control& c) -> engine::Control& { return c.lines().shrink(); };
     for (int item = 1; item <= items; ++item) {
         for (int row = 0; row < 3; ++row) {
             const int t = tagNumber(item, row);
@@ -58,33 +62,41 @@ CountTagLayout::CountTagLayout(int items) : items_(items)
                 const QString kind = QString::fromLatin1(line.kind);
                 const double valueW = tagW - capW - 100;
                 if (kind == QLatin1String("title")) {
-                    d.label(tagName("lblTitle", t), x, y, tagW, line.h).fontOf(QStringLiteral("Tahoma"), 10, true).align(HAlign::Center);
+                    name(d.label(tagName("lblTitle", t), x, y, tagW, line.h).fontOf(QStringLiteral("Tahoma"), 10, true).align(HAlign::Center));
                 } else if (kind == QLatin1String("year")) {
                     d.label(tagName("lblSal", t), right - 2600, y, 2600, line.h, kRowCaption[row]).fontOf(QStringLiteral("Tahoma"), 9, true);
-                    d.field(tagName("fldSal", t), x + 100, y, tagW - 2700, line.h, QStringLiteral("Sal") + n);
+                    d.field(tagName("fldSal", t), x + 100, y, tagW - 2700, line.h, QStringLiteral("Sal") + n).shrink();
                 } else if (kind == QLatin1String("anbar")) {
-                    d.label(tagName("lblAnbar", t), right - capW, y, capW, line.h, QStringLiteral("انبار"));
-                    d.field(tagName("fldAnbar", t), x + 1900, y, valueW - 1800, line.h, QStringLiteral("AnbarDsc") + n);
-                    d.field(tagName("fldNoeAnbar", t), x + 50, y, 1800, line.h, QStringLiteral("aNoeAnbarDsc"));
+                    // The warehouse to the right of the caption's short word, its type at the left end,
+                    // 200 twips apart so that two long names read as two.
+                    const double capA = 600, gap = 200, each = (tagW - capA - gap - 150) / 2;
+                    d.label(tagName("lblAnbar", t), right - capA, y, capA, 300, QStringLiteral("انبار"));
+                    name(d.field(tagName("fldAnbar", t), x + 50 + each + gap, y, each, line.h, QStringLiteral("AnbarDsc") + n));
+                    name(d.field(tagName("fldNoeAnbar", t), x + 50, y, each, line.h, QStringLiteral("aNoeAnbarDsc")));
                 } else if (kind == QLatin1String("period")) {
                     // The period name may take two lines.
                     d.label(tagName("lblDoreh", t), right - 800, y, 800, 300, QStringLiteral("كد دوره"));
-                    d.field(tagName("fldDoreh", t), right - 1500, y, 700, 300, QStringLiteral("AnbarGardaniCode"));
+                    d.field(tagName("fldDoreh", t), right - 1500, y, 700, 300, QStringLiteral("AnbarGardaniCode")).shrink();
                     d.label(tagName("lblDorehDsc", t), right - 2300, y, 800, 300, QStringLiteral(" نام دوره"));
-                    d.field(tagName("fldDorehDsc", t), x + 50, y, tagW - 2350, line.h - 20, QStringLiteral("aAnbarGardaniDsc")).lines();
+                    name(d.field(tagName("fldDorehDsc", t), x + 50, y, tagW - 2350, line.h - 20, QStringLiteral("aAnbarGardaniDsc")));
                 } else if (kind == QLatin1String("code")) {
-                    d.label(tagName("lblKalaCode", t), right - capW, y, capW, line.h, QStringLiteral("كد كالا"));
-                    d.field(tagName("fldKalaCode", t), right - capW - 1500, y, 1500, line.h, QStringLiteral("KalaCode") + n);
-                    d.label(tagName("lblShomarehBarg", t), right - capW - 2600, y, 1100, line.h, QStringLiteral("شماره تگ"));
-                    d.field(tagName("fldShomarehBarg", t), x + 50, y, tagW - capW - 2650, line.h, QStringLiteral("ShomarehBarg") + n);
+                    // Short captions, so that a code of 20 digits and a tag number of 10 keep a legible
+                    // size; each figure keeps 100 twips from the caption at its left.
+                    const double capC = 800, codeW = 1700, capT = 1000, gap = 100;
+                    d.label(tagName("lblKalaCode", t), right - capC, y, capC, line.h, QStringLiteral("كد كالا"));
+                    d.field(tagName("fldKalaCode", t), right - capC - codeW + gap, y, codeW - gap, line.h, QStringLiteral("KalaCode") + n).shrink();
+                    d.label(tagName("lblShomarehBarg", t), right - capC - codeW - capT, y, capT, line.h, QStringLiteral("شماره تگ"));
+                    d.field(tagName("fldShomarehBarg", t), x + 50, y, tagW - capC - codeW - capT - 50 - gap, line.h,
+                            QStringLiteral("ShomarehBarg") + n)
+                        .shrink();
                 } else if (kind == QLatin1String("name")) {
                     d.label(tagName("lblKalaDsc", t), right - capW, y, capW, line.h, QStringLiteral("شرح"));
-                    d.field(tagName("fldKalaDsc", t), x + 50, y, valueW + 50, line.h, QStringLiteral("KalaDsc") + n).lines();
+                    name(d.field(tagName("fldKalaDsc", t), x + 50, y, valueW + 50, line.h, QStringLiteral("KalaDsc") + n));
                 } else if (kind == QLatin1String("spec")) {
                     d.label(tagName("lblSpec", t), right - capW, y, capW, line.h, QStringLiteral("مشخصات فني"));
                 } else if (kind == QLatin1String("unit")) {
                     d.label(tagName("lblVahed", t), right - capW, y, capW, line.h, QStringLiteral("واحد سنجش"));
-                    d.field(tagName("fldVahed", t), x + 50, y, valueW + 50, line.h, QStringLiteral("VahedeSanjeshDsc") + n);
+                    name(d.field(tagName("fldVahed", t), x + 50, y, valueW + 50, line.h, QStringLiteral("VahedeSanjeshDsc") + n));
                 } else if (kind == QLatin1String("qty")) {
                     d.label(tagName("lblMojoodi", t), right - capW, y, capW, line.h, QStringLiteral("موجودي"));
                     d.field(tagName("fldMojoodi", t), x + 50, y, valueW + 50, line.h, QStringLiteral("نوع سند"));
@@ -110,10 +122,11 @@ CountTagLayout::CountTagLayout(int items) : items_(items)
         for (double x : xs)
             addLine(x, rows[0] - 100, x, rows[2] + tagH);
     } else {
+        // The rules between the columns end at the sheet's foot, inside the page.
         addLine(0, rows[1] - 120, width, rows[1] - 120);
         addLine(0, rows[2] - 120, width, rows[2] - 120);
-        addLine(cols[0] - 150, 0, cols[0] - 150, rows[2] + tagH);
-        addLine(cols[1] - 150, 0, cols[1] - 150, rows[2] + tagH);
+        addLine(cols[0] - 150, 0, cols[0] - 150, d.height);
+        addLine(cols[1] - 150, 0, cols[1] - 150, d.height);
     }
     d.onFormat = [this] { Detail_Format(); };
     addPageFooter(0);

@@ -467,9 +467,14 @@ void Runner::render(const Section& s, double y, const Measured& m)
             ti.rightToLeft = c.rightToLeft && !(c.kind == ControlKind::Field && isNegativeNumberText(t));
             ti.wordWrap = c.wordWrap || c.multiLine;
             if (c.shrinks(t)) {
-                // A figure stays on one line; a smaller size of its font holds every digit.
-                ti.font = doc_.fontIndex(fontToFit(c.font, t, c.width, ti.rightToLeft, Control::kShrinkFloor));
-                ti.wordWrap = false;
+                if (c.multiLine && !isFigureText(t)) {
+                    // A name in a box that cannot grow wraps inside it in a smaller size.
+                    ti.font = doc_.fontIndex(fontToFitBox(c.font, t, c.width, c.height, ti.rightToLeft, Control::kShrinkFloor));
+                } else {
+                    // A figure stays on one line; a smaller size of its font holds every digit.
+                    ti.font = doc_.fontIndex(fontToFit(c.font, t, c.width, ti.rightToLeft, Control::kShrinkFloor));
+                    ti.wordWrap = false;
+                }
             }
             add(page, ti, s, &c);
             break;

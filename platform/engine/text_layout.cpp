@@ -147,6 +147,24 @@ FontSpec fontToFit(const FontSpec& spec, const QString& text, double width, bool
     return f;
 }
 
+FontSpec fontToFitBox(const FontSpec& spec, const QString& text, double width, double height, bool rightToLeft, double floor)
+{
+    if (text.isEmpty() || spec.pointSize <= floor)
+        return spec;
+    const double room = height + 0.5;
+    auto tall = [&](const FontSpec& f) { return textExtent(f, text, width, true, rightToLeft).height(); };
+    const double need = tall(spec);
+    if (need <= room)
+        return spec;
+    FontSpec f = spec;
+    // The area a text takes goes with the square of its size; from the quarter point below
+    // that proportion, down a quarter at a time where the lines break the other way.
+    f.pointSize = qMax(floor, std::floor(spec.pointSize * std::sqrt(room / need) * 4) / 4);
+    while (f.pointSize > floor && tall(f) > room)
+        f.pointSize = qMax(floor, f.pointSize - 0.25);
+    return f;
+}
+
 double measureTextHeight(const FontSpec& spec, const QString& text, double width, bool wordWrap, bool rightToLeft)
 {
     if (text.isEmpty())

@@ -43,6 +43,11 @@ bool isFigureText(const QString& text);
 // else the largest size in quarter points, down to floor points, at which it does.
 FontSpec fontToFit(const FontSpec& spec, const QString& text, double width, bool rightToLeft, double floor);
 
+// The font a shrink-to-fit text of a fixed, wrapping box is drawn in (a name on a form whose
+// boxes cannot grow): its own when the text's wrapped lines fit the box, else the largest size
+// in quarter points, down to floor points, at which they do.
+FontSpec fontToFitBox(const FontSpec& spec, const QString& text, double width, double height, bool rightToLeft, double floor);
+
 // The height a text needs in a box of the given width, in whole twips (rounded up).
 double measureTextHeight(const FontSpec& spec, const QString& text, double width, bool wordWrap, bool rightToLeft);
 

@@ -1,6 +1,7 @@
 // The dispatch list ("Ersal") and the inspection form ("Barnameh") through ShowReport,
 // late-bound, on the sample database.
 
+#include "documents/forms_template.h"
 #include "documents/azmayesh_layout.h"
 #include "documents/ersal_layout.h"
 #include "platform/com/error.h"
@@ -84,7 +85,7 @@ TEST_F(FormsTest, InspectionFormNumbersEachDocumentOfARunFromOne)
         EXPECT_EQ(doc.title, QStringLiteral("آزمايشگاه"));
         saveScreenshot(doc, 0, QStringLiteral("azmayesh.png"));
         const QStringList all = allTexts(doc);
-        EXPECT_EQ(numbers(columnTexts(doc, kMargin + 0)).mid(0, 2), (QStringList{"1", "2"})) << all.join(u'|').toStdString();
+        EXPECT_EQ(numbers(columnTexts(doc, documents::forms::kA4FormMargin + 0)).mid(0, 2), (QStringList{"1", "2"})) << all.join(u'|').toStdString();
         EXPECT_EQ(all.count(QStringLiteral(":رديف")), 2);
         EXPECT_EQ(all.count(QStringLiteral(":مشخصات كالا")), items);
         EXPECT_TRUE(all.contains(QStringLiteral("ST-FO-20-04")));

@@ -118,15 +118,15 @@ TEST(Fit, PermitsInspectionAndDispatchForms)
     for (const QString& name : {QStringLiteral("MojavezKoroojAsAnbar"), QStringLiteral("MojavezKoroojAnbar")}) {
         forms::showReport(name, forms::hostQuery(name, name.endsWith(QLatin1String("AsAnbar")) ? permits : QStringLiteral("900011.101")));
         auto& l = loadedLayout<documents::arMojavez>();
-        // Still laid out wider than A4 between its margins, the cancelled stamp over the texts.
-        problems << fitProblems(l.pages(), l, QStringLiteral("arMojavez (%1)").arg(name), {}, kEveryFit & ~(FitMargin | FitPaper | FitOverlap));
+        // The cancelled stamp is printed across the header lines of a cancelled permit.
+        problems << fitProblems(l.pages(), l, QStringLiteral("arMojavez (%1)").arg(name),
+                                {{FitOverlap, QStringLiteral("lblEbtal"), QStringLiteral("the cancelled stamp is printed across the permit's header lines")}});
     }
     const QString first = com::toText(forms::scalar(QStringLiteral("select min(SanadSN) from aSanad where TarakoneshID < 100")));
     forms::showReport(QStringLiteral("Barnameh"), forms::hostQuery(QStringLiteral("Barnameh"), first));
     {
         auto& l = loadedLayout<documents::arAzmayesh>();
-        // Still laid out wider than A4 between its margins.
-        problems << fitProblems(l.pages(), l, QStringLiteral("arAzmayesh"), {}, kEveryFit & ~(FitMargin | FitPaper));
+        problems << fitProblems(l.pages(), l, QStringLiteral("arAzmayesh"));
     }
     forms::showReport(QStringLiteral("Ersal"), QStringLiteral("900001.101,900002.101"));
     {
@@ -163,9 +163,7 @@ TEST(Fit, ReceivedDocumentInspectionSheet)
         layout.setPublicMember(QStringLiteral("lngTarakoneshID"), type);
         layout.dataControl().setDataSource(std::make_shared<engine::RowTable>(columns, rows));
         layout.run();
-        // Still laid out wider than A4 between its margins.
-        problems << fitProblems(layout.pages(), layout, QStringLiteral("ResidErsalAzmayeh, type %1").arg(type), {},
-                                kEveryFit & ~(FitMargin | FitPaper));
+        problems << fitProblems(layout.pages(), layout, QStringLiteral("ResidErsalAzmayeh, type %1").arg(type));
         layout.unload();
     }
     EXPECT_TRUE(problems.isEmpty()) << joined(problems).toStdString();

@@ -1,6 +1,7 @@
 // Exit permits through ShowReport, late-bound, on the sample database: numbering per permit,
 // the cancelled stamp, the factory variant and a later warehouse permit on the same instance.
 
+#include "documents/forms_template.h"
 #include "documents/mojavez_layout.h"
 #include "tests/documents/forms_support.h"
 #include "tests/support/testdb.h"
@@ -15,7 +16,8 @@ namespace {
 
 const QString kAsAnbar = QStringLiteral("MojavezKoroojAsAnbar");
 const QString kAnbar = QStringLiteral("MojavezKoroojAnbar");
-constexpr double kMargin = 1080;
+// The forms print on A4 at their design width, centred.
+constexpr double kMargin = documents::forms::kA4FormMargin;
 
 arMojavez& permitLayout()
 {

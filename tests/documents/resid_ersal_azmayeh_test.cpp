@@ -2,6 +2,7 @@
 // rows on DataControl1, the transaction type in lngTarakoneshID, run (and show).
 
 #include "core/report_registry.h"
+#include "documents/forms_template.h"
 #include "documents/resid_ersal_azmayeh.h"
 #include "platform/engine/data_source.h"
 #include "tests/documents/forms_support.h"
@@ -14,7 +15,8 @@ using documents::ResidErsalAzmayeh;
 
 namespace {
 
-constexpr double kMargin = 1080;
+// The forms print on A4 at their design width, centred.
+constexpr double kMargin = documents::forms::kA4FormMargin;
 
 const QStringList kColumns = {
     "SanadSN", "RadifeSanadsn", "Tarakonesh", "Shomareh", "MoaserDate", "Anbar", "NoeAnbar", "EDAnbar",

@@ -84,9 +84,8 @@ TEST(StocktakingFit, EveryLayoutPrintsWholeTexts)
             r.strNoeAnbar = QStringLiteral("مواد اوليه و قطعات");
         }));
     }
-    // Its boxes still reach past A4's margins.
     problems << fitOf<stocktaking::arBargShomKala_A4>(QStringLiteral("arBargShomKala_A4"),
-        QStringLiteral("exec spr_BargShomKala_A4 '5.101', 0"), {}, test::kEveryFit & ~test::FitMargin);
+        QStringLiteral("exec spr_BargShomKala_A4 '5.101', 0"));
     problems << fitOf<stocktaking::arListKala_2>(QStringLiteral("arListKala_2"), QStringLiteral("exec spr_ListKala_2"));
     problems << fitOf<stocktaking::arListKala_new>(QStringLiteral("arListKala_new"),
         QStringLiteral("exec spr_ListKala_New NULL, NULL, NULL, NULL, NULL"));

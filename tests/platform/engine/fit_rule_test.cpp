@@ -1,7 +1,8 @@
 // The engine's one rule for what a page holds, case by case: each case printed as a design
 // that ignores the rule, which the page check finds, and as one that follows it, which prints
 // clean. A name wraps and its band grows; a header box grows into its header; a figure and a
-// total shrink to their column rather than wrap or lose digits; a layout for Letter is laid
+// total shrink to their column rather than wrap or lose digits; a name in a fixed box wraps in
+// a smaller size; a layout for Letter is laid
 // for A4 when it prints on A4; a group header goes to the next page with its first row, and a
 // total that keeps its rows takes the last of them with it.
 
@@ -168,6 +169,31 @@ const RuleCase kRule[] = {
          EXPECT_EQ(q->rect.height(), 300);
          EXPECT_EQ(l.pages().fonts.at(size_t(name->font)).pointSize, 8);
          EXPECT_GT(name->rect.height(), 300);
+     }},
+    {"a name in a box that cannot grow wraps in a smaller size", zt::test::FitOverflow,
+     [](Layout& l, bool rule) {
+         // A tag of fixed boxes: the name has two lines' room and the box below stays put.
+         auto& d = l.addDetail(1000);
+         auto& name = d.field("txtName", 0, 0, 2500, 400, "Name").lines();
+         if (rule)
+             name.shrink();
+         d.field("txtCode", 0, 450, 2500, 300, "Code").ltr();
+     },
+     oneName,
+     [](const Layout& l) {
+         const auto name = findText(l.pages(), 0, kLongName);
+         const auto code = findText(l.pages(), 0, QStringLiteral("1"));
+         ASSERT_TRUE(name && code);
+         const double size = l.pages().fonts.at(size_t(name->font)).pointSize;
+         EXPECT_LT(size, 8);
+         EXPECT_GE(size, Control::kShrinkFloor);
+         EXPECT_TRUE(name->wordWrap);
+         EXPECT_EQ(name->rect.height(), 400);
+         EXPECT_EQ(code->rect.top() - name->rect.top(), 450);
+         // A short name keeps the design's size.
+         const auto other = findText(l.pages(), 0, QStringLiteral("واشر"));
+         ASSERT_TRUE(other);
+         EXPECT_EQ(l.pages().fonts.at(size_t(other->font)).pointSize, 8);
      }},
     {"a layout for Letter printing on A4 is laid for A4", zt::test::FitPaper | zt::test::FitMargin,
      [](Layout& l, bool rule) {
