@@ -65,19 +65,27 @@ QString KeyListText(const QList<com::Currency>& keys)
 
 QString LeadingNumberText(const QString& bound)
 {
-    // Val's reading, kept as text so that a long code loses no digit.
-    const QString t = com::latinDigits(bound).trimmed();
+    // Val's reading, kept as text so that a long code loses no digit: Val's blanks are skipped
+    // before and inside the number ("1 2" is 12), any other character ends it.
+    const QString t = com::latinDigits(bound);
     qsizetype i = 0;
+    auto skipBlanks = [&] {
+        while (i < t.size() && com::isValBlank(t[i]))
+            ++i;
+    };
+    auto digitsInto = [&](QString& out) {
+        for (skipBlanks(); i < t.size() && t[i] >= u'0' && t[i] <= u'9'; skipBlanks())
+            out += t[i++];
+    };
+    skipBlanks();
     QString sign;
     if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
         sign = t[i++] == u'-' ? QStringLiteral("-") : QString();
     QString whole, fraction;
-    while (i < t.size() && t[i] >= u'0' && t[i] <= u'9')
-        whole += t[i++];
+    digitsInto(whole);
     if (i < t.size() && t[i] == u'.') {
         ++i;
-        while (i < t.size() && t[i] >= u'0' && t[i] <= u'9')
-            fraction += t[i++];
+        digitsInto(fraction);
     }
     while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
         whole.remove(0, 1);

@@ -10,7 +10,8 @@
 //   KeyListText   " , " before each key, the first two characters dropped: {"1.101", "2.101"}
 //        gives " 1.101 , 2.101"; no key gives "".
 //   LeadingNumberText   a combo's bound value as it enters a query "as a number": its leading
-//        numeric part as plain number text, "0" when it has none ("0012ab" -> "12").
+//        numeric part as plain number text, read as Val reads it (Val's blanks skipped, inside
+//        the number too: "1 2" -> "12"), "0" when it has none ("0012ab" -> "12").
 //   LinkRangeCombos   a from-combo left showing a listed entry gives that entry to its empty
 //        to-combo, when the to-list holds it - after refreshTo (the to-combo's own binding for
 //        the choices as they are now) when it did not. Nothing else is copied: a to-combo

@@ -199,9 +199,10 @@ std::optional<QString> rangeCode(controls::DataCombo* combo, const QString& fiel
     case Unlisted::Refused:
         break;
     case Unlisted::LeadingCode: {
-        static const QRegularExpression leading(QStringLiteral("^[+]?([0-9]+)(\\.[0-9]*)?"));
+        // The leading number as Val reads it (its blanks skipped inside it: "1 2" is 12).
+        static const QRegularExpression leading(QStringLiteral("^[+]?([0-9][0-9 \\t\\n]*)(\\.[0-9 \\t\\n]*)?"));
         const QRegularExpressionMatch m = leading.match(typed);
-        if (m.hasMatch() && m.captured(2).size() > 1) // a fraction: the form of a key, not of a code
+        if (m.hasMatch() && com::trimValBlanks(m.captured(2)).size() > 1) // a fraction: the form of a key, not of a code
             throw InputRefused(dialog_text::NotACode.arg(fieldName), combo);
         if (m.hasMatch())
             return LeadingNumberText(m.captured(1));

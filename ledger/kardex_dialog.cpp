@@ -67,7 +67,9 @@ frmKardexNew::frmKardexNew() : core::ReportDialogFrame(frameVariant())
     setObjectName(QStringLiteral("frmKardexNew"));
     setWindowTitle(kardex_text::Caption);
     buildControls();
-    connect(cmdTaeed, &QPushButton::clicked, this, &frmKardexNew::cmdTaeed_Click);
+    // Guarded as a whole: a failing date or period check is a message, never an exception out
+    // of the button.
+    onClick(cmdTaeed, [this] { cmdTaeed_Click(); }, kardex_text::Failed);
     ItemRangeCombos ranges;
     ranges.fromGroup = dcmbFGKala;
     ranges.toGroup = dcmbTGKala;

@@ -1,5 +1,7 @@
 #include "platform/com/currency.h"
 
+#include "platform/com/val_blank.h"
+
 #include <cmath>
 #include <limits>
 
@@ -18,7 +20,8 @@ std::optional<Currency> Currency::fromDouble(double value)
 
 std::optional<Currency> Currency::parse(std::string_view s)
 {
-    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    // Val's blanks around the number, and no other character.
+    auto isBlank = [](char c) { return isValBlank(char16_t(static_cast<unsigned char>(c))); };
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
     if (s.empty())

@@ -61,8 +61,6 @@ QString latinDigits(const QString& text)
     return out;
 }
 
-bool isValBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
-
 QString trimValBlanks(const QString& text)
 {
     qsizetype begin = 0, end = text.size();

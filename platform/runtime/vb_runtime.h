@@ -18,6 +18,7 @@
 // Int16Counter is a 16-bit signed integer that overflows as the host language does: adding
 // past 32767 (or below -32768) fails with Overflow and leaves the counter as it was.
 
+#include "platform/com/val_blank.h"
 #include "platform/com/variant.h"
 
 #include <QString>
@@ -26,11 +27,7 @@
 namespace zt::com {
 
 double Val(const QString& text);
-// Val's blanks: the space, the tab and the line feed, and no other character (a carriage
-// return, a form feed, a vertical tab or a no-break or typographic space is no blank). What a
-// box holds is read with these blanks around it ignored, so a text a box accepts as a number
-// is the number Val reads from it.
-bool isValBlank(QChar c);
+// Val's blanks (platform/com/val_blank.h) around the text dropped.
 QString trimValBlanks(const QString& text);
 // The text with every Persian and Arabic-Indic digit written as the ASCII digit it shows;
 // every other character unchanged. What a user types into a number, date or time box goes

@@ -50,5 +50,5 @@ BEGIN
   FROM stock st
   JOIN aKala k ON k.KalaSN = st.KalaID
   JOIN aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID
-  ORDER BY k.KalaCode::numeric;
+  ORDER BY dbo.tsql_code(k.KalaCode)::numeric;
 END $$;

@@ -52,6 +52,6 @@ BEGIN
     LEFT JOIN opening o ON o.KalaID = p.KalaID
     WINDOW w AS (PARTITION BY p.KalaID ORDER BY p.MoaserDate, p.Shomareh, p.SanadSN, p.RadifeSanadSN
                  ROWS UNBOUNDED PRECEDING)
-    ORDER BY k.KalaCode::numeric, k.KalaSN, p.MoaserDate, p.Shomareh, p.SanadSN, p.RadifeSanadSN;
+    ORDER BY dbo.tsql_code(k.KalaCode)::numeric, k.KalaSN, p.MoaserDate, p.Shomareh, p.SanadSN, p.RadifeSanadSN;
 END
 $$;

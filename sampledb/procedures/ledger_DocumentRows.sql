@@ -43,8 +43,8 @@ LANGUAGE sql STABLE AS $$
     AND ($6 IS NULL OR s.NoeAnbarID = $6)
     AND ($1 IS NULL OR s.MoaserDate >= $1)
     AND ($2 IS NULL OR s.MoaserDate <= $2)
-    AND ($3 IS NULL OR k.KalaCode::numeric >= $3)
-    AND ($4 IS NULL OR k.KalaCode::numeric <= $4)
+    AND ($3 IS NULL OR dbo.tsql_code(k.KalaCode)::numeric >= $3)
+    AND ($4 IS NULL OR dbo.tsql_code(k.KalaCode)::numeric <= $4)
     AND s.TarakoneshID <> 255
     AND s.Vaziyat IN (1, 4)
     AND (NOT $7 OR (r.ESVaziyat IS NULL AND s.TarakoneshID NOT IN (81, 181)))

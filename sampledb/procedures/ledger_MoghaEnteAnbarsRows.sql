@@ -82,21 +82,21 @@ LANGUAGE sql STABLE AS $$
     JOIN issues i ON i.SanadSN = p.issue
     JOIN dbo.aKala k ON k.KalaSN = p.KalaID
     LEFT JOIN dbo.aAnbar ea ON ea.AnbarSN = i.EDAnbarID
-    WHERE ($3 IS NULL OR k.KalaCode::numeric >= $3)
-      AND ($4 IS NULL OR k.KalaCode::numeric <= $4))
+    WHERE ($3 IS NULL OR dbo.tsql_code(k.KalaCode)::numeric >= $3)
+      AND ($4 IS NULL OR dbo.tsql_code(k.KalaCode)::numeric <= $4))
   SELECT u.KalaCode, u.KalaDsc, u.Date, u.Shomareh, u.MeghdareSadereh, u.EDAnbarDsc, u.Date2,
          u.Shomareh2, u.MeghdareVaredeh, u.HAVALEH, u.RESID
   FROM (
     SELECT KalaCode::varchar AS KalaCode, KalaDsc::varchar AS KalaDsc, MoaserDate::varchar AS Date,
            Shomareh, sent AS MeghdareSadereh, EDAnbarDsc::varchar AS EDAnbarDsc, date2::varchar AS Date2,
            number2 AS Shomareh2, received AS MeghdareVaredeh, NULL::numeric AS HAVALEH, NULL::numeric AS RESID,
-           KalaCode::numeric AS code, KalaSN AS item, MoaserDate AS sort2, Shomareh::numeric AS sort3,
+           dbo.tsql_code(KalaCode)::numeric AS code, KalaSN AS item, MoaserDate AS sort2, Shomareh::numeric AS sort3,
            SanadSN AS sort4
     FROM detail WHERE $8 = 2
     UNION ALL
     SELECT min(KalaCode)::varchar, min(KalaDsc)::varchar, NULL, NULL, NULL, min(EDAnbarDsc)::varchar,
            NULL, NULL, NULL, sum(sent), coalesce(sum(received), 0),
-           min(KalaCode)::numeric, KalaSN, NULL, min(EDAnbarCode)::numeric, EDAnbarSN
+           dbo.tsql_code(min(KalaCode))::numeric, KalaSN, NULL, dbo.tsql_code(min(EDAnbarCode))::numeric, EDAnbarSN
     FROM detail WHERE $8 <> 2
     GROUP BY KalaSN, EDAnbarSN) u
   ORDER BY u.code, u.item, u.sort2, u.sort3, u.sort4

@@ -37,5 +37,5 @@ LANGUAGE sql STABLE AS $$
     GROUP BY d.KalaID) m
   JOIN dbo.aKala k ON k.KalaSN = m.KalaID
   JOIN dbo.aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID
-  ORDER BY k.KalaCode::numeric, k.KalaSN
+  ORDER BY dbo.tsql_code(k.KalaCode)::numeric, k.KalaSN
 $$;

@@ -39,6 +39,6 @@ LANGUAGE sql STABLE AS $$
   JOIN dbo.aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID
   WHERE d.TarakoneshID > 100 AND ($8 IS NULL OR g.sn = $8)
   GROUP BY g.sn, g.code, g.dsc, k.KalaSN, k.KalaCode, k.Dsc, v.Dsc
-  ORDER BY CASE WHEN $9 THEN k.KalaCode::numeric ELSE g.code::numeric END,
-           CASE WHEN $9 THEN g.code::numeric ELSE k.KalaCode::numeric END, k.KalaSN
+  ORDER BY CASE WHEN $9 THEN dbo.tsql_code(k.KalaCode)::numeric ELSE dbo.tsql_code(g.code)::numeric END,
+           CASE WHEN $9 THEN dbo.tsql_code(g.code)::numeric ELSE dbo.tsql_code(k.KalaCode)::numeric END, k.KalaSN
 $$;

@@ -38,5 +38,5 @@ LANGUAGE sql STABLE AS $$
     AND ($8 IS NULL OR d.EDNoeAnbarID = $8)
     AND ($10 IS NULL OR d.TarafeSanadID = $10)
   GROUP BY coalesce(ea.Dsc, ts.Dsc), en.Dsc, k.KalaSN, k.KalaCode, k.Dsc, v.Dsc
-  ORDER BY 1, 2, k.KalaCode::numeric, k.KalaSN
+  ORDER BY 1, 2, dbo.tsql_code(k.KalaCode)::numeric, k.KalaSN
 $$;

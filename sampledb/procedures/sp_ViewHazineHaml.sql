@@ -39,8 +39,8 @@ BEGIN
       AND s.TarakoneshID < 100 AND s.Vaziyat IN (1, 4)
       AND (FDate IS NULL OR s.MoaserDate >= FDate)
       AND (TDate IS NULL OR s.MoaserDate <= TDate)
-      AND (FKala IS NULL OR k.KalaCode::numeric >= FKala)
-      AND (TKala IS NULL OR k.KalaCode::numeric <= TKala)
-    ORDER BY a.AnbarSN, n.NoeAnbarSN, s.MoaserDate, s.Shomareh, k.KalaCode::numeric, r.RadifeSanadSN;
+      AND (FKala IS NULL OR dbo.tsql_code(k.KalaCode)::numeric >= FKala)
+      AND (TKala IS NULL OR dbo.tsql_code(k.KalaCode)::numeric <= TKala)
+    ORDER BY a.AnbarSN, n.NoeAnbarSN, s.MoaserDate, s.Shomareh, dbo.tsql_code(k.KalaCode)::numeric, r.RadifeSanadSN;
 END
 $$;

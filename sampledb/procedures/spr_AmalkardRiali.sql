@@ -68,7 +68,7 @@ BEGIN
   FROM moves mv
   JOIN aKala k ON k.KalaSN = mv.KalaID
   LEFT JOIN rials ri ON ri.KalaID = mv.KalaID
-  WHERE (FromKala IS NULL OR k.KalaCode::numeric >= FromKala::numeric)
-    AND (ToKala IS NULL OR k.KalaCode::numeric <= ToKala::numeric)
-  ORDER BY k.KalaCode::numeric;
+  WHERE (FromKala IS NULL OR dbo.tsql_code(k.KalaCode)::numeric >= FromKala::numeric)
+    AND (ToKala IS NULL OR dbo.tsql_code(k.KalaCode)::numeric <= ToKala::numeric)
+  ORDER BY dbo.tsql_code(k.KalaCode)::numeric;
 END $$;

@@ -67,5 +67,5 @@ BEGIN
   JOIN aNoeKala nk ON nk.NoeKalaSN = k.NoeKalaID
   JOIN aAnbar a ON a.AnbarSN = p.AnbarID
   WHERE nk.NoeKalaCode ~ '^[0-9]+$' AND nk.NoeKalaCode::numeric = ANY (kalatypes)
-  ORDER BY k.KalaCode::numeric, a.AnbarSN;
+  ORDER BY dbo.tsql_code(k.KalaCode)::numeric, a.AnbarSN;
 END $$;

@@ -66,5 +66,5 @@ BEGIN
   LEFT JOIN per z1 ON z1.KalaID = i.KalaID AND z1.AnbarID = 1.101
   LEFT JOIN per z2 ON z2.KalaID = i.KalaID AND z2.AnbarID = 2.101
   LEFT JOIN per w3 ON w3.KalaID = i.KalaID AND w3.AnbarID = 3.101
-  ORDER BY k.KalaCode::numeric;
+  ORDER BY dbo.tsql_code(k.KalaCode)::numeric;
 END $$;

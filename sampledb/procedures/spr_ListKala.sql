@@ -17,7 +17,7 @@ LANGUAGE sql STABLE AS $$
   JOIN aNoeKala n ON n.NoeKalaSN = k.NoeKalaID
   JOIN aGorooheKala g ON g.GorooheKalaSN = k.GorooheKalaID
   JOIN aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID
-  ORDER BY n.Dsc, g.Dsc, k.KalaCode::bigint
+  ORDER BY n.Dsc, g.Dsc, dbo.tsql_code(k.KalaCode)::bigint
 $$;
 
 CREATE FUNCTION dbo.spr_ListKala_New(FKalaCode double precision DEFAULT NULL, TKalaCode double precision DEFAULT NULL,
@@ -42,11 +42,11 @@ BEGIN
     JOIN aNoeKala n ON n.NoeKalaSN = k.NoeKalaID
     JOIN aGorooheKala g ON g.GorooheKalaSN = k.GorooheKalaID
     JOIN aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID
-    WHERE (FKalaCode IS NULL OR k.KalaCode::bigint >= FKalaCode)
-      AND (TKalaCode IS NULL OR k.KalaCode::bigint <= TKalaCode)
-      AND (FGorooheKalaCode IS NULL OR g.GorooheKalaCode::integer >= FGorooheKalaCode)
-      AND (TGorooheKalaCode IS NULL OR g.GorooheKalaCode::integer <= TGorooheKalaCode)
+    WHERE (FKalaCode IS NULL OR dbo.tsql_code(k.KalaCode)::bigint >= FKalaCode)
+      AND (TKalaCode IS NULL OR dbo.tsql_code(k.KalaCode)::bigint <= TKalaCode)
+      AND (FGorooheKalaCode IS NULL OR dbo.tsql_code(g.GorooheKalaCode)::integer >= FGorooheKalaCode)
+      AND (TGorooheKalaCode IS NULL OR dbo.tsql_code(g.GorooheKalaCode)::integer <= TGorooheKalaCode)
       AND (types IS NULL OR k.NoeKalaID = ANY (types))
-    ORDER BY k.KalaCode::bigint;
+    ORDER BY dbo.tsql_code(k.KalaCode)::bigint;
 END
 $$;

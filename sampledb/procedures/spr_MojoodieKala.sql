@@ -32,6 +32,6 @@ BEGIN
     JOIN dbo.aKala k ON k.KalaSN = d.KalaID
     JOIN dbo.aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID
     GROUP BY k.KalaSN, k.KalaCode, k.Dsc, v.Dsc
-    ORDER BY k.KalaCode::numeric, k.KalaSN;
+    ORDER BY dbo.tsql_code(k.KalaCode)::numeric, k.KalaSN;
 END
 $$;

@@ -75,8 +75,8 @@ BEGIN
     LEFT JOIN stock st ON st.KalaID = p.KalaID
     CROSS JOIN LATERAL (SELECT (CASE which WHEN 1 THEN p.et WHEN 2 THEN p.mn WHEN 3 THEN p.mx ELSE p.pt END)
                                * Darsad / 100.0 AS limit_) t
-    WHERE n.NoeKalaCode::numeric = ANY (kinds)
+    WHERE dbo.tsql_code(n.NoeKalaCode)::numeric = ANY (kinds)
       AND ((Mode = 'Kamtar' AND coalesce(st.q, 0) < t.limit_) OR (Mode = 'Bishtar' AND coalesce(st.q, 0) > t.limit_))
-    ORDER BY k.KalaCode::bigint;
+    ORDER BY dbo.tsql_code(k.KalaCode)::bigint;
 END
 $$;

@@ -52,8 +52,8 @@ BEGIN
       AND (trans IS NULL OR s.TarakoneshID = ANY (trans))
       AND (party IS NULL OR s.TarafeSanadID = party)
       AND (WithCorrections <> 0 OR (r.ESVaziyat IS NULL AND s.TarakoneshID NOT IN (81, 181)))
-      AND (FGroup IS NULL OR g.GorooheKalaCode::int >= FGroup)
-      AND (TGroup IS NULL OR g.GorooheKalaCode::int <= TGroup)
+      AND (FGroup IS NULL OR dbo.tsql_code(g.GorooheKalaCode)::int >= FGroup)
+      AND (TGroup IS NULL OR dbo.tsql_code(g.GorooheKalaCode)::int <= TGroup)
       AND (FKala IS NULL OR lpad(btrim(k.KalaCode), 16, '0') >= FKala)
       AND (TKala IS NULL OR lpad(btrim(k.KalaCode), 16, '0') <= TKala)
     GROUP BY k.KalaSN, k.KalaCode, k.Dsc, v.Dsc

@@ -50,8 +50,8 @@ BEGIN
         AND s.Vaziyat = 4
         AND s.MoaserDate BETWEEN FDate AND TDate
         AND coalesce(r.MeghdareVaredeh, 0) > 0 AND v.rial IS NOT NULL
-        AND (FKala IS NULL OR k.KalaCode::numeric >= FKala)
-        AND (TKala IS NULL OR k.KalaCode::numeric <= TKala)
+        AND (FKala IS NULL OR dbo.tsql_code(k.KalaCode)::numeric >= FKala)
+        AND (TKala IS NULL OR dbo.tsql_code(k.KalaCode)::numeric <= TKala)
     ), stats AS (
       SELECT KalaID, min(rate) AS lo, max(rate) AS hi, avg(rate) AS mean,
              coalesce(stddev_pop(rate), 0) AS dev,
@@ -65,6 +65,6 @@ BEGIN
     FROM stats st
     JOIN aKala k ON k.KalaSN = st.KalaID
     LEFT JOIN aVahedeSanjesh u ON u.VahedeSanjeshSN = k.VahedeSanjeshID
-    ORDER BY k.KalaCode::numeric;
+    ORDER BY dbo.tsql_code(k.KalaCode)::numeric;
 END
 $$;

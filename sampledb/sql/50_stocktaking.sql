@@ -69,7 +69,7 @@ items AS (
 ),
 ruled AS (
   SELECT i.p, i.k, i.book, g.Vaziyat4,
-         row_number() OVER (PARTITION BY i.p ORDER BY a.KalaCode::bigint, i.k) AS tag,
+         row_number() OVER (PARTITION BY i.p ORDER BY dbo.tsql_code(a.KalaCode)::bigint, i.k) AS tag,
          CASE WHEN i.book = 0 AND i.k IN (SELECT s.k FROM still s WHERE s.p = i.p) THEN -1
               ELSE (i.k::bigint * 7 + (i.p::bigint % 97) * 3) % 8 END AS rule
   FROM items i JOIN aAnbarGardani g ON g.AnbarGardaniSN = i.p JOIN aKala a ON a.KalaSN = i.k

@@ -57,7 +57,7 @@ DECLARE
   partyKey numeric := dbo.zt_key(TarafeSanadSN, what || ' TarafeSanadSN');
 BEGIN
   RETURN QUERY
-    SELECT a.Dsc::varchar, n.Dsc::varchar, g.GorooheKalaCode::int, g.Dsc::varchar, lpad(btrim(k.KalaCode), 16, '0')::varchar,
+    SELECT a.Dsc::varchar, n.Dsc::varchar, dbo.tsql_code(g.GorooheKalaCode)::int, g.Dsc::varchar, lpad(btrim(k.KalaCode), 16, '0')::varchar,
            k.Dsc::varchar, t.Tartib, t.Dsc::varchar, coalesce(p.Dsc, ed.Dsc)::varchar, dbo.zt_acc_det_code(p.TarafeSanadCode),
            coalesce(r.MeghdareVaredeh, 0), coalesce(rl.GheymateVaredeh, 0), coalesce(r.MeghdareSadereh, 0),
            coalesce(rl.GheymateSadereh, 0), coalesce(rl.Bed, 0), coalesce(rl.Bes, 0)
@@ -76,8 +76,8 @@ BEGIN
       AND s.AnbarID = ANY (anbars) AND s.NoeAnbarID = ANY (types)
       AND (trans IS NULL OR s.TarakoneshID = ANY (trans))
       AND (partyKey IS NULL OR s.TarafeSanadID = partyKey)
-      AND (FGroup IS NULL OR g.GorooheKalaCode::int >= FGroup)
-      AND (TGroup IS NULL OR g.GorooheKalaCode::int <= TGroup)
+      AND (FGroup IS NULL OR dbo.tsql_code(g.GorooheKalaCode)::int >= FGroup)
+      AND (TGroup IS NULL OR dbo.tsql_code(g.GorooheKalaCode)::int <= TGroup)
       AND (FKala IS NULL OR lpad(btrim(k.KalaCode), 16, '0') >= FKala)
       AND (TKala IS NULL OR lpad(btrim(k.KalaCode), 16, '0') <= TKala);
 END

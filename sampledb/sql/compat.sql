@@ -119,6 +119,25 @@ LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 $$;
 CREATE FUNCTION dbo.tsql_bigint(text) RETURNS bigint
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT CASE WHEN btrim($1) = '' THEN 0 ELSE btrim($1)::bigint END $$;
 
+-- A code (KalaCode, GorooheKalaCode, AnbarCode, ...) converted to a number: codes are texts of
+-- digits, and a text that is not a whole number (blanks around it and a sign allowed, as the
+-- conversions above allow them) stands for no number. The bridge puts it around every code
+-- column that a query converts to a number, and the procedures read codes through it: one bad
+-- code in master data is left out of a numeric comparison, and sorts first, instead of failing
+-- the statement. A number passes unchanged.
+CREATE FUNCTION dbo.tsql_code(text) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT CASE WHEN $1 ~ '^ *([+-]?[0-9]+)? *$' THEN $1 END $$;
+CREATE FUNCTION dbo.tsql_code(numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 $$;
+CREATE FUNCTION dbo.tsql_code(integer) RETURNS integer
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 $$;
+CREATE FUNCTION dbo.tsql_code(bigint) RETURNS bigint
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 $$;
+CREATE FUNCTION dbo.tsql_code(smallint) RETURNS smallint
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 $$;
+CREATE FUNCTION dbo.tsql_code(double precision) RETURNS double precision
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 $$;
+
 CREATE FUNCTION dbo.tsql_smallint(numeric) RETURNS smallint
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT trunc($1)::smallint $$;
 CREATE FUNCTION dbo.tsql_smallint(double precision) RETURNS smallint

@@ -135,9 +135,16 @@ TEST(Conventions, KeyListsAndLeadingNumbers)
         {"", "0"}, {"abc", "0"}, {"12", "12"}, {"0012", "12"}, {"  12ab", "12"}, {"1.1010", "1.101"},
         {"0000000000012345", "12345"}, {"9999999999999999", "9999999999999999"}, {"-4", "-4"}, {"-0", "0"},
         {"۱۲۵۰", "1250"}, {"٣٤", "34"}, {".5", "0.5"},
+        // Val's blanks, inside the number too, and no other character.
+        {"1 2", "12"}, {" 1 2 ab", "12"}, {"\t- 4\n", "-4"}, {"1 . 5", "1.5"}, {"12 3-4", "123"},
+        {"\r1", "0"}, {"1\r2", "1"}, {"\f4", "0"}, {"\v00099", "0"}, {"\u00a07", "0"},
     };
-    for (const auto& c : numbers)
-        EXPECT_EQ(core::LeadingNumberText(QString::fromUtf8(c.bound)), QString::fromUtf8(c.number)) << c.bound;
+    for (const auto& c : numbers) {
+        const QString bound = QString::fromUtf8(c.bound);
+        EXPECT_EQ(core::LeadingNumberText(bound), QString::fromUtf8(c.number)) << c.bound;
+        // The same number as Val reads from the same text.
+        EXPECT_DOUBLE_EQ(com::Val(bound), QString::fromUtf8(c.number).toDouble()) << c.bound;
+    }
 }
 
 TEST(Conventions, PersianAndArabicIndicDigitsAreTheDigitsTheyShow)

@@ -215,6 +215,32 @@ TEST_F(KardexDialog, RefusalsAndFailuresRunNothingAndKeepTheDialog)
     EXPECT_TRUE(d.cmdTaeed->isEnabled());
 }
 
+// A message box that fails on the period's message, as a host whose system object is gone
+// may: the failure is the dialog's own Persian message, nothing leaves the button.
+class FailingPeriodBox : public controls::ScriptedMessageBox {
+public:
+    int show(const controls::MsgBoxRequest& request) override
+    {
+        if (request.prompt.startsWith(QStringLiteral("سال در تاريخ")))
+            throw std::runtime_error("the message box is gone");
+        return ScriptedMessageBox::show(request);
+    }
+};
+
+TEST_F(KardexDialog, AFailingPeriodCheckIsShownNotThrown)
+{
+    frmKardexNew& d = open();
+    controls::ScopedSeam<FailingPeriodBox> failing;
+    d.txtFDate->setText(QStringLiteral("02/06/01"));
+    d.txtTDate->setText(QStringLiteral("03/02/01"));
+    EXPECT_NO_THROW(d.cmdTaeed->click());
+    ASSERT_EQ(failing->shown().size(), 1);
+    EXPECT_TRUE(failing->shown()[0].request.prompt.startsWith(QStringLiteral("گزارش گيري انجام نشد.")))
+        << failing->shown()[0].request.prompt.toStdString();
+    EXPECT_EQ(engine::Report::sharedIfLoaded<arKardexNew>(), nullptr);
+    EXPECT_TRUE(d.isVisible());
+}
+
 TEST_F(KardexDialog, AUserWithoutWarehousesCannotPrint)
 {
     setUser(4);

@@ -762,6 +762,31 @@ bool isHintGroup(const Node& g)
     return g.kids.size() % 2 == 1;
 }
 
+// A (qualified) column reference whose name ends in "Code": KalaCode, GorooheKalaCode,
+// AnbarCode, aKala.KalaCode, [TarafeSanadCode]. The system's codes are texts of digits that its
+// queries convert to numbers to compare and to order them.
+bool isCodeColumn(const Seq& e)
+{
+    if (e.size() % 2 == 0)
+        return false;
+    for (int i = 0; i < e.size(); ++i)
+        if (!((i % 2 == 0) ? isName(e[i]) : isKind(e[i], TokenKind::Dot)))
+            return false;
+    const QString& name = e.last().tok.text;
+    return name.size() > 4 && name.endsWith(QLatin1String("code"), Qt::CaseInsensitive);
+}
+
+// A code column converted to a number reads through dbo.tsql_code, which passes a whole number
+// on and makes any other text NULL: one bad code in master data is left out of the numeric
+// comparisons (and sorts first) instead of failing the whole statement.
+void guardCode(Seq& e, const Seq& written, const MappedType& m)
+{
+    if (!m.numeric || !isCodeColumn(written))
+        return;
+    Seq wrapped{rawNode(QStringLiteral("dbo.tsql_code"), false), groupNode(e, false)};
+    e = wrapped;
+}
+
 void rewriteConvert(Seq& s, int i, Ctx& ctx)
 {
     // CONVERT(type, expr) -> CAST(expr AS type); T-SQL's integer conversions truncate, so
@@ -776,6 +801,7 @@ void rewriteConvert(Seq& s, int i, Ctx& ctx)
     rewriteSeq(e, ctx);
     if (!e.isEmpty())
         e[0].tok.spaceBefore = false;
+    guardCode(e, args[1], m);
     const bool space = s[i].tok.spaceBefore;
     if (!m.function.isEmpty()) {
         s[i] = rawNode(m.function, space);
@@ -802,8 +828,10 @@ void rewriteCast(Seq& s, int i, Ctx& ctx)
     if (as < 1)
         refuse(ctx, QStringLiteral("CAST without AS"));
     const MappedType m = mapType(k.mid(as + 1), false, ctx);
-    Seq e = k.mid(0, as);
+    const Seq written = k.mid(0, as);
+    Seq e = written;
     rewriteSeq(e, ctx);
+    guardCode(e, written, m);
     if (!m.function.isEmpty()) {
         if (!e.isEmpty())
             e[0].tok.spaceBefore = false;

@@ -26,6 +26,11 @@ TEST_P(CurrencyParse, ReadsPlainDecimalText)
 INSTANTIATE_TEST_SUITE_P(Texts, CurrencyParse, ::testing::Values(
     ParseCase{"1.101", true, 11010},
     ParseCase{"  5.101 ", true, 51010},
+    ParseCase{"\t5.101\n", true, 51010},  // Val's blanks around it, and no other
+    ParseCase{"\r5.101", false, 0},
+    ParseCase{"5.101\r", false, 0},
+    ParseCase{"\f5", false, 0},
+    ParseCase{"\v5", false, 0},
     ParseCase{"-0.5", true, -5000},
     ParseCase{"12", true, 120000},
     ParseCase{".25", true, 2500},

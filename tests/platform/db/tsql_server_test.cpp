@@ -83,6 +83,9 @@ protected:
                      "  GorooheKalaID numeric(18,3));"
                      "INSERT INTO bk VALUES (1.101, '12', 'كالا الف', 1.101), (2.101, ' 7', 'كالا ب', 2.101),"
                      "  (3.101, '100', 'كالا ج', 1.101);"
+                     "CREATE TEMP TABLE bx (n integer, KalaCode varchar(20), GorooheKalaCode varchar(10), Dsc varchar(50));"
+                     "INSERT INTO bx VALUES (1, '12', '10', '12'), (2, '12A-B', '9', 'x'), (3, '  7x', 'x1', 'y'),"
+                     "  (4, ' 7', '9', '7'), (5, '100', '10', '100');"
                      "CREATE TEMP TABLE br (SanadID numeric(18,3), KalaID numeric(18,3), MeghdareVaredeh numeric(18,3),"
                      "  MeghdareSadereh numeric(18,3));"
                      "INSERT INTO br VALUES (1, 1.101, 5, NULL), (1, 3.101, NULL, 2), (2, 2.101, 1.5, 0.5);"
@@ -137,6 +140,13 @@ const ServerCase kServerCases[] = {
     {"number_on_the_left", "SELECT count(*) FROM bk WHERE 12 <= KalaCode", "2"},
     {"text_codes_ordered_as_numbers", "SELECT KalaCode FROM bk ORDER BY Convert(bigint,  KalaCode)", " 7;12;100"},
     {"quoted_code_compared_as_text", "SELECT count(*) FROM bk WHERE KalaCode >= '12'", "1"},
+    // Bad codes in master data: shown as they are, no number, left out of numeric comparisons.
+    {"bad_codes_sort_first", "SELECT n FROM bx ORDER BY Convert(bigint,  bx.KalaCode), n", "2;3;4;1;5"},
+    {"bad_codes_left_out_of_a_range",
+     "SELECT n FROM bx WHERE Convert(bigint, KalaCode) >= 7 AND CONVERT(decimal,KalaCode) <= 12 ORDER BY n", "1;4"},
+    {"bad_codes_shown_where_no_code_range_applies",
+     "SELECT KalaCode FROM bx WHERE CONVERT(INT,GorooheKalaCode) = 9 ORDER BY n", "12A-B; 7"},
+    {"bad_code_is_no_number", "SELECT Convert(bigint, KalaCode), CAST(GorooheKalaCode AS int) FROM bx WHERE n = 3", "NULL|NULL"},
     // Sums.
     {"isnull_sum_over_no_rows", "SELECT ISNULL(SUM(MeghdareVaredeh), 0) FROM br WHERE KalaID = 99", "0"},
     {"sum_of_isnull",
@@ -197,6 +207,17 @@ TEST_P(TsqlServerCases, GivesTheRowsOfTsql)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TsqlServerCases, ::testing::ValuesIn(kServerCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Only code columns read a bad code as no number: any other text that is no number fails the
+// statement, as it does in T-SQL.
+TEST_F(TsqlServer, OtherTextsThatAreNoNumberStillFail)
+{
+    for (const char* tsql : {"SELECT Convert(bigint, Dsc) FROM bx", "SELECT CAST('12A-B' AS int)",
+                             "SELECT Convert(decimal, Ltrim(KalaCode)) FROM bx"}) {
+        SCOPED_TRACE(tsql);
+        EXPECT_THROW(session->run(QString::fromUtf8(tsql)), db::DbError);
+    }
+}
 
 TEST_F(TsqlServer, HostIdIsThisProcess)
 {

@@ -35,7 +35,16 @@ const TextCase kTextCases[] = {
      "SELECT tarakoneshid AS \"tarakoneshid\",Dsc AS \"Dsc\" From atarakonesh WHERE (Disabled = 0) ORDER BY tartib NULLS FIRST"},
     {"convert_to_cast_and_truncating_integer",
      "SELECT KalaSN, Convert(varchar(10), KalaCode) + ' - ' + Dsc AS Dsc From aKala ORDER BY Convert(bigint,  aKala.KalaCode)",
-     "SELECT KalaSN AS \"KalaSN\", CAST(KalaCode AS varchar(10)) + ' - ' + Dsc AS \"Dsc\" From aKala ORDER BY dbo.tsql_bigint(aKala.KalaCode) NULLS FIRST"},
+     "SELECT KalaSN AS \"KalaSN\", CAST(KalaCode AS varchar(10)) + ' - ' + Dsc AS \"Dsc\" From aKala ORDER BY dbo.tsql_bigint(dbo.tsql_code(aKala.KalaCode)) NULLS FIRST"},
+    // A code column converted to a number reads through dbo.tsql_code (a bad code is no number);
+    // any other value converts as it did.
+    {"code_columns_converted_to_numbers",
+     "SELECT Convert(int, GorooheKalaCode), CONVERT(decimal,KalaCode), CAST([t].[AnbarCode] AS numeric(18,3)),"
+     " Convert(bigint, Dsc), Convert(varchar, KalaCode), Convert(int, Code), Convert(bigint, Len(KalaCode)),"
+     " Convert(bigint, '12A-B') FROM t",
+     "SELECT dbo.tsql_int(dbo.tsql_code(GorooheKalaCode)), CAST(dbo.tsql_code(KalaCode) AS numeric(18,0)),"
+     " CAST(dbo.tsql_code(\"t\".\"anbarcode\") AS numeric(18,3)), dbo.tsql_bigint(Dsc), CAST(KalaCode AS varchar(30)),"
+     " dbo.tsql_int(Code), dbo.tsql_bigint(len(KalaCode)), dbo.tsql_bigint('12A-B') FROM t"},
     {"convert_default_lengths_and_decimal",
      "SELECT Convert(varchar, a) x, CONVERT(decimal, b) y, convert(numeric(18,3), c) z, CONVERT(money, d) m, CONVERT(float, e) f FROM t",
      "SELECT CAST(a AS varchar(30)) AS \"x\", CAST(b AS numeric(18,0)) AS \"y\", CAST(c AS numeric(18,3)) AS \"z\", CAST(d AS numeric(19,4)) AS \"m\", CAST(e AS double precision) AS \"f\" FROM t"},
