@@ -302,11 +302,11 @@ arSarjam::arSarjam()
     printWidth = 11446;
     const double right = 11446;
 
-    auto& rh = addReportHeader(1305);
-    rh.label(QStringLiteral("lblTitle"), 2800, 0, 5800, 725).fontOf(kTraffic, 18).align(HAlign::Center);
-    rh.label(QStringLiteral("Label6"), 0, 0, 2200, 406, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kTahoma, 9).align(HAlign::Center);
-    rh.label(QStringLiteral("lblDate"), 1100, 435, 1100, 406).fontOf(kTahoma, 9).align(HAlign::Center);
-    rh.label(QStringLiteral("lblTime"), 0, 435, 1100, 406).fontOf(kTahoma, 9).align(HAlign::Center);
+    auto& rh = addReportHeader(900);
+    rh.label(QStringLiteral("lblTitle"), 2800, 0, 5800, 652).fontOf(kTraffic, 18).align(HAlign::Center);
+    rh.label(QStringLiteral("Label6"), 0, 0, 2200, 280, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kTahoma, 9).align(HAlign::Center);
+    rh.label(QStringLiteral("lblDate"), 1100, 300, 1100, 280).fontOf(kTahoma, 9).align(HAlign::Center);
+    rh.label(QStringLiteral("lblTime"), 0, 300, 1100, 280).fontOf(kTahoma, 9).align(HAlign::Center);
     standardHeader(rh);
 
     auto& ph = addPageHeader(1160);
@@ -403,11 +403,11 @@ arSarjamTara::arSarjamTara()
     const double right = 19260;
     printWidth = right;
 
-    auto& rh = addReportHeader(1305);
-    rh.label(QStringLiteral("lblTitle"), 6000, 0, 7260, 725).fontOf(kTraffic, 18).align(HAlign::Center);
-    rh.label(QStringLiteral("Label24"), 0, 0, 2200, 406, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kTahoma, 9).align(HAlign::Center);
-    rh.label(QStringLiteral("lblDate"), 1100, 435, 1100, 406).fontOf(kTahoma, 9).align(HAlign::Center);
-    rh.label(QStringLiteral("lblTime"), 0, 435, 1100, 406).fontOf(kTahoma, 9).align(HAlign::Center);
+    auto& rh = addReportHeader(900);
+    rh.label(QStringLiteral("lblTitle"), 6000, 0, 7260, 652).fontOf(kTraffic, 18).align(HAlign::Center);
+    rh.label(QStringLiteral("Label24"), 0, 0, 2200, 280, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kTahoma, 9).align(HAlign::Center);
+    rh.label(QStringLiteral("lblDate"), 1100, 300, 1100, 280).fontOf(kTahoma, 9).align(HAlign::Center);
+    rh.label(QStringLiteral("lblTime"), 0, 300, 1100, 280).fontOf(kTahoma, 9).align(HAlign::Center);
     standardHeader(rh);
 
     // The quantity columns are as wide as the totals under them (1,701 and 1,575), so that the
