@@ -169,7 +169,8 @@ Rpt_MojavezPrint::Rpt_MojavezPrint()
     gh->label(QStringLiteral("Label3"), 8880, 0, 1200, 300, QStringLiteral("شماره مجوز"));
     gh->field(QStringLiteral("F_MojavezNo"), 7380, 0, 1500, 300);
     gh->label(QStringLiteral("Label4"), 6180, 0, 1200, 300, QStringLiteral("از انبار"));
-    gh->field(QStringLiteral("F_FAnbar"), 3980, 0, 2200, 300);
+    // 100 twips from the caption at its left, so that a wrapped name does not run into it.
+    gh->field(QStringLiteral("F_FAnbar"), 4080, 0, 2100, 300);
     gh->label(QStringLiteral("Label5"), 2980, 0, 1000, 300, QStringLiteral("نوع انبار"));
     gh->field(QStringLiteral("F_NoeAnbar"), 1500, 0, 1480, 300);
     gh->label(QStringLiteral("Label6"), 8880, 350, 1200, 300, QStringLiteral("گيرنده"));
@@ -183,7 +184,9 @@ Rpt_MojavezPrint::Rpt_MojavezPrint()
     auto& d = addDetail(320);
     for (int i = 0; i < 6; ++i) {
         gh->label(QStringLiteral("Label%1").arg(7 + i), cols[i], 700, widths[i], 300, captions[i]).align(HAlign::Center);
-        d.field(fields[i], cols[i], 0, widths[i], 300).align(HAlign::Center);
+        // Inset from the column's edges: a code or a name that fills its column keeps apart
+        // from its neighbour's.
+        d.field(fields[i], cols[i] + 40, 0, widths[i] - 80, 300).align(HAlign::Center);
     }
 
     auto& pf = addPageFooter(350);

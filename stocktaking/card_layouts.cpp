@@ -64,7 +64,8 @@ RptKartShenasaeeKala::RptKartShenasaeeKala()
     for (const Col& c : cols) {
         x -= c.hw;
         gh->label(QString::fromLatin1(c.head), x, 420, c.hw, 300, c.text).align(HAlign::Center).pen(15);
-        d.field(QString::fromLatin1(c.field), x, 0, c.fw, 300, QString::fromLatin1(c.field)).align(HAlign::Center);
+        // Inset from the column's edges, so that two long codes side by side keep apart.
+        d.field(QString::fromLatin1(c.field), x + 40, 0, c.fw - 80, 300, QString::fromLatin1(c.field)).align(HAlign::Center);
     }
     d.onFormat = [this] { Detail_Format(); };
     addPageFooter(0);

@@ -4,14 +4,18 @@
 // hand with QPainter straight into QPdfWriter, in a process of its own), and, in this process,
 // a QPainter drawing of the engine's own rendered text items.
 //
-// Prints one "name value" line per measure; the figures with targets come last:
-//   ratio_run_pdf_over_floor    (run + PDF export) / floor                target <= 1.1
-//   memory_per_page_kib         peak resident growth of the run / pages  target <= 20
+// Each repetition is a pair: the engine (run + PDF export) and the floor, taking turns at going
+// first. Prints one "name value" line per measure, the machine's load before and after, and
+// each pair's times; the figures with targets come last:
+//   ratio_run_pdf_over_floor    (run + PDF export) / floor of each pair: min, median, max
+//                               target: median <= 1.05
+//   memory_per_page_kib         peak resident growth of the run / pages  target <= 14
 // The ratio over the drawing of the engine's own items is printed too, for what it says about
 // the export alone; it is about 1 + run / direct by construction and has no target.
 
 #include "bench/support/direct_drawing.h"
 #include "bench/support/process_memory.h"
+#include "bench/support/timing.h"
 #include "platform/db/recordset_data.h"
 #include "platform/engine/painter.h"
 #include "platform/engine/rdf.h"
@@ -21,6 +25,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -148,7 +153,9 @@ struct Options {
     int rows = 200000;
     int repeat = 1;
     QString floor = QStringLiteral(ZT_BENCH_FLOOR);
-    bool onlyRun = false; // --only run: the run alone, `repeat` times, for a profiler
+    bool onlyRun = false;   // --only run: the run alone, `repeat` times, for a profiler
+    bool onlyPairs = false; // --only pairs: the engine and the floor alone, without the other drawings
+    QString keep;           // --keep DIR: the engine's and the floor's PDF left there
 };
 
 // One run of the independent floor in a child process: its own timing of the report (after
@@ -191,12 +198,18 @@ int main(int argc, char** argv)
             o.rows = qMax(1, atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--repeat"))
             o.repeat = qMax(1, atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--keep"))
+            o.keep = QString::fromLocal8Bit(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--floor"))
             o.floor = QString::fromLocal8Bit(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--only"))
+        {
             o.onlyRun = !std::strcmp(argv[i + 1], "run");
+            o.onlyPairs = !std::strcmp(argv[i + 1], "pairs");
+        }
     }
 
+    const QString loadBefore = bench::loadAverage();
     const db::Recordset rs = makeRows(o.rows);
     QTemporaryDir dir;
     const QString enginePdf = dir.filePath(QStringLiteral("engine.pdf"));
@@ -237,10 +250,12 @@ int main(int argc, char** argv)
     qint64 runMs = -1, pdfMs = -1, runPdfMs = -1, floorMs = -1, directMs = -1, clippedMs = -1, saveMs = -1,
            loadMs = -1;
     FloorRun floorSeen;
+    bench::Spread pairRatios;
     long hwmGrowth = -1, rssGrowth = -1, pdfHwmGrowth = -1;
     const bool peakReset = bench::resetPeak();
     for (int k = 0; k < o.repeat; ++k) {
         QElapsedTimer t;
+        qint64 pairEngine = -1, pairFloor = -1;
         // The engine, run and PDF export, as the user waits for it.
         auto engineRunPdf = [&] {
             bench::resetPeak();
@@ -265,11 +280,15 @@ int main(int argc, char** argv)
             const long hwmP1 = bench::statusKiB("VmHWM:");
             pdfMs = pdfMs < 0 ? pdf : qMin(pdfMs, pdf);
             runPdfMs = runPdfMs < 0 ? run + pdf : qMin(runPdfMs, run + pdf);
+            pairEngine = run + pdf;
+            std::printf("pair %d engine run_ms %lld pdf_export_ms %lld\n", k + 1, run, pdf);
             if (k == 0)
                 pdfHwmGrowth = hwmP1 - hwmP0;
         };
         auto floorRun = [&] {
             const FloorRun f = runFloor(o, floorPdf);
+            pairFloor = f.ms;
+            std::printf("pair %d floor_ms %lld\n", k + 1, f.ms);
             if (f.ms >= 0) {
                 floorMs = floorMs < 0 ? f.ms : qMin(floorMs, f.ms);
                 floorSeen = f;
@@ -284,6 +303,14 @@ int main(int argc, char** argv)
             floorRun();
             engineRunPdf();
         }
+        if (pairEngine >= 0 && pairFloor > 0) {
+            pairRatios.add(double(pairEngine) / double(pairFloor));
+            std::printf("pair %d (%s first) run_pdf_ms %lld floor_ms %lld ratio %.3f\n", k + 1,
+                        k % 2 == 0 ? "engine" : "floor", pairEngine, pairFloor, pairRatios.values.back());
+        }
+        std::fflush(stdout);
+        if (o.onlyPairs)
+            continue;
         // The drawing of the engine's own items needs the rendered document: after both.
         const qint64 direct = bench::drawDirect(r.pages(), directPdf, int(r.pages().pages.size()));
         directMs = directMs < 0 ? direct : qMin(directMs, direct);
@@ -306,9 +333,12 @@ int main(int argc, char** argv)
         }
     }
 
+    const QString loadAfter = bench::loadAverage();
     const Document& doc = r.pages();
     const int pages = int(doc.pages.size());
     const bench::ModelBytes m = bench::modelBytes(doc);
+    std::printf("load_average before %s after %s (/proc/loadavg: 1, 5, 15 minutes)\n", qPrintable(loadBefore),
+                qPrintable(loadAfter));
     std::printf("rows %d pages %d items %zu text_items %zu fonts %zu\n", o.rows, pages, m.items, m.textItems,
                 doc.fonts.size());
     std::printf("run_ms %lld (%.2f us per row)\n", runMs, runMs * 1000.0 / o.rows);
@@ -332,13 +362,24 @@ int main(int argc, char** argv)
     const double overDirect = double(runMs + pdfMs) / double(qMax<qint64>(1, directMs));
     std::printf("ratio_run_pdf_over_direct %.2f (the drawing of the engine's own items; no target)\n", overDirect);
     const double perPage = double(hwmGrowth) / pages;
-    if (floorMs > 0) {
-        const double ratio = double(runPdfMs) / double(floorMs);
-        std::printf("ratio_run_pdf_over_floor %.2f (target <= 1.1: %s)\n", ratio, ratio <= 1.1 ? "met" : "missed");
+    if (floorMs > 0)
+        std::printf("ratio_best_run_pdf_over_best_floor %.3f\n", double(runPdfMs) / double(floorMs));
+    if (!pairRatios.empty()) {
+        const double median = pairRatios.median();
+        std::printf("ratio_run_pdf_over_floor min %.3f median %.3f max %.3f over %zu pairs (target: median <= 1.05: %s)\n",
+                    pairRatios.min(), median, pairRatios.max(), pairRatios.values.size(),
+                    median <= 1.05 ? "met" : "missed");
     } else {
         std::printf("ratio_run_pdf_over_floor - (the floor did not run)\n");
     }
-    std::printf("memory_per_page_kib %.1f (target <= 20: %s)\n", perPage, perPage <= 20 ? "met" : "missed");
+    std::printf("memory_per_page_kib %.1f (target <= 14: %s)\n", perPage, perPage <= 14 ? "met" : "missed");
+    if (!o.keep.isEmpty()) {
+        for (const QString& f : {enginePdf, floorPdf}) {
+            const QString to = o.keep + QLatin1Char('/') + QFileInfo(f).fileName();
+            QFile::remove(to);
+            QFile::copy(f, to);
+        }
+    }
     r.unload();
     return 0;
 }

@@ -10,11 +10,26 @@
 
 namespace zt::engine {
 
+namespace {
+
+// Whether two fonts are one: the sizes and styles first, then the family — by its characters
+// only when the two names are not one shared string (a control's font and the document's copy
+// of it share theirs, and a shared string cannot change under either).
+bool sameFont(const FontSpec& a, const FontSpec& b)
+{
+    if (a.pointSize != b.pointSize || a.bold != b.bold || a.italic != b.italic || a.underline != b.underline ||
+        a.strikeOut != b.strikeOut || a.family.size() != b.family.size())
+        return false;
+    return a.family.constData() == b.family.constData() || a.family == b.family;
+}
+
+} // namespace
+
 int Document::fontIndex(const FontSpec& f)
 {
     // Layouts use a handful of fonts; a linear search from the end finds the recent one first.
     for (int i = int(fonts.size()) - 1; i >= 0; --i)
-        if (fonts[size_t(i)] == f)
+        if (sameFont(fonts[size_t(i)], f))
             return i;
     fonts.push_back(f);
     return int(fonts.size()) - 1;

@@ -1,6 +1,7 @@
 #include "platform/engine/painter.h"
 
 #include "platform/com/error.h"
+#include "platform/engine/text_cache.h"
 #include "platform/engine/text_layout.h"
 #include "platform/runtime/file_writer.h"
 
@@ -57,7 +58,7 @@ struct TextState {
     std::int64_t pen = -1;      // the text colour last set; -1 none (or a line's pen since)
 };
 
-void drawText(QPainter& p, const Document& doc, const TextItem& t, TextState& state)
+void drawText(QPainter& p, const Document& doc, const TextItem& t, TextState& state, TextLayoutCache* cache)
 {
     if (t.backColor >= 0)
         p.fillRect(t.rect, colorOf(std::uint32_t(t.backColor)));
@@ -79,12 +80,21 @@ void drawText(QPainter& p, const Document& doc, const TextItem& t, TextState& st
     // No clip of our own: QPainter clips a text to its box by itself, and only when the laid
     // out lines do not fit in it. A text that fits is drawn whole, so the PDF gets no clip path
     // for it (a clip per text doubled the file and most of the export time).
-    p.drawText(t.rect, t.text, opt);
+    if (cache)
+        cache->draw(p, font, t.rect, t.text, opt);
+    else
+        p.drawText(t.rect, t.text, opt);
 }
 
 } // namespace
 
 void paintPage(QPainter& p, const Document& doc, int index)
+{
+    TextLayoutCache cache;
+    paintPage(p, doc, index, &cache);
+}
+
+void paintPage(QPainter& p, const Document& doc, int index, TextLayoutCache* cache)
 {
     if (index < 0 || size_t(index) >= doc.pages.size())
         return;
@@ -96,7 +106,7 @@ void paintPage(QPainter& p, const Document& doc, int index)
     TextState state;
     page.forEachItem([&](const Item& item) {
         if (const auto* t = std::get_if<TextItem>(&item)) {
-            drawText(p, doc, *t, state);
+            drawText(p, doc, *t, state, cache);
         } else if (const auto* l = std::get_if<LineItem>(&item)) {
             QPen pen(colorOf(l->color), qMax(1.0, l->width), penStyle(l->style), Qt::FlatCap);
             state.pen = -1;
@@ -137,6 +147,8 @@ void paintPage(QPainter& p, const Document& doc, int index)
         }
     });
     p.restore();
+    if (cache)
+        cache->endPage();
 }
 
 void scaleToTwips(QPainter& p, double dpiX, double dpiY)
@@ -173,6 +185,7 @@ void printDocument(const Document& doc, QPrinter& printer, int fromPage, int toP
     QPainter p;
     if (!p.begin(&printer))
         throw com::Error(com::Error::Failed, QStringLiteral("Zentrove.Report"), QStringLiteral("چاپگر آماده چاپ نيست"));
+    TextLayoutCache cache;
     for (int n = first; n <= last; ++n) {
         if (n > first) {
             printer.setPageLayout(pageLayoutOf(doc.pages[size_t(n - 1)]));
@@ -180,7 +193,7 @@ void printDocument(const Document& doc, QPrinter& printer, int fromPage, int toP
         }
         p.save();
         scaleToTwips(p, printer.logicalDpiX(), printer.logicalDpiY());
-        paintPage(p, doc, n - 1);
+        paintPage(p, doc, n - 1, &cache);
         p.restore();
         if (sent)
             sent(n);
@@ -204,7 +217,7 @@ QImage pageImage(const Document& doc, int index, double dpi)
     return image;
 }
 
-void exportPdf(const Document& doc, const QString& path)
+void exportPdf(const Document& doc, const QString& path, TextLayouts layouts)
 {
     // Written beside the target and put in its place when complete: a file already there
     // stays as it was when the export fails.
@@ -225,6 +238,7 @@ void exportPdf(const Document& doc, const QString& path)
         fail();
     const int count = qMax(1, int(doc.pages.size()));
     const double dpiX = w.logicalDpiX(), dpiY = w.logicalDpiY();
+    TextLayoutCache cache;
     for (int i = 0; i < count; ++i) {
         if (i > 0) {
             // A page of the previous page's paper keeps the layout already set.
@@ -235,7 +249,7 @@ void exportPdf(const Document& doc, const QString& path)
         p.save();
         // QPdfWriter at 1440 dots per inch already paints in twips.
         scaleToTwips(p, dpiX, dpiY);
-        paintPage(p, doc, i);
+        paintPage(p, doc, i, layouts == TextLayouts::Cached ? &cache : nullptr);
         p.restore();
     }
     if (!p.end() || !file.commit())

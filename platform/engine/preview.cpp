@@ -1,6 +1,7 @@
 #include "platform/engine/preview.h"
 
 #include "platform/engine/painter.h"
+#include "platform/engine/text_cache.h"
 #include "platform/engine/report.h"
 #include "platform/engine/text_layout.h"
 
@@ -60,12 +61,23 @@ protected:
             return;
         p.translate(kMargin, kMargin);
         p.scale(s, s);
-        paintPage(p, *d, w_->currentPage());
+        // The texts laid out for this document on this screen serve every page shown later:
+        // paging through a report lays each repeated text out once.
+        const int dpi = logicalDpiX();
+        if (w_->documentGeneration() != generation_ || dpi != dpi_) {
+            texts_.clear();
+            generation_ = w_->documentGeneration();
+            dpi_ = dpi;
+        }
+        paintPage(p, *d, w_->currentPage(), &texts_);
     }
 
 private:
     static constexpr int kMargin = 12;
     PreviewWindow* w_;
+    TextLayoutCache texts_;
+    unsigned generation_ = 0;
+    int dpi_ = 0;
 };
 
 namespace {
@@ -246,6 +258,7 @@ void PreviewWindow::refresh()
 void PreviewWindow::setDocument(std::shared_ptr<Document> doc)
 {
     doc_ = std::move(doc);
+    ++generation_;
     contents_->clear();
     contentsShown_ = 0;
     history_.clear();

@@ -36,6 +36,8 @@ public:
 
     void setDocument(std::shared_ptr<Document> doc);
     const Document* document() const { return doc_.get(); }
+    // Counts the documents shown: the page view keeps its laid-out texts while it stays the same.
+    unsigned documentGeneration() const { return generation_; }
     void documentGrew();          // more pages arrived (a run in progress or ended)
     void refresh();               // tools, captions and contents again from the layout
 
@@ -100,6 +102,7 @@ private:
     int historyPos_ = -1;
     size_t contentsShown_ = 0;
     bool modal_ = false;
+    unsigned generation_ = 0;
 };
 
 } // namespace zt::engine

@@ -3,11 +3,14 @@
 // layout: each text whole in its box, no text drawn over another, everything inside the page's
 // margins (and those at least 4 mm), the lines of a wrapped text apart, no group header left at
 // the foot of a page nor a group's total alone at the top of the next, every digit of a figure
-// drawn, and a design as wide as its paper allows. Each finding names the layout, the control
+// drawn, a design as wide as its paper allows, and texts drawn from their one layout as
+// QPainter::drawText draws them. Each finding names the layout, the control
 // and the page, so a failure reads like a bug report. A finding allowed on purpose is listed as
 // an exception that names its reason.
 
+#include "platform/engine/painter.h"
 #include "platform/engine/report.h"
+#include "platform/engine/text_cache.h"
 #include "platform/engine/text_fit.h"
 #include "platform/engine/text_layout.h"
 
@@ -15,6 +18,8 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QStringList>
 #include <QTextLayout>
@@ -39,8 +44,9 @@ enum Fit : unsigned {
     FitPaper = 1u << 6,           // a design wider than its paper less its margins
     FitStrandedTotal = 1u << 7,   // a group footer alone at the top of a page, its rows before
     FitWrappedFigure = 1u << 8,   // a figure whole but on more than one line
+    FitLaidOutDrawing = 1u << 9,  // a page drawn from the laid-out texts unlike drawText draws it
 };
-constexpr unsigned kEveryFit = 0x1FFu;
+constexpr unsigned kEveryFit = 0x3FFu;
 
 // The pages' own findings and the design's, by kind.
 inline QString fitKindName(unsigned kind)
@@ -55,6 +61,7 @@ inline QString fitKindName(unsigned kind)
     case FitPaper: return QStringLiteral("wider than the paper");
     case FitStrandedTotal: return QStringLiteral("total alone at the page top");
     case FitWrappedFigure: return QStringLiteral("figure wrapped");
+    case FitLaidOutDrawing: return QStringLiteral("drawn unlike drawText");
     }
     return QStringLiteral("?");
 }
@@ -378,6 +385,53 @@ inline FitReport checkFit(const engine::Document& doc, const engine::Report& lay
         if (p > 0 && firstNonHeader && firstNonHeader->kind == SectionKind::GroupFooter)
             find(FitStrandedTotal, firstNonHeader->name, pg,
                  QStringLiteral("the group footer stands at the top of the page without a row of its group"));
+    }
+    // The painter draws each distinct text from one layout, kept from page to page: the first
+    // pages and the last, drawn so and with every text laid out anew, are the same pixels.
+    {
+        auto drawn = [&](size_t p, TextLayoutCache* cache) {
+            const QSizeF twips = doc.pages[p].size;
+            QImage image(qMax(1, int(twips.width() / 15)), qMax(1, int(twips.height() / 15)), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            scaleToTwips(painter, 96, 96);
+            paintPage(painter, doc, int(p), cache);
+            painter.end();
+            return image;
+        };
+        TextLayoutCache cache;
+        std::vector<size_t> sample;
+        for (size_t p = 0; p < doc.pages.size() && p < 3; ++p)
+            sample.push_back(p);
+        if (doc.pages.size() > 3)
+            sample.push_back(doc.pages.size() - 1);
+        // The text that differs, drawn alone on a page of its own.
+        auto differing = [&](size_t p) {
+            const Page& page = doc.pages[p];
+            for (int i = 0; i < page.itemCount(); ++i) {
+                if (page.kindAt(i) != ItemKind::Text)
+                    continue;
+                Document one;
+                one.fonts = doc.fonts;
+                one.pages.emplace_back(page.size);
+                one.pages.back().add(page.item(i));
+                auto alone = [&](TextLayoutCache* c) {
+                    std::swap(const_cast<Document&>(doc).pages, one.pages);
+                    const QImage image = drawn(0, c);
+                    std::swap(const_cast<Document&>(doc).pages, one.pages);
+                    return image;
+                };
+                TextLayoutCache fresh;
+                if (alone(&fresh) != alone(nullptr))
+                    return page.textAt(i);
+            }
+            return QString();
+        };
+        for (size_t p : sample)
+            if (drawn(p, &cache) != drawn(p, nullptr))
+                find(FitLaidOutDrawing, layoutName, int(p),
+                     QStringLiteral("the page drawn from its laid-out texts differs from its texts drawn one by one"),
+                     differing(p));
     }
     // ZT_FIT_LOG names a file that collects every finding of every layout checked, whatever
     // kinds the test itself holds the layout to: the list of what is left to mend.
