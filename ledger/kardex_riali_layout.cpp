@@ -4,11 +4,13 @@
 #include "core/report_template.h"
 #include "ledger/layout_parts.h"
 #include "ledger/kardex_layout.h"
+#include "platform/com/currency.h"
 #include "platform/com/variant.h"
 #include "platform/engine/data_source.h"
 
 #include <cfenv>
 #include <cmath>
+#include <optional>
 
 namespace zt::ledger {
 
@@ -38,6 +40,22 @@ double left(int i) { return right(i) - kWidths[i]; }
 double valueOf(const Control& c) { return com::Val(c.text); }
 double dataOf(const Control& c) { return com::isNull(c.dataValue) || !c.dataValue.isValid() ? 0.0 : com::Val(com::toText(c.dataValue)); }
 QString textOf(double v) { return com::CStr(v); }
+// The text of a total less another, as exact as the totals are: sums of quantities and rial
+// values are Currency (ten-thousandths), and their difference is taken in Currency, so that
+// 5,000,000.888 less 5,000,000 prints 0.888 and not a double's 0.887999999999977. A total past
+// the Currency range is a double, and so is the difference then.
+QString differenceOf(const Control& a, const Control& b)
+{
+    auto exact = [](const Control& c) -> std::optional<com::Currency> {
+        if (com::isNull(c.dataValue) || !c.dataValue.isValid())
+            return com::Currency();
+        return com::Currency::parse(com::toText(c.dataValue));
+    };
+    const auto x = exact(a), y = exact(b);
+    if (x && y)
+        return (*x - *y).toString();
+    return textOf(dataOf(a) - dataOf(b));
+}
 
 const QStringList kColoured = {"txtVaziyat", "fldRadif", "txtShomare", "txtDate", "txtTarakonesh", "txtKalaCode",
                                "txtKala", "txtMande", "txtSadere", "txtVahed", "txtVarede"};
@@ -255,12 +273,12 @@ void arKardexRiali::Detail_Format()
 
 void arKardexRiali::GroupFooter1_Format()
 {
-    const double net = dataOf(ctl(u"txtSumVarede")) - dataOf(ctl(u"txtSumSadere"));
-    ctl(u"txtSumMande").setText(textOf(net));
-    if (net == 0)
+    const QString net = differenceOf(ctl(u"txtSumVarede"), ctl(u"txtSumSadere"));
+    ctl(u"txtSumMande").setText(net);
+    if (com::Val(net) == 0)
         ctl(u"fldSumMandeRiali").setText(QStringLiteral("0"));
     else
-        ctl(u"fldSumMandeRiali").setText(textOf(dataOf(ctl(u"fldSumGheymateVaredeh")) - dataOf(ctl(u"fldSumGheymateSadereh"))));
+        ctl(u"fldSumMandeRiali").setText(differenceOf(ctl(u"fldSumGheymateVaredeh"), ctl(u"fldSumGheymateSadereh")));
     core::FormatNumberField(ctl(u"fldSumGheymateSadereh"), false, false);
     core::FormatNumberField(ctl(u"fldSumMandeRiali"), true, false);
     core::FormatNumberField(ctl(u"fldSumGheymateVaredeh"), false, false);

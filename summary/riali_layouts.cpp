@@ -68,7 +68,7 @@ arMojoodiNewRiali::arMojoodiNewRiali()
     };
     d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"Field5", "Field6"}); };
 
-    gf->hidden();
+    gf->hidden().keepWithRows();
     gf->label(QStringLiteral("lblJam"), 3405, 0, 5235, 420, QStringLiteral("مجموع ")).fontOf(kTahoma, 9);
     gf->field(QStringLiteral("txtJam"), 1875, 0, 1500, 420).sum(QStringLiteral("sumfinal"), QStringLiteral("GroupHeader1"))
         .format(kTotalFormat).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
@@ -223,6 +223,7 @@ arSarjamHesRiali::arSarjamHesRiali()
         gf->field(QString::fromLatin1(t.name), t.left, t.top, t.width, 400)
             .sum(QString::fromLatin1(t.column), QStringLiteral("GHMoTara"))
             .fontOf(kKoodak, 8.5).align(HAlign::Center).color(t.color).ltr().noWrap();
+    gf->keepWithRows();
     gf->onFormat = [this] {
         formatNumbers(*this, {"txtSumVarede", "txtSumsadere", "fldSumGheymateSadereh", "fldSumGheymateVaredeh", "Field14", "Field15"});
     };
@@ -300,6 +301,7 @@ arSarjamTaraRiali::arSarjamTaraRiali(bool withWarehouse)
             .sum(QString::fromLatin1(t.column), QStringLiteral("GHMoTara"))
             .fontOf(kKoodak, 8.5).align(HAlign::Center).color(t.color).ltr().noWrap();
     }
+    gf->keepWithRows();
     gf->onFormat = [this] { formatNumbers(*this, {"txtSumVarede", "txtSumsadere", "fldSumGheymateSadereh", "fldSumGheymateVaredeh"}); };
     gf->onBeforePrint = [this] {
         shapeNumbers(*this, checks_, {"txtSumVarede", "txtSumsadere", "fldSumGheymateSadereh", "fldSumGheymateVaredeh"});

@@ -84,6 +84,13 @@ void stockTotalHeader(engine::Report& r, engine::Section& ph, bool store)
     (void)r;
 }
 
+// Heights: the headings (Tahoma) keep the design's 300 twips; a row's fields are 310 high, the
+// line of 'Koodak' 9 pt (drawn with Noto Naskh Arabic: 307 twips, where the design's 280-twip
+// boxes were made for the original face), and the row 330.
+constexpr double kHeadingHeight = 300;
+constexpr double kStockFieldHeight = 310;
+constexpr double kStockRow = 330;
+
 // The heading row and the detail of both stock total layouts: row number, code, name, unit and
 // two quantities, right to left, with the widths and captions given.
 struct StockColumns {
@@ -97,14 +104,14 @@ std::vector<double> stockTotalColumns(engine::Section& heads, engine::Section& d
     const auto x = columnsFrom(10800, {c.widths[0], c.widths[1], c.widths[2], c.widths[3], c.widths[4], c.widths[5]});
     const char* names[] = {"Label21", "Label14", "Label15", "Label19", "Label34", "Label33"};
     for (int i = 0; i < 6; ++i)
-        heads.label(QString::fromLatin1(names[i]), x[size_t(i)], 0, c.widths[i], 435, c.captions[i])
+        heads.label(QString::fromLatin1(names[i]), x[size_t(i)], 0, c.widths[i], kHeadingHeight, c.captions[i])
             .fontOf(kTahoma, i == 0 ? 8.5 : 9).align(HAlign::Center).back(kHeadingGrey);
-    d.field(QStringLiteral("Field1"), x[0], 0, c.widths[0], 406).fontOf(kKoodak, 9).align(HAlign::Center).ltr();
-    d.field(QStringLiteral("Field2"), x[1], 0, c.widths[1], 406, QStringLiteral("KalaCode")).fontOf(kKoodak, 9).align(HAlign::Center).ltr();
-    d.field(QStringLiteral("Field3"), x[2], 0, c.widths[2], 406, QStringLiteral("KalaDsc")).fontOf(kTahoma, 8.5).grow();
-    d.field(QStringLiteral("Field4"), x[3], 0, c.widths[3], 406, QStringLiteral("Vahed")).fontOf(kKoodak, 9).align(HAlign::Center);
+    d.field(QStringLiteral("Field1"), x[0], 0, c.widths[0], kStockFieldHeight).fontOf(kKoodak, 9).align(HAlign::Center).ltr();
+    d.field(QStringLiteral("Field2"), x[1], 0, c.widths[1], kStockFieldHeight, QStringLiteral("KalaCode")).fontOf(kKoodak, 9).align(HAlign::Center).ltr();
+    d.field(QStringLiteral("Field3"), x[2], 0, c.widths[2], kStockFieldHeight, QStringLiteral("KalaDsc")).fontOf(kTahoma, 8.5).grow();
+    d.field(QStringLiteral("Field4"), x[3], 0, c.widths[3], kStockFieldHeight, QStringLiteral("Vahed")).fontOf(kKoodak, 9).align(HAlign::Center);
     for (int q = 0; q < 2; ++q)
-        d.field(QString::fromLatin1(c.quantities[q][0]), x[size_t(4 + q)], 0, c.widths[4 + q], 406, QString::fromLatin1(c.quantities[q][1]))
+        d.field(QString::fromLatin1(c.quantities[q][0]), x[size_t(4 + q)], 0, c.widths[4 + q], kStockFieldHeight, QString::fromLatin1(c.quantities[q][1]))
             .fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
     return x;
 }
@@ -121,8 +128,8 @@ arMojoodiNew_Store::arMojoodiNew_Store()
     stockTotalHeader(*this, ph, true);
     standardHeader(ph);
 
-    auto [gh, gf] = addGroup(QStringLiteral("GroupHeader1"), QString(), 464, QStringLiteral("GroupFooter1"), 580);
-    auto& d = addDetail(435);
+    auto [gh, gf] = addGroup(QStringLiteral("GroupHeader1"), QString(), 320, QStringLiteral("GroupFooter1"), 400);
+    auto& d = addDetail(kStockRow);
     // The quantities take the dialog's number shape, as in the other summaries: a plain
     // "#,###" would drop halves and print a zero stock as nothing.
     stockTotalColumns(*gh, d, {{453, 1984, 4110, 1134, 1559, 1417},
@@ -132,14 +139,15 @@ arMojoodiNew_Store::arMojoodiNew_Store()
     d.onFormat = [this] { Detail_Format(); };
     d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"Field8", "Field6"}); };
 
-    gf->label(QStringLiteral("lblJam"), 3119, 72, 7681, 464, QStringLiteral("مجموع مانده")).fontOf(kTahoma, 11.5).back(kHeadingGrey);
-    gf->field(QStringLiteral("txtJam"), 1248, 72, 1871, 464).sum(QStringLiteral("sumfinal"), QStringLiteral("GroupHeader1"))
+    gf->label(QStringLiteral("lblJam"), 3119, 50, 7681, 320, QStringLiteral("مجموع مانده")).fontOf(kTahoma, 11.5).back(kHeadingGrey);
+    gf->field(QStringLiteral("txtJam"), 1248, 50, 1871, 320).sum(QStringLiteral("sumfinal"), QStringLiteral("GroupHeader1"))
         .format(kTotalFormat).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
     gf->onAfterPrint = [this] { intRadif.reset(); };
+    gf->keepWithRows();
 
-    auto& pf = addPageFooter(508);
-    pf.label(QStringLiteral("Label11"), 9000, 0, 1800, 435, QStringLiteral(" : گزارش گيرنده "));
-    pf.label(QStringLiteral("lblReporter"), 6000, 0, 3000, 435);
+    auto& pf = addPageFooter(350);
+    pf.label(QStringLiteral("Label11"), 9000, 0, 1800, 300, QStringLiteral(" : گزارش گيرنده "));
+    pf.label(QStringLiteral("lblReporter"), 6000, 0, 3000, 300);
     standardPageFooter(pf);
 
     finishDesign();
@@ -188,19 +196,19 @@ arMojoodiNew_TS::arMojoodiNew_TS()
 
     // GroupFooter1 (the party's footer) is hidden, empty and of no height; it closes each
     // party and restarts the row numbers.
-    auto [gh1, gf1] = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("t_Dsc"), 899, QStringLiteral("GroupFooter1"), 0);
+    auto [gh1, gf1] = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("t_Dsc"), 620, QStringLiteral("GroupFooter1"), 0);
     gh1->repeat().keepWithDetail();
     gf1->hidden();
-    gh1->label(QStringLiteral("Label24"), 10000, 0, 800, 406, QStringLiteral("انبار")).fontOf(kTahoma, 8.5);
-    gh1->field(QStringLiteral("txtAnbar"), 6400, 0, 3600, 406, QStringLiteral("a_Dsc")).fontOf(kTahoma, 8.5);
-    gh1->label(QStringLiteral("Label32"), 5400, 0, 1000, 406, QStringLiteral("نوع انبار")).fontOf(kTahoma, 8.5);
-    gh1->field(QStringLiteral("txtNoeAnbar"), 2400, 0, 3000, 406, QStringLiteral("n_Dsc")).fontOf(kTahoma, 8.5);
-    gh1->label(QStringLiteral("Label5"), 10000, 450, 800, 406, QStringLiteral("طرف حساب")).fontOf(kTahoma, 8.5);
-    gh1->field(QStringLiteral("Field6"), 4400, 450, 5600, 406, QStringLiteral("t_Dsc")).fontOf(kTahoma, 8.5);
+    gh1->label(QStringLiteral("Label24"), 10000, 0, 800, 280, QStringLiteral("انبار")).fontOf(kTahoma, 8.5);
+    gh1->field(QStringLiteral("txtAnbar"), 6400, 0, 3600, 280, QStringLiteral("a_Dsc")).fontOf(kTahoma, 8.5);
+    gh1->label(QStringLiteral("Label32"), 5400, 0, 1000, 280, QStringLiteral("نوع انبار")).fontOf(kTahoma, 8.5);
+    gh1->field(QStringLiteral("txtNoeAnbar"), 2400, 0, 3000, 280, QStringLiteral("n_Dsc")).fontOf(kTahoma, 8.5);
+    gh1->label(QStringLiteral("Label5"), 10000, 450, 800, 280, QStringLiteral("طرف حساب")).fontOf(kTahoma, 8.5);
+    gh1->field(QStringLiteral("Field6"), 4400, 450, 5600, 280, QStringLiteral("t_Dsc")).fontOf(kTahoma, 8.5);
 
-    auto [gh2, gf2] = addGroup(QStringLiteral("GroupHeader2"), QString(), 464, QStringLiteral("GroupFooter2"), 522);
+    auto [gh2, gf2] = addGroup(QStringLiteral("GroupHeader2"), QString(), 320, QStringLiteral("GroupFooter2"), 360);
     gh2->repeat().keepWithDetail();
-    auto& d = addDetail(435);
+    auto& d = addDetail(kStockRow);
     // Received and issued are shaped alike: the received column beside a shaped issued
     // column would otherwise drop its halves.
     const auto x = stockTotalColumns(*gh2, d, {{510, 1750, 4402, 992, 1405, 1416},
@@ -214,16 +222,16 @@ arMojoodiNew_TS::arMojoodiNew_TS()
     d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"Field7", "Field5"}); };
 
     gf2->hidden().keepWithRows();
-    gf2->label(QStringLiteral("lblJam"), x[3], 44, 992, 435, QStringLiteral("مجموع ")).fontOf(kTahoma, 9).back(kHeadingGrey);
-    gf2->field(QStringLiteral("Field8"), x[4], 44, 1405, 435).sum(QStringLiteral("sumvarede"), QStringLiteral("GroupHeader1"))
+    gf2->label(QStringLiteral("lblJam"), x[3], 30, 992, 300, QStringLiteral("مجموع ")).fontOf(kTahoma, 9).back(kHeadingGrey);
+    gf2->field(QStringLiteral("Field8"), x[4], 30, 1405, kStockFieldHeight).sum(QStringLiteral("sumvarede"), QStringLiteral("GroupHeader1"))
         .format(kTotalFormat).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
-    gf2->field(QStringLiteral("txtJam"), x[5], 44, 1416, 435).sum(QStringLiteral("sumsadere"), QStringLiteral("GroupHeader1"))
+    gf2->field(QStringLiteral("txtJam"), x[5], 30, 1416, kStockFieldHeight).sum(QStringLiteral("sumsadere"), QStringLiteral("GroupHeader1"))
         .format(kTotalFormat).fontOf(kKoodak, 9).align(HAlign::Center).ltr().noWrap();
     gf1->onAfterPrint = [this] { intRadif.reset(); };
 
-    auto& pf = addPageFooter(508);
-    pf.label(QStringLiteral("Label11"), 9000, 0, 1800, 435, QStringLiteral(" : گزارش گيرنده "));
-    pf.label(QStringLiteral("lblReporter"), 6000, 0, 3000, 435);
+    auto& pf = addPageFooter(350);
+    pf.label(QStringLiteral("Label11"), 9000, 0, 1800, 300, QStringLiteral(" : گزارش گيرنده "));
+    pf.label(QStringLiteral("lblReporter"), 6000, 0, 3000, 300);
     standardPageFooter(pf);
 
     finishDesign();
@@ -249,6 +257,10 @@ void arMojoodiNew_TS::beginRun()
     SarjamLayout::beginRun();
     intRadif.reset();
 }
+
+// The rows of both item summaries keep the design's 300 twips; their fields are 290 high, the
+// line of 'Koodak' 8.5 pt as drawn (the design's boxes were 280).
+constexpr double kSarjamFieldHeight = 290;
 
 // ---- arSarjam --------------------------------------------------------------------------------
 
@@ -276,30 +288,30 @@ arSarjam::arSarjam()
     ph.field(QStringLiteral("txtPageNo"), 0, 609, 900, 435).fontOf(kNazanin, 9);
     standardPageFooter(addPageFooter(0));
 
-    auto [ggh, ggf] = addGroup(QStringLiteral("GroupGKalaH"), QString(), 0, QStringLiteral("GroupGKalaF"), 493);
-    auto [gkh, gkf] = addGroup(QStringLiteral("GroupKalaH"), QString(), 928, QStringLiteral("GroupKalaF"), 493);
+    auto [ggh, ggf] = addGroup(QStringLiteral("GroupGKalaH"), QString(), 0, QStringLiteral("GroupGKalaF"), 340);
+    auto [gkh, gkf] = addGroup(QStringLiteral("GroupKalaH"), QString(), 640, QStringLiteral("GroupKalaF"), 340);
     gkh->repeat();
     const auto x = columnsFrom(right, {1600, 2000, 794, 2070, 1219, 1050, 822, 855, 1020});
-    gkh->label(QStringLiteral("Label32"), right - 1100, 0, 1100, 435, QStringLiteral("كد گروه  كالا")).fontOf(kKoodak, 8.5);
-    gkh->field(QStringLiteral("gkalacode"), right - 1900, 0, 800, 435, QStringLiteral("GorooheKalaCode")).fontOf(kKoodak, 8.5).ltr();
-    gkh->label(QStringLiteral("Label7"), right - 2900, 0, 1000, 435, QStringLiteral("گروه كالا")).fontOf(kKoodak, 8.5);
-    gkh->field(QStringLiteral("Gkala"), x[4], 0, right - 2900 - x[4], 435, QStringLiteral("GorooheKalaDsc")).fontOf(kKoodak, 8.5).grow();
-    gkh->label(QStringLiteral("Label29"), x[5], 0, 1050, 435, QStringLiteral("قبل دوره")).fontOf(kKoodak, 8.5).align(HAlign::Center);
-    gkh->label(QStringLiteral("Label28"), x[7], 0, 822 + 855, 435, QStringLiteral("طي دوره")).fontOf(kKoodak, 8.5).align(HAlign::Center);
-    gkh->label(QStringLiteral("Label26"), x[8], 0, 1020, 435, QStringLiteral("پايان دوره")).fontOf(kKoodak, 8.5).align(HAlign::Center);
+    gkh->label(QStringLiteral("Label32"), right - 1100, 0, 1100, 300, QStringLiteral("كد گروه  كالا")).fontOf(kKoodak, 8.5);
+    gkh->field(QStringLiteral("gkalacode"), right - 1900, 0, 800, 300, QStringLiteral("GorooheKalaCode")).fontOf(kKoodak, 8.5).ltr();
+    gkh->label(QStringLiteral("Label7"), right - 2900, 0, 1000, 300, QStringLiteral("گروه كالا")).fontOf(kKoodak, 8.5);
+    gkh->field(QStringLiteral("Gkala"), x[4], 0, right - 2900 - x[4], 300, QStringLiteral("GorooheKalaDsc")).fontOf(kKoodak, 8.5).grow();
+    gkh->label(QStringLiteral("Label29"), x[5], 0, 1050, 300, QStringLiteral("قبل دوره")).fontOf(kKoodak, 8.5).align(HAlign::Center);
+    gkh->label(QStringLiteral("Label28"), x[7], 0, 822 + 855, 300, QStringLiteral("طي دوره")).fontOf(kKoodak, 8.5).align(HAlign::Center);
+    gkh->label(QStringLiteral("Label26"), x[8], 0, 1020, 300, QStringLiteral("پايان دوره")).fontOf(kKoodak, 8.5).align(HAlign::Center);
     const char* heads[] = {"Label31", "Label8", "Label34", "Label1", "Label2", "Label19", "Label20", "Label11", "Label12"};
     const QString captions[] = {QStringLiteral("كد كالا"), QStringLiteral("نام كالا"), QStringLiteral("واحد"), QStringLiteral("انبار"),
                                 QStringLiteral("نوع انبار"), QStringLiteral("موجودي"), QStringLiteral("وارده"), QStringLiteral("صادره"),
                                 QStringLiteral("موجودي ")};
     const double w[] = {1600, 2000, 794, 2070, 1219, 1050, 822, 855, 1020};
     for (int i = 0; i < 9; ++i)
-        gkh->label(QString::fromLatin1(heads[i]), x[size_t(i)], 464, w[i], 435, captions[i]).fontOf(kKoodak, 8.5).align(HAlign::Center);
+        gkh->label(QString::fromLatin1(heads[i]), x[size_t(i)], 320, w[i], 300, captions[i]).fontOf(kKoodak, 8.5).align(HAlign::Center);
 
-    auto& d = addDetail(435);
+    auto& d = addDetail(300);
     const char* fields[] = {"kalacode", "kalaname", "Field5", "anbar", "anbartype", "before", "varede", "sadere", "final"};
     const char* columns[] = {"KalaCode", "KalaDsc", "vahed", "AnbarDsc", "NoeAnbarDsc", "sumbefore", "sumvarede", "sumsadere", "sumfinal"};
     for (int i = 0; i < 9; ++i) {
-        auto& f = d.field(QString::fromLatin1(fields[i]), x[size_t(i)], 0, w[i], 406, QString::fromLatin1(columns[i]))
+        auto& f = d.field(QString::fromLatin1(fields[i]), x[size_t(i)], 0, w[i], kSarjamFieldHeight, QString::fromLatin1(columns[i]))
                       .fontOf(kKoodak, 8.5).align(i == 1 ? HAlign::Right : HAlign::Center);
         if (i == 1)
             f.fontOf(kTahoma, 7);
@@ -310,14 +322,14 @@ arSarjam::arSarjam()
     d.onFormat = [this] { formatNumbers(*this, {"before", "sadere", "varede", "final"}); };
     d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"sadere", "varede", "before", "final"}); };
 
-    gkf->label(QStringLiteral("Label22"), x[7], 29, 1677, 435, QStringLiteral("موجودي كالا")).fontOf(kKoodak, 8.5).align(HAlign::Center);
-    gkf->field(QStringLiteral("Sumfinalkala"), x[8], 29, 1020, 435).sum(QStringLiteral("sumfinal"), QStringLiteral("GroupKalaH"))
+    gkf->label(QStringLiteral("Label22"), x[7], 20, 1677, 300, QStringLiteral("موجودي كالا")).fontOf(kKoodak, 8.5).align(HAlign::Center);
+    gkf->field(QStringLiteral("Sumfinalkala"), x[8], 20, 1020, 300).sum(QStringLiteral("sumfinal"), QStringLiteral("GroupKalaH"))
         .fontOf(kKoodak, 8.5).align(HAlign::Center).ltr().noWrap();
     gkf->onFormat = [this] { formatNumbers(*this, {"Sumfinalkala"}); };
     gkf->onBeforePrint = [this] { shapeNumbers(*this, checks_, {"Sumfinalkala"}); };
     gkf->keepWithRows();
-    ggf->label(QStringLiteral("Label30"), x[7], 29, 1677, 435, QStringLiteral("موجودي گروه")).fontOf(kKoodak, 8.5).align(HAlign::Center);
-    ggf->field(QStringLiteral("sumfinalgroup"), x[8], 29, 1020, 435).sum(QStringLiteral("sumfinal"), QStringLiteral("GroupGKalaH"))
+    ggf->label(QStringLiteral("Label30"), x[7], 20, 1677, 300, QStringLiteral("موجودي گروه")).fontOf(kKoodak, 8.5).align(HAlign::Center);
+    ggf->field(QStringLiteral("sumfinalgroup"), x[8], 20, 1020, 300).sum(QStringLiteral("sumfinal"), QStringLiteral("GroupGKalaH"))
         .fontOf(kKoodak, 8.5).align(HAlign::Center).ltr().noWrap();
     ggf->onFormat = [this] { formatNumbers(*this, {"sumfinalgroup"}); };
     ggf->onBeforePrint = [this] { shapeNumbers(*this, checks_, {"sumfinalgroup"}); };
@@ -326,9 +338,9 @@ arSarjam::arSarjam()
     // off again before each run).
     ggh->onAfterPrint = [ggh = ggh] { ggh->newPageBefore = true; };
 
-    auto& rf = addReportFooter(508);
-    rf.label(QStringLiteral("Label25"), right - 1800, 0, 1800, 435, QStringLiteral(" : گزارش گيرنده "));
-    rf.label(QStringLiteral("lblReporter"), right - 4800, 0, 3000, 435);
+    auto& rf = addReportFooter(350);
+    rf.label(QStringLiteral("Label25"), right - 1800, 0, 1800, 300, QStringLiteral(" : گزارش گيرنده "));
+    rf.label(QStringLiteral("lblReporter"), right - 4800, 0, 3000, 300);
 
     finishDesign();
 }
@@ -384,15 +396,15 @@ arSarjamTara::arSarjamTara()
         ph.label(QString::fromLatin1(heads[i]), x[size_t(i)], 1131, w[i], 435, captions[i]).fontOf(kKoodak, 8.5).align(HAlign::Center);
     standardPageFooter(addPageFooter(0));
 
-    auto [gh, gf] = addGroup(QStringLiteral("GHMoTara"), QString(), 0, QStringLiteral("GFMoTara"), 522);
+    auto [gh, gf] = addGroup(QStringLiteral("GHMoTara"), QString(), 0, QStringLiteral("GFMoTara"), 360);
     (void)gh;
-    auto& d = addDetail(435);
+    auto& d = addDetail(300);
     const char* fields[] = {"anbar", "anbartype", "kalaname", "Field1", "Field2", "Field3", "varede", "sadere"};
     const QString columns[] = {QStringLiteral("نام انبار"), QStringLiteral("نوع انبار"), QStringLiteral("KalaCode"), QStringLiteral("نام كالا"),
                                QStringLiteral("نوع تراكنش"), QStringLiteral("طرف سند"), QStringLiteral("مقدار وارده"), QStringLiteral("مقدار صادره")};
     for (int i = 0; i < 8; ++i) {
         const bool number = i == 2 || i >= 6;
-        auto& f = d.field(QString::fromLatin1(fields[i]), x[size_t(i)], 0, w[i], 406, columns[i])
+        auto& f = d.field(QString::fromLatin1(fields[i]), x[size_t(i)], 0, w[i], kSarjamFieldHeight, columns[i])
                       .fontOf(number ? kKoodak : kTahoma, 8.5).align(number ? HAlign::Center : HAlign::Right);
         if (number)
             f.ltr();
@@ -400,16 +412,17 @@ arSarjamTara::arSarjamTara()
     d.onFormat = [this] { formatNumbers(*this, {"varede", "sadere"}); };
     d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"varede", "sadere"}); };
 
-    gf->field(QStringLiteral("txtSumVarede"), x[6], 44, w[6], 435).sum(QStringLiteral("مقدار وارده"), QStringLiteral("GHMoTara"))
+    gf->field(QStringLiteral("txtSumVarede"), x[6], 30, w[6], 300).sum(QStringLiteral("مقدار وارده"), QStringLiteral("GHMoTara"))
         .fontOf(kKoodak, 8.5).align(HAlign::Center).ltr().noWrap();
-    gf->field(QStringLiteral("txtSumsadere"), x[7], 44, w[7], 435).sum(QStringLiteral("مقدار صادره"), QStringLiteral("GHMoTara"))
+    gf->field(QStringLiteral("txtSumsadere"), x[7], 30, w[7], 300).sum(QStringLiteral("مقدار صادره"), QStringLiteral("GHMoTara"))
         .fontOf(kKoodak, 8.5).align(HAlign::Center).ltr().noWrap();
     gf->onFormat = [this] { formatNumbers(*this, {"txtSumVarede", "txtSumsadere"}); };
     gf->onBeforePrint = [this] { shapeNumbers(*this, checks_, {"txtSumVarede", "txtSumsadere"}); };
+    gf->keepWithRows();
 
-    auto& rf = addReportFooter(508);
-    rf.label(QStringLiteral("Label25"), right - 1800, 0, 1800, 435, QStringLiteral(" : گزارش گيرنده "));
-    rf.label(QStringLiteral("lblReporter"), right - 4800, 0, 3000, 435);
+    auto& rf = addReportFooter(350);
+    rf.label(QStringLiteral("Label25"), right - 1800, 0, 1800, 300, QStringLiteral(" : گزارش گيرنده "));
+    rf.label(QStringLiteral("lblReporter"), right - 4800, 0, 3000, 300);
 
     finishDesign();
 }

@@ -60,7 +60,10 @@ void installFontSubstitutions()
         // A substitution is used for a family that is not installed, and for the glyphs an
         // installed face lacks: with Tahoma loaded it only fills gaps.
         const QStringList sans{kFallback, QStringLiteral("Noto Sans Arabic")};
-        const QStringList naskh{QStringLiteral("Noto Naskh Arabic"), QStringLiteral("Noto Sans Arabic"), kFallback};
+        // The Persian display faces take what Noto Naskh Arabic lacks (the minus sign, for
+        // one) from Tahoma before Noto Sans Arabic: a negative figure then keeps the line of
+        // its face instead of Noto Sans Arabic's, half again as tall.
+        const QStringList naskh{QStringLiteral("Noto Naskh Arabic"), drawnFace(), QStringLiteral("Noto Sans Arabic"), kFallback};
         for (const char* face : {"Tahoma", "TAHOMA"})
             QFont::insertSubstitutions(QString::fromLatin1(face), sans);
         for (const char* face : {"Traffic", "Koodak", "Nazanin", "Titr", "B Nazanin", "B Traffic", "B Titr",

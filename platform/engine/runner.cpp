@@ -693,10 +693,9 @@ void Runner::keepRoomFor(Section& header, int groupIndex)
             need += groups_[g].header->height;
     if (r_.detail_ && r_.detail_->visible)
         need += r_.detail_->height;
-    if (bodyHasContent_ && y_ + need > bodyBottom_) {
-        breakPage();
-        ensurePage();
-    }
+    // The outer headers printed just above (grown past their design height, say) go with it.
+    if (bodyHasContent_ && y_ + need > bodyBottom_)
+        breakFor(header);
 }
 
 void Runner::printSection(Section* s, bool body)

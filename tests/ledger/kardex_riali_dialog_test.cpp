@@ -8,6 +8,7 @@
 #include "ledger/kardex_query.h"
 #include "ledger/kardex_riali_dialog.h"
 #include "ledger/kardex_riali_layout.h"
+#include "platform/com/currency.h"
 #include "platform/com/variant.h"
 #include "platform/controls/data_combo.h"
 #include "platform/controls/file_dialog.h"
@@ -107,17 +108,20 @@ TEST_F(KardexRialiDialog, OpensByKeyAndPrintsClosingBalancesOfTheRows)
         "left join aRialeSanad v on v.RadifeSanadID = r.RadifeSanadSN "
         "where s.AnbarID = %1 and s.NoeAnbarID = 1.101 and s.TarakoneshID <> 255 and s.Vaziyat = 4 "
         "and s.MoaserDate between '%2' and '%3' group by k.KalaCode").arg(d.warehouseKeys()[0].toString(), from, to));
-    QHash<QString, std::pair<double, double>> want;
+    // The net quantity as the clerk reads it: the database's exact figure (three decimals at
+    // most), written without grouping or trailing zeros.
+    QHash<QString, std::pair<QString, double>> want;
     for (; !rs.isEOF(); rs.MoveNext())
-        want.insert(com::toText(rs.value(0)), {com::Val(com::toText(rs.value(1))), com::Val(com::toText(rs.value(2)))});
+        want.insert(com::toText(rs.value(0)),
+                    {com::Currency::parse(com::toText(rs.value(1))).value_or(com::Currency()).toString(), com::Val(com::toText(rs.value(2)))});
     ASSERT_FALSE(want.isEmpty());
     int checked = 0;
     for (const PrintedRow& f : rec.footers()) {
         const QString code = f.texts["txtKalaCode"];
         if (f.texts["txtNoeAnbar"] != QStringLiteral("مواد اوليه و قطعات") || !want.contains(code))
             continue;
-        EXPECT_EQ(com::Val(f.texts["txtSumMande"]), want[code].first) << code.toStdString();
-        if (want[code].first != 0) {
+        EXPECT_EQ(f.texts["txtSumMande"], want[code].first) << code.toStdString();
+        if (com::Val(want[code].first) != 0) {
             QString net = f.texts["fldSumMandeRiali"];
             EXPECT_EQ(com::Val(net.remove(u',')), want[code].second) << code.toStdString();
         }

@@ -4,6 +4,7 @@
 
 #include "ledger/kardex_layout.h"
 #include "ledger/kardex_riali_layout.h"
+#include "platform/com/currency.h"
 #include "platform/com/variant.h"
 #include "platform/controls/message_box.h"
 #include "tests/documents/support.h"
@@ -133,6 +134,33 @@ TEST(KardexRialiLayout, EdgeCases)
     EXPECT_EQ(p.detail[5].texts["fld_GheymateVahed"], QStringLiteral("0.125"));
     // 1 / 2000 = 0.0005: the half goes to the even digit, 0.
     EXPECT_EQ(p.detail[6].texts["fld_GheymateVahed"], QStringLiteral("0"));
+}
+
+// The item's net is the difference of its exact totals: quantities of millions with three
+// decimals (Currency, as the database's numeric columns arrive) print the thousandths the rows
+// add up to, not a double's rounding of them (0.887999999999977 and the like).
+TEST(KardexRialiLayout, TheNetOfLargeQuantitiesIsExact)
+{
+    const QString g = QStringLiteral("1.1011.101");
+    auto q = [](const char* text) { return QVariant::fromValue(*com::Currency::parse(QString::fromLatin1(text))); };
+    const struct {
+        const char *in1, *in2, *out, *net;
+    } cases[] = {
+        {"9999999.999", "9999999.999", "19999999.11", "0.888"},
+        {"5000000.548", "0", "4999999.999", "0.549"},
+        {"1234567.193", "7654321.001", "8888888", "0.194"},
+        {"0.001", "0", "9999999.999", "-9999999.998"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.net);
+        const Printed p = print({
+            row(g, "101", 0, 0, "030105", q(c.in1), qlonglong(999999999999999LL), QVariant(), QVariant()),
+            row(g, "101", 0, 0, "030106", q(c.in2), qlonglong(1), q(c.out), qlonglong(999999999999998LL)),
+        });
+        ASSERT_EQ(p.footers.size(), 1u);
+        EXPECT_EQ(p.footers[0].texts["txtSumMande"], QString::fromLatin1(c.net));
+        EXPECT_EQ(p.footers[0].texts["fldSumMandeRiali"], QStringLiteral("2"));
+    }
 }
 
 TEST(KardexRialiLayout, UnitPriceRoundsHalvesToEven)

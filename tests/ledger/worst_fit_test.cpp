@@ -30,19 +30,31 @@ std::map<QString, QVariant> ledgerColumns()
     return worstColumns(v);
 }
 
+// What the dialogs write with every choice made: the header fields at their longest, the longer
+// document status, the dates after their captions.
+void everyChoice(engine::Report& l)
+{
+    fillHeaderFields(l);
+    if (engine::Control* c = l.findControl(u"lblVaziyat"))
+        c->setCaption(QStringLiteral(" اسناد موقت و نهايي"));
+    for (const char16_t* date : {u"lblFDate", u"lblTDate"})
+        if (engine::Control* c = l.findControl(date); c && c->caption.isEmpty())
+            c->setCaption(QStringLiteral("03/12/29"));
+}
+
 } // namespace
 
 TEST(LedgerWorstFit, EveryLayoutHoldsTheLongestNamesAndLargestFigures)
 {
     QStringList problems;
-    problems << worstCaseFit<arKardexNew>(QStringLiteral("arKardexNew"), ledgerColumns(), {}, fillHeaderFields).lines();
-    problems << worstCaseFit<arKardexRiali>(QStringLiteral("arKardexRiali"), ledgerColumns(), {}, fillHeaderFields).lines();
-    problems << worstCaseFit<AmalkardRiali>(QStringLiteral("AmalkardRiali"), ledgerColumns(), {}, fillHeaderFields).lines();
-    problems << worstCaseFit<AmalkardRiali_A4>(QStringLiteral("AmalkardRiali_A4"), ledgerColumns(), {}, fillHeaderFields).lines();
-    problems << worstCaseFit<arSarjam_Last_Nerkh>(QStringLiteral("arSarjam_Last_Nerkh"), ledgerColumns(), {}, fillHeaderFields)
+    problems << worstCaseFit<arKardexNew>(QStringLiteral("arKardexNew"), ledgerColumns(), {}, everyChoice).lines();
+    problems << worstCaseFit<arKardexRiali>(QStringLiteral("arKardexRiali"), ledgerColumns(), {}, everyChoice).lines();
+    problems << worstCaseFit<AmalkardRiali>(QStringLiteral("AmalkardRiali"), ledgerColumns(), {}, everyChoice).lines();
+    problems << worstCaseFit<AmalkardRiali_A4>(QStringLiteral("AmalkardRiali_A4"), ledgerColumns(), {}, everyChoice).lines();
+    problems << worstCaseFit<arSarjam_Last_Nerkh>(QStringLiteral("arSarjam_Last_Nerkh"), ledgerColumns(), {}, everyChoice)
                     .lines();
-    problems << worstCaseFit<arTypeOfNerkh>(QStringLiteral("arTypeOfNerkh"), ledgerColumns(), {}, fillHeaderFields).lines();
-    problems << worstCaseFit<ARpt_HazineHaml>(QStringLiteral("ARpt_HazineHaml"), ledgerColumns(), {}, fillHeaderFields).lines();
-    problems << worstCaseFit<arGardesh_SarJam>(QStringLiteral("arGardesh_SarJam"), ledgerColumns(), {}, fillHeaderFields).lines();
+    problems << worstCaseFit<arTypeOfNerkh>(QStringLiteral("arTypeOfNerkh"), ledgerColumns(), {}, everyChoice).lines();
+    problems << worstCaseFit<ARpt_HazineHaml>(QStringLiteral("ARpt_HazineHaml"), ledgerColumns(), {}, everyChoice).lines();
+    problems << worstCaseFit<arGardesh_SarJam>(QStringLiteral("arGardesh_SarJam"), ledgerColumns(), {}, everyChoice).lines();
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }

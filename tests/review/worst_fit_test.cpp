@@ -15,20 +15,6 @@ using namespace zt::review;
 
 namespace {
 
-std::map<QString, QVariant> reviewColumns()
-{
-    return worstColumns({
-        {QStringLiteral("شماره مجوز"), maxCode(10)},  {QStringLiteral("تاريخ"), QStringLiteral("031229")},
-        {QStringLiteral("Date"), QStringLiteral("1403/12/29")}, {QStringLiteral("وضعيت"), QStringLiteral("نهايي")},
-        {QStringLiteral("Vaziyat"), QStringLiteral("نهايي")}, {QStringLiteral("واحد"), worstName(50)},
-        {QStringLiteral("AnbarSN"), 1},               {QStringLiteral("AnbarID"), 1},
-        {QStringLiteral("قيمت وارده"), maxRial()},    {QStringLiteral("قيمت صادره"), maxRial()},
-        // A document's count of a kind in a day.
-        {QStringLiteral("rm"), 99999},                {QStringLiteral("rn"), 99999},
-        {QStringLiteral("hm"), 99999},                {QStringLiteral("hn"), 99999},
-    });
-}
-
 template <class T>
 void withTotals(T& l)
 {
@@ -40,17 +26,25 @@ void withTotals(T& l)
 
 TEST(ReviewWorstFit, EveryLayoutHoldsTheLongestNamesAndLargestFigures)
 {
+    // Permit numbers, dates and statuses as the review queries name them, rial values at 15
+    // digits and a document's count of a kind in a day at five.
+    const std::map<QString, QVariant> columns = worstColumns({
+        {QStringLiteral("شماره مجوز"), maxCode(10)},  {QStringLiteral("تاريخ"), QStringLiteral("031229")},
+        {QStringLiteral("Date"), QStringLiteral("1403/12/29")}, {QStringLiteral("وضعيت"), QStringLiteral("نهايي")},
+        {QStringLiteral("Vaziyat"), QStringLiteral("نهايي")}, {QStringLiteral("واحد"), worstName(50)},
+        {QStringLiteral("AnbarSN"), 1},               {QStringLiteral("AnbarID"), 1},
+        {QStringLiteral("قيمت وارده"), maxRial()},    {QStringLiteral("قيمت صادره"), maxRial()},
+        {QStringLiteral("rm"), 99999},                {QStringLiteral("rn"), 99999},
+        {QStringLiteral("hm"), 99999},                {QStringLiteral("hn"), 99999},
+    });
     QStringList problems;
-    problems << worstCaseFit<actrep2>(QStringLiteral("actrep2"), reviewColumns(), {}, withTotals<actrep2>).lines();
-    problems << worstCaseFit<actrep2_Mojavez>(QStringLiteral("actrep2_Mojavez"), reviewColumns(), {}, withTotals<actrep2_Mojavez>).lines();
-    problems << worstCaseFit<arRialeSanad>(QStringLiteral("arRialeSanad"), reviewColumns(), {}, withTotals<arRialeSanad>).lines();
-    problems << worstCaseFit<arResidhaRozaneh>(QStringLiteral("arResidhaRozaneh"), reviewColumns(), {}, [](arResidhaRozaneh& l) {
-                    QStringList all;
-                    for (int i = 0; i < 12; ++i)
-                        all << worstName(100, i);
-                    l.setHeader(QStringLiteral("031229"), QStringLiteral("031229"), all.join(QStringLiteral(" , ")), QStringLiteral(" اسناد موقت و نهايي"));
+    problems << worstCaseFit<actrep2>(QStringLiteral("actrep2"), columns, {}, withTotals<actrep2>).lines();
+    problems << worstCaseFit<actrep2_Mojavez>(QStringLiteral("actrep2_Mojavez"), columns, {}, withTotals<actrep2_Mojavez>).lines();
+    problems << worstCaseFit<arRialeSanad>(QStringLiteral("arRialeSanad"), columns, {}, withTotals<arRialeSanad>).lines();
+    problems << worstCaseFit<arResidhaRozaneh>(QStringLiteral("arResidhaRozaneh"), columns, {}, [](arResidhaRozaneh& l) {
+                    l.setHeader(QStringLiteral("031229"), QStringLiteral("031229"), worstNameList(), QStringLiteral(" اسناد موقت و نهايي"));
                 }).lines();
-    problems << worstCaseFit<arCountSanad>(QStringLiteral("arCountSanad"), reviewColumns(), {}, [](arCountSanad& l) {
+    problems << worstCaseFit<arCountSanad>(QStringLiteral("arCountSanad"), columns, {}, [](arCountSanad& l) {
                     setPeriodCaptions(l, QStringLiteral("03/01/01"), QStringLiteral("03/12/29"));
                 }).lines();
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();

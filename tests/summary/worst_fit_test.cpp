@@ -3,6 +3,7 @@
 // a company name of 60 characters; every page checked as a reader sees it.
 
 #include "summary/riali_layouts.h"
+#include "summary/rsarjam_dialog.h"
 #include "summary/sarjam_layouts.h"
 #include "tests/support/worst_rows.h"
 
@@ -26,18 +27,35 @@ std::map<QString, QVariant> rialColumns()
     return v;
 }
 
+// What the dialogs write with every choice made: the period after the date captions, the longer
+// document status, every warehouse and warehouse type named, every total shown.
+void everyChoice(engine::Report& l)
+{
+    for (const char16_t* date : {u"lblFDate", u"lblTDate", u"lblfDateInv", u"lblTDateInv"})
+        if (engine::Control* c = l.findControl(date))
+            c->setCaption(c->caption + QStringLiteral("03/12/29"));
+    if (engine::Control* c = l.findControl(u"LblVazyiat"))
+        c->setCaption(sarjam_text::TemporaryAndFinal);
+    for (const char16_t* names : {u"txtAnbar", u"txtNoeAnbar"})
+        if (engine::Control* c = l.findControl(names); c && c->dataField.isEmpty())
+            c->setText(worstNameList(8));
+    for (engine::Section* s : l.sections())
+        if (s->kind == engine::SectionKind::GroupFooter && !s->controls.empty())
+            s->visible = true;
+}
+
 TEST(SummaryWorstFit, EveryLayoutHoldsTheLongestNamesAndLargestFigures)
 {
     QStringList problems;
     auto check = [&](const FitReport& r) { problems << r.lines(); };
-    check(worstCaseFit<arMojoodiNew_Store>(QStringLiteral("arMojoodiNew_Store"), kQuantityColumns));
-    check(worstCaseFit<arMojoodiNew_TS>(QStringLiteral("arMojoodiNew_TS"), kQuantityColumns));
-    check(worstCaseFit<arSarjam>(QStringLiteral("arSarjam"), kQuantityColumns));
-    check(worstCaseFit<arSarjamTara>(QStringLiteral("arSarjamTara"), kQuantityColumns));
-    check(worstCaseFit<arMojoodiNewRiali>(QStringLiteral("arMojoodiNewRiali"), rialColumns()));
-    check(worstCaseFit<arSarjamHesRiali>(QStringLiteral("arSarjamHesRiali"), rialColumns()));
-    check(worstCaseFit<arSarjamTaraRiali>(QStringLiteral("arSarjamTaraRiali"), rialColumns()));
-    check(worstCaseFit<arSarjamTaraAnbarsRiali>(QStringLiteral("arSarjamTaraAnbarsRiali"), rialColumns()));
+    check(worstCaseFit<arMojoodiNew_Store>(QStringLiteral("arMojoodiNew_Store"), kQuantityColumns, {}, everyChoice));
+    check(worstCaseFit<arMojoodiNew_TS>(QStringLiteral("arMojoodiNew_TS"), kQuantityColumns, {}, everyChoice));
+    check(worstCaseFit<arSarjam>(QStringLiteral("arSarjam"), kQuantityColumns, {}, everyChoice));
+    check(worstCaseFit<arSarjamTara>(QStringLiteral("arSarjamTara"), kQuantityColumns, {}, everyChoice));
+    check(worstCaseFit<arMojoodiNewRiali>(QStringLiteral("arMojoodiNewRiali"), rialColumns(), {}, everyChoice));
+    check(worstCaseFit<arSarjamHesRiali>(QStringLiteral("arSarjamHesRiali"), rialColumns(), {}, everyChoice));
+    check(worstCaseFit<arSarjamTaraRiali>(QStringLiteral("arSarjamTaraRiali"), rialColumns(), {}, everyChoice));
+    check(worstCaseFit<arSarjamTaraAnbarsRiali>(QStringLiteral("arSarjamTaraAnbarsRiali"), rialColumns(), {}, everyChoice));
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 

@@ -4,6 +4,7 @@
 // a layout from the columns its controls bind, so a layout test names only what differs from
 // the rule (codes, dates, a column of another width).
 
+#include "core/conventions.h"
 #include "core/shared_state.h"
 #include "tests/support/fit_check.h"
 #include "tests/support/host/report_host.h"
@@ -61,6 +62,15 @@ inline std::map<QString, QVariant> worstColumns(std::map<QString, QVariant> more
     for (const QString& c : {QStringLiteral("SanadDate"), QStringLiteral("Date"), QStringLiteral("Date2"), QStringLiteral("MoaserDate")})
         more.try_emplace(c, QStringLiteral("031229"));
     return more;
+}
+
+// `count` chosen names of 100 characters each, as a dialog lists them in a header ("a , b").
+inline QString worstNameList(int count = 12)
+{
+    QStringList all;
+    for (int i = 0; i < count; ++i)
+        all << worstName(100, i);
+    return core::KeyListText(all);
 }
 
 // What a dialog writes into a layout's page and report headers, at its longest: every unbound

@@ -475,6 +475,40 @@ TEST(EngineRun, KeepWithFirstDetailMovesTheHeaderToTheNextPage)
     }
 }
 
+// An outer header that grew past its design height, with no room left under it for the inner
+// header and its first row, goes to the next page with them: it does not end the page.
+TEST(EngineRun, AGrownOuterHeaderMovesWithTheInnerHeaderKeptWithItsRow)
+{
+    struct L : Report {
+        L()
+        {
+            page().topMargin = page().bottomMargin = 0;
+            page().paperSize = 256;
+            page().paperWidth = 10000;
+            page().paperHeight = 3000;
+            auto [gh1, gf1] = addGroup("GroupHeader1", "P", 300, "GroupFooter1", 0);
+            gh1->field("txtP", 0, 0, 1000, 300, "P").grow();
+            auto [gh2, gf2] = addGroup("GroupHeader2", QString(), 400, "GroupFooter2", 0);
+            gh2->label("lblHeading", 0, 0, 2000, 400, QStringLiteral("شرح كالا"));
+            addDetail(500).field("txtV", 0, 0, 2000, 500, "V");
+        }
+    };
+    // Page 1: p1's headers and row take 1,200; p2's fit as designed (1,200 more), but its name
+    // grows by more than the 600 left under them.
+    const QString party = QStringLiteral("پيمانكاري كيان بازرگاني و خدمات فني مهندسي طرف قرارداد خط مونتاژ قطعات");
+    L r;
+    r.load();
+    r.dataControl().setDataSource(table({"P", "V"}, {{"p1", "v1"}, {party, "v2"}}));
+    r.run();
+    ASSERT_EQ(r.pages().pages.size(), 2u);
+    EXPECT_EQ(pageOf(r.pages(), party), 1);
+    EXPECT_EQ(pageOf(r.pages(), "v2"), 1);
+    const auto name = findText(r.pages(), 1, party);
+    ASSERT_TRUE(name);
+    EXPECT_GT(name->rect.height(), 900);
+    EXPECT_EQ(name->rect.top(), 0);
+}
+
 TEST(EngineRun, CanGrowFieldsGrowTheirSectionAndWrap)
 {
     struct L : Report {

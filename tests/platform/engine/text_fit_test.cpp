@@ -61,6 +61,24 @@ TEST(TextFit, ABoxOfTheNeededSizeFitsAndOneTwipLessDoesNot)
     }
 }
 
+// A figure in a Persian display face keeps the line of its face whatever signs it carries: what
+// the face lacks (the minus sign) comes from Tahoma, not from a taller fallback face.
+TEST(TextFit, ANegativeFigureInADisplayFaceIsAsTallAsAPositiveOne)
+{
+    for (const char* face : {"Koodak", "Titr", "Nazanin", "Traffic"}) {
+        for (double size : {8.5, 9.0}) {
+            SCOPED_TRACE(std::string(face) + " " + std::to_string(size));
+            FontSpec font;
+            font.family = QString::fromLatin1(face);
+            font.pointSize = size;
+            const QSizeF plus = textExtent(font, QStringLiteral("2,423/159"), 1e6, false, false);
+            const QSizeF minus = textExtent(font, QStringLiteral("-2,423/159"), 1e6, false, false);
+            EXPECT_EQ(std::ceil(minus.height()), std::ceil(plus.height()));
+            EXPECT_EQ(std::ceil(textExtent(font, QStringLiteral("(15)"), 1e6, false, false).height()), std::ceil(plus.height()));
+        }
+    }
+}
+
 TEST(TextFit, TheLostWordsAreThoseBelowTheBox)
 {
     const FontSpec font;
