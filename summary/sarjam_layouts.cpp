@@ -5,7 +5,12 @@
 #include "core/form_services.h"
 #include "core/report_template.h"
 #include "platform/com/variant.h"
+#include "platform/engine/text_layout.h"
 
+#include <QFontMetricsF>
+
+#include <cmath>
+#include <stdexcept>
 #include <vector>
 
 namespace zt::summary {
@@ -14,6 +19,31 @@ using engine::HAlign;
 using namespace parts;
 
 // ---- shared ---------------------------------------------------------------------------------
+
+namespace {
+
+// Moves `name` down so that its first line stands on the baseline of `figure`, a field of the
+// same row in a face of a taller ascent: the figures' 'Koodak' is drawn with Noto Naskh Arabic,
+// whose first line's baseline lies lower than Tahoma's at the top of the same box.
+void alignBaseline(engine::Control& name, const engine::Control& figure)
+{
+    const double dy = std::floor(QFontMetricsF(engine::fontFor(figure.font)).ascent() - QFontMetricsF(engine::fontFor(name.font)).ascent());
+    if (dy > 0 && dy < name.height / 2) {
+        name.top += dy;
+        name.height -= dy;
+    }
+}
+
+// The control `name` of section `s`.
+engine::Control& in(engine::Section& s, QStringView name)
+{
+    for (auto& c : s.controls)
+        if (c->name == name)
+            return *c;
+    throw std::logic_error("no such control in the section");
+}
+
+} // namespace
 
 void SarjamLayout::finishDesign()
 {
@@ -108,7 +138,8 @@ std::vector<double> stockTotalColumns(engine::Section& heads, engine::Section& d
             .fontOf(kTahoma, i == 0 ? 8.5 : 9).align(HAlign::Center).back(kHeadingGrey);
     d.field(QStringLiteral("Field1"), x[0], 0, c.widths[0], kStockFieldHeight).fontOf(kKoodak, 9).align(HAlign::Center).ltr();
     d.field(QStringLiteral("Field2"), x[1], 0, c.widths[1], kStockFieldHeight, QStringLiteral("KalaCode")).fontOf(kKoodak, 9).align(HAlign::Center).ltr();
-    d.field(QStringLiteral("Field3"), x[2], 0, c.widths[2], kStockFieldHeight, QStringLiteral("KalaDsc")).fontOf(kTahoma, 8.5).grow();
+    alignBaseline(d.field(QStringLiteral("Field3"), x[2], 0, c.widths[2], kStockFieldHeight, QStringLiteral("KalaDsc")).fontOf(kTahoma, 8.5).grow(),
+                  in(d, u"Field2"));
     d.field(QStringLiteral("Field4"), x[3], 0, c.widths[3], kStockFieldHeight, QStringLiteral("Vahed")).fontOf(kKoodak, 9).align(HAlign::Center);
     for (int q = 0; q < 2; ++q)
         d.field(QString::fromLatin1(c.quantities[q][0]), x[size_t(4 + q)], 0, c.widths[4 + q], kStockFieldHeight, QString::fromLatin1(c.quantities[q][1]))
@@ -271,11 +302,11 @@ arSarjam::arSarjam()
     printWidth = 11446;
     const double right = 11446;
 
-    auto& rh = addReportHeader(1305);
-    rh.label(QStringLiteral("lblTitle"), 2800, 0, 5800, 725).fontOf(kTraffic, 18).align(HAlign::Center);
-    rh.label(QStringLiteral("Label6"), 0, 0, 2200, 406, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kTahoma, 9).align(HAlign::Center);
-    rh.label(QStringLiteral("lblDate"), 1100, 435, 1100, 406).fontOf(kTahoma, 9).align(HAlign::Center);
-    rh.label(QStringLiteral("lblTime"), 0, 435, 1100, 406).fontOf(kTahoma, 9).align(HAlign::Center);
+    auto& rh = addReportHeader(900);
+    rh.label(QStringLiteral("lblTitle"), 2800, 0, 5800, 652).fontOf(kTraffic, 18).align(HAlign::Center);
+    rh.label(QStringLiteral("Label6"), 0, 0, 2200, 280, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kTahoma, 9).align(HAlign::Center);
+    rh.label(QStringLiteral("lblDate"), 1100, 300, 1100, 280).fontOf(kTahoma, 9).align(HAlign::Center);
+    rh.label(QStringLiteral("lblTime"), 0, 300, 1100, 280).fontOf(kTahoma, 9).align(HAlign::Center);
     standardHeader(rh);
 
     auto& ph = addPageHeader(1160);
@@ -319,6 +350,7 @@ arSarjam::arSarjam()
         if (i >= 5 || i == 0)
             f.ltr();
     }
+    alignBaseline(in(d, u"kalaname"), in(d, u"kalacode"));
     d.onFormat = [this] { formatNumbers(*this, {"before", "sadere", "varede", "final"}); };
     d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"sadere", "varede", "before", "final"}); };
 
@@ -371,11 +403,11 @@ arSarjamTara::arSarjamTara()
     const double right = 19260;
     printWidth = right;
 
-    auto& rh = addReportHeader(1305);
-    rh.label(QStringLiteral("lblTitle"), 6000, 0, 7260, 725).fontOf(kTraffic, 18).align(HAlign::Center);
-    rh.label(QStringLiteral("Label24"), 0, 0, 2200, 406, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kTahoma, 9).align(HAlign::Center);
-    rh.label(QStringLiteral("lblDate"), 1100, 435, 1100, 406).fontOf(kTahoma, 9).align(HAlign::Center);
-    rh.label(QStringLiteral("lblTime"), 0, 435, 1100, 406).fontOf(kTahoma, 9).align(HAlign::Center);
+    auto& rh = addReportHeader(900);
+    rh.label(QStringLiteral("lblTitle"), 6000, 0, 7260, 652).fontOf(kTraffic, 18).align(HAlign::Center);
+    rh.label(QStringLiteral("Label24"), 0, 0, 2200, 280, QStringLiteral("تاريخ وساعت گزارش")).fontOf(kTahoma, 9).align(HAlign::Center);
+    rh.label(QStringLiteral("lblDate"), 1100, 300, 1100, 280).fontOf(kTahoma, 9).align(HAlign::Center);
+    rh.label(QStringLiteral("lblTime"), 0, 300, 1100, 280).fontOf(kTahoma, 9).align(HAlign::Center);
     standardHeader(rh);
 
     // The quantity columns are as wide as the totals under them (1,701 and 1,575), so that the
@@ -409,6 +441,8 @@ arSarjamTara::arSarjamTara()
         if (number)
             f.ltr();
     }
+    for (const char16_t* name : {u"anbar", u"anbartype", u"Field1", u"Field2", u"Field3"})
+        alignBaseline(in(d, name), in(d, u"kalaname"));
     d.onFormat = [this] { formatNumbers(*this, {"varede", "sadere"}); };
     d.onBeforePrint = [this] { shapeNumbers(*this, checks_, {"varede", "sadere"}); };
 

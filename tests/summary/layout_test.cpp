@@ -4,10 +4,12 @@
 
 #include "platform/com/error.h"
 #include "platform/engine/document.h"
+#include "platform/engine/text_layout.h"
 #include "summary/sarjam_layouts.h"
 #include "tests/summary/summary_support.h"
 
 #include <QCheckBox>
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,31 @@ TEST_F(SarjamLayouts, StockTotalWarnsOfMixedUnitsAndStartsEachRunAfresh)
     EXPECT_EQ(again.rowNumber(), 0) << "reset after the total";
     EXPECT_TRUE(texts.contains(QStringLiteral("1")));
     EXPECT_FALSE(texts.contains(QStringLiteral("2")));
+}
+
+// A row's name (Tahoma) and its codes and figures ('Koodak', drawn with Noto Naskh Arabic) stand
+// on one baseline, as designed, though the faces' ascents differ.
+TEST_F(SarjamLayouts, ARowsNameStandsOnTheBaselineOfItsFigures)
+{
+    arMojoodiNew_Store& r = runOn<arMojoodiNew_Store>(kStoreRows);
+    const engine::Document& doc = r.pages();
+    auto baselineOf = [&](const QString& text) -> double {
+        const engine::Page& page = doc.pages.at(0);
+        for (int i = 0; i < page.itemCount(); ++i)
+            if (page.kindAt(i) == engine::ItemKind::Text) {
+                const auto t = std::get<engine::TextItem>(page.item(i));
+                if (t.text == text)
+                    return t.rect.top() + QFontMetricsF(engine::fontFor(doc.fonts.at(size_t(t.font)))).ascent();
+            }
+        ADD_FAILURE() << text.toStdString() << " is not on the page";
+        return 0;
+    };
+    const struct {
+        const char16_t* name;
+        const char* code;
+    } rows[] = {{u"پيچ", "0000000000000001"}, {u"مهره", "0000000000000002"}, {u"واشر", "0000000000000003"}};
+    for (const auto& row : rows)
+        EXPECT_NEAR(baselineOf(QString::fromUtf16(row.name)), baselineOf(QString::fromLatin1(row.code)), 1.0) << row.code;
 }
 
 // 1234.5 under the four states of the dialog's check boxes, in every shaped layout.
