@@ -2,14 +2,18 @@
 // 1000000 --anchor 14031229): user 1, the busiest warehouse and type of the previous solar year,
 // its second half (so half a year of opening stock), every item.
 //
-//   bench_general [--repeat K]    (connection from ZT_PGHOST, ZT_PGPORT, ZT_PGDATABASE)
+//   bench_general [--repeat K] [--layouts 0]   (connection from ZT_PGHOST, ZT_PGPORT, ZT_PGDATABASE)
 //
 // For "Kardex" (_spr_Cardex), "MojoodiAVBSN" (_spr_MojoodiAVBSN) and "MoghaEnteAnbars" kind 2
 // (spr_MoghaEnteAnbars): query_ms (the call through the report connection object, every row
-// fetched), run_ms (the layout's run), pdf_export_ms (the engine's PDF export); the ledger's
-// grid fill (DataSource, FormatString, AutoSize). Baselines in the same run: scan_ms, one
-// grouped SELECT of both quantities per item over the same rows and connection, and the direct
-// drawing of the same pages (bench/support/direct_drawing.h). Best of K.
+// fetched) against scan_ms (one grouped SELECT of both quantities per item over the same rows,
+// from the year's first day, on the same connection), in K alternating pairs (the query first in
+// even pairs, the scan in odd ones), first serial (max_parallel_workers_per_gather = 0 on the
+// connection, so on both sides), then with the server's own setting; run_ms (the layout's run)
+// and pdf_export_ms (the engine's PDF export) against the direct drawing of the same pages
+// (bench/support/direct_drawing.h), the export and the drawing taking turns the same way; the
+// ledger's grid fill (DataSource, FormatString, AutoSize). Every figure is min/median/max of its
+// pairs; the load average is printed before and after.
 
 #include "bench/support/bench_connection.h"
 #include "bench/support/bench_host.h"
@@ -62,9 +66,13 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int repeat = 3;
-    for (int i = 1; i + 1 < argc; i += 2)
+    bool layouts = true;
+    for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--repeat"))
             repeat = qMax(1, atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--layouts"))
+            layouts = atoi(argv[i + 1]) != 0;
+    }
     if (qEnvironmentVariableIsEmpty("ZT_PGHOST") || qEnvironmentVariableIsEmpty("ZT_PGDATABASE")) {
         std::fprintf(stderr, "set ZT_PGHOST, ZT_PGPORT and ZT_PGDATABASE (see bench/README.md)\n");
         return 2;
@@ -104,50 +112,67 @@ int main(int argc, char** argv)
              &engine::Report::shared<ledger::arMoghaEnteAnbTaf>()},
         };
         QTemporaryDir out;
-        bench::Best scan;
-        for (int k = 0; k < repeat; ++k)
-            scan.keep(bench::timed([&] {
+        const auto scanOnce = [&] {
+            return bench::timed([&] {
                 db::Recordset rs = pg.executeNative(scanSql);
                 for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
                     rs.value(1);
-            }));
-        std::printf("scan_ms %lld (one grouped SELECT of both quantities per item, the year to the period's end)\n", scan.ms);
+            });
+        };
+        std::printf("load_before %s\n", qPrintable(bench::loadAverage()));
+        std::printf("scan: one grouped SELECT of both quantities per item, the year to the period's end; %d pairs\n", repeat);
+        std::fflush(stdout);
         for (Case& c : cases) {
-            bench::Best query, run, pdf, direct;
             int rows = 0;
+            db::Recordset rs;
+            for (const char* mode : {"serial", "parallel"}) {
+                pg.executeNative(QString::fromLatin1(!std::strcmp(mode, "serial") ? "SET max_parallel_workers_per_gather = 0"
+                                                                                  : "RESET max_parallel_workers_per_gather"));
+                bench::Pairs q;
+                q.run(repeat, [&] { return bench::timed([&] { rs = spRecordset(QString::fromLatin1(c.procedure), c.args); }); }, scanOnce);
+                rows = rs.RecordCount();
+                std::printf("%s %s rows %d query_ms %s scan_ms %s ratio_query_over_scan %s (min/median/max of %d pairs)\n", c.key, mode,
+                            rows, bench::spreadMs(q.product).c_str(), bench::spreadMs(q.baseline).c_str(),
+                            bench::spreadRatio(q.ratio).c_str(), repeat);
+                std::fflush(stdout);
+            }
+            if (!layouts)
+                continue;
+            bench::Spread run;
+            bench::Pairs pdf;
             long runHwm = -1;
             for (int k = 0; k < repeat; ++k) {
-                db::Recordset rs;
-                query.keep(bench::timed([&] { rs = spRecordset(QString::fromLatin1(c.procedure), c.args); }));
-                rows = rs.RecordCount();
                 c.layout->dataControl().setRecordset(rs);
                 bench::resetPeak();
                 const long hwm0 = bench::statusKiB("VmHWM:");
-                run.keep(bench::timed([&] { c.layout->run(); }));
+                const qint64 runMs = bench::timed([&] { c.layout->run(); });
+                run.add(double(runMs));
                 if (k == 0)
                     runHwm = bench::statusKiB("VmHWM:") - hwm0;
+                const int pages = int(c.layout->pages().pages.size());
                 const QString pdfPath = out.filePath(QStringLiteral("%1.pdf").arg(QString::fromLatin1(c.key)));
-                pdf.keep(bench::timed([&] { engine::exportPdf(c.layout->pages(), pdfPath); }));
-                direct.keep(bench::drawDirect(c.layout->pages(), out.filePath(QStringLiteral("direct.pdf")),
-                                              int(c.layout->pages().pages.size())));
+                pdf.run(
+                    1, [&] { return runMs + bench::timed([&] { engine::exportPdf(c.layout->pages(), pdfPath); }); },
+                    [&] { return bench::drawDirect(c.layout->pages(), out.filePath(QStringLiteral("direct.pdf")), pages); }, k);
             }
             const int pages = int(c.layout->pages().pages.size());
-            std::printf("%s rows %d pages %d query_ms %lld run_ms %lld pdf_export_ms %lld direct_pdf_ms %lld "
-                        "run_peak_growth_kib %ld (%.1f KiB per page) ratio_query_over_scan %.2f ratio_run_pdf_over_direct %.2f\n",
-                        c.key, rows, pages, query.ms, run.ms, pdf.ms, direct.ms, runHwm, double(runHwm) / qMax(1, pages),
-                        double(query.ms) / double(qMax<qint64>(1, scan.ms)),
-                        double(run.ms + pdf.ms) / double(qMax<qint64>(1, direct.ms)));
+            std::printf("%s rows %d pages %d run_ms %s run_pdf_ms %s direct_pdf_ms %s ratio_run_pdf_over_direct %s "
+                        "run_peak_growth_kib %ld (%.1f KiB per page)\n",
+                        c.key, rows, pages, bench::spreadMs(run).c_str(), bench::spreadMs(pdf.product).c_str(),
+                        bench::spreadMs(pdf.baseline).c_str(), bench::spreadRatio(pdf.ratio).c_str(), runHwm,
+                        double(runHwm) / qMax(1, pages));
+            std::fflush(stdout);
         }
         // The ledger's grid fill, as the dialog fills its data view.
         QWidget hostWidget;
         hostWidget.resize(900, 400);
-        bench::Best fill;
+        bench::Spread fill;
         int gridRows = 0;
         for (int k = 0; k < repeat; ++k) {
             auto view = core::NewDataView(core::shared().gReportConn);
             view->Init(&hostWidget, QVariant(), QVariant(), QVariant(), 127);
             db::Recordset rs = spRecordset(QStringLiteral("_spr_Cardex"), cases[0].args);
-            fill.keep(bench::timed([&] {
+            fill.add(bench::timed([&] {
                 view->setDataSource(rs);
                 grid::FlexGrid* g = view->FlexGrid();
                 g->setFormatString(ledger::frmReport::gridHeadings(ledger::report_text::HeaderText3, g->FixedCols() > 0));
@@ -157,7 +182,8 @@ int main(int argc, char** argv)
             }));
             view->Done();
         }
-        std::printf("kardex_grid_fill_ms %lld rows %d (DataSource, FormatString, AutoSize)\n", fill.ms, gridRows);
+        std::printf("kardex_grid_fill_ms %s rows %d (DataSource, FormatString, AutoSize)\n", bench::spreadMs(fill).c_str(), gridRows);
+        std::printf("load_after %s\n", qPrintable(bench::loadAverage()));
         for (Case& c : cases)
             c.layout->unload();
         QCoreApplication::processEvents();

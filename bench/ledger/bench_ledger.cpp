@@ -13,8 +13,10 @@
 //   run_ms, pdf_export_ms   the layout's run over the rows and the engine's PDF export
 //   direct_pdf_ms  the rendered pages drawn straight into a QPdfWriter (bench/support)
 //   run_peak_growth_kib     growth of the resident high-water mark during the run, per page too
-// The query and its shape take turns at going first, and so do the PDF export and the direct
-// drawing; each figure is the best of K. Targets: query <= 3 x shape, run + PDF <= 1.5 x direct.
+// The query and its shape take turns at going first over K pairs (the query first in even
+// pairs), and so do the PDF export and the direct drawing; each figure is min/median/max of the
+// K pairs, each ratio the median of the pairs' ratios; the load average is printed before and
+// after. Targets: query <= 3 x shape, run + PDF <= 1.5 x direct.
 
 #include "bench/support/bench_connection.h"
 #include "bench/support/bench_host.h"
@@ -164,6 +166,7 @@ int main(int argc, char** argv)
         const QString slashFrom = ledger::SlashDate(filter.fromDate), slashTo = ledger::SlashDate(filter.toDate);
         QTemporaryDir out;
         int turn = 0;
+        std::printf("load_before %s\n", qPrintable(bench::loadAverage()));
         for (Ledger& l : ledgers) {
             const QString shapeSql = withoutCalls(withoutCalls(l.sql, QStringLiteral("dbo.fnc_Kala_SumBeforeRiali")),
                                                   QStringLiteral("dbo.fnc_Kala_SumBefore"));
@@ -171,7 +174,8 @@ int main(int argc, char** argv)
                         l.key, countOf(l.sql, QStringLiteral("dbo.fnc_Kala_SumBefore")),
                         countOf(l.sql, QStringLiteral("dbo.fnc_Kala_SumBeforeRiali")));
             engine::DataControl& data = l.layout->dataControl();
-            bench::Best query, shape, run, pdf, direct;
+            bench::Pairs queryShape, pdfDirect;
+            bench::Spread run;
             int rows = 0, shapeRows = 0, pages = 0;
             long runHwm = -1;
             for (int k = 0; k < repeat; ++k, ++turn) {
@@ -181,23 +185,18 @@ int main(int argc, char** argv)
                     data.connectionTimeout = 10000;
                     data.commandTimeout = 10000;
                     data.setSource(l.sql);
-                    query.keep(bench::timed([&] { rs = openThroughDataControl(data); }));
+                    return bench::timed([&] { rs = openThroughDataControl(data); });
                 };
                 const auto shapeQuery = [&] {
                     data.setConnection(database.get());
                     data.commandTimeout = 10000;
                     data.setSource(shapeSql);
                     db::Recordset s;
-                    shape.keep(bench::timed([&] { s = openThroughDataControl(data); }));
+                    const qint64 ms = bench::timed([&] { s = openThroughDataControl(data); });
                     shapeRows = s.RecordCount();
+                    return ms;
                 };
-                if (turn % 2 == 0) {
-                    realQuery();
-                    shapeQuery();
-                } else {
-                    shapeQuery();
-                    realQuery();
-                }
+                queryShape.run(1, realQuery, shapeQuery, turn);
                 rows = rs.RecordCount();
                 data.setRecordset(rs);
                 l.layout->ctl(u"lblVaziyat").setCaption(l.caption);
@@ -205,33 +204,34 @@ int main(int argc, char** argv)
                 l.layout->ctl(u"txtToDate").setText(slashTo);
                 bench::resetPeak();
                 const long hwm0 = bench::statusKiB("VmHWM:");
-                run.keep(bench::timed([&] { l.layout->run(); }));
+                const qint64 runMs = bench::timed([&] { l.layout->run(); });
+                run.add(double(runMs));
                 if (k == 0)
                     runHwm = bench::statusKiB("VmHWM:") - hwm0;
                 pages = int(l.layout->pages().pages.size());
                 const QString pdfPath = out.filePath(QStringLiteral("%1.pdf").arg(QString::fromLatin1(l.key)));
                 const QString directPath = out.filePath(QStringLiteral("direct.pdf"));
-                if (turn % 2 == 0) {
-                    pdf.keep(bench::timed([&] { engine::exportPdf(l.layout->pages(), pdfPath); }));
-                    direct.keep(bench::drawDirect(l.layout->pages(), directPath, pages));
-                } else {
-                    direct.keep(bench::drawDirect(l.layout->pages(), directPath, pages));
-                    pdf.keep(bench::timed([&] { engine::exportPdf(l.layout->pages(), pdfPath); }));
-                }
-                std::printf("  %s best after repetition %d: query_ms %lld shape_ms %lld run_ms %lld pdf_export_ms %lld direct_pdf_ms %lld\n",
-                            l.key, k + 1, query.ms, shape.ms, run.ms, pdf.ms, direct.ms);
+                pdfDirect.run(
+                    1, [&] { return runMs + bench::timed([&] { engine::exportPdf(l.layout->pages(), pdfPath); }); },
+                    [&] { return bench::drawDirect(l.layout->pages(), directPath, pages); }, turn);
+                std::printf("  %s pair %d: query_ms %.0f shape_ms %.0f run_ms %lld run_pdf_ms %.0f direct_pdf_ms %.0f\n", l.key, k + 1,
+                            queryShape.product.values.back(), queryShape.baseline.values.back(), static_cast<long long>(runMs),
+                            pdfDirect.product.values.back(), pdfDirect.baseline.values.back());
                 std::fflush(stdout);
             }
-            std::printf("%s rows %d shape_rows %d pages %d query_ms %lld shape_ms %lld run_ms %lld pdf_export_ms %lld "
-                        "direct_pdf_ms %lld run_peak_growth_kib %ld (%.1f KiB per page)\n",
-                        l.key, rows, shapeRows, pages, query.ms, shape.ms, run.ms, pdf.ms, direct.ms, runHwm,
-                        double(runHwm) / qMax(1, pages));
-            const double qRatio = double(query.ms) / double(qMax<qint64>(1, shape.ms));
-            const double dRatio = double(run.ms + pdf.ms) / double(qMax<qint64>(1, direct.ms));
-            std::printf("%s ratio_query_over_shape %.2f (target <= 3: %s) ratio_run_pdf_over_direct %.2f (target <= 1.5: %s)\n",
-                        l.key, qRatio, qRatio <= 3 ? "met" : "missed", dRatio, dRatio <= 1.5 ? "met" : "missed");
+            std::printf("%s rows %d shape_rows %d pages %d query_ms %s shape_ms %s run_ms %s run_pdf_ms %s direct_pdf_ms %s "
+                        "run_peak_growth_kib %ld (%.1f KiB per page) (min/median/max of %d pairs)\n",
+                        l.key, rows, shapeRows, pages, bench::spreadMs(queryShape.product).c_str(), bench::spreadMs(queryShape.baseline).c_str(),
+                        bench::spreadMs(run).c_str(), bench::spreadMs(pdfDirect.product).c_str(), bench::spreadMs(pdfDirect.baseline).c_str(),
+                        runHwm, double(runHwm) / qMax(1, pages), repeat);
+            const double qRatio = queryShape.ratio.median();
+            const double dRatio = pdfDirect.ratio.median();
+            std::printf("%s ratio_query_over_shape %s (target <= 3: %s) ratio_run_pdf_over_direct %s (target <= 1.5: %s)\n", l.key,
+                        bench::spreadRatio(queryShape.ratio).c_str(), qRatio <= 3 ? "met" : "missed",
+                        bench::spreadRatio(pdfDirect.ratio).c_str(), dRatio <= 1.5 ? "met" : "missed");
             std::fflush(stdout);
         }
+        std::printf("load_after %s\n", qPrintable(bench::loadAverage()));
         for (Ledger& l : ledgers)
             l.layout->unload();
         QCoreApplication::processEvents();

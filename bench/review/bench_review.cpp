@@ -12,6 +12,9 @@
 //                      count statement with arCountSanad's run, and the Excel save of the
 //                      review's rows through the hidden grid
 //
+// The call and psql take turns at going first over K pairs, and so do the PDF export and the
+// direct drawing; the figures are min/median/max of the pairs (run_pdf_ms is run + export), the
+// load average is printed before and after.
 // Targets: run + PDF <= 1.5 x direct, call <= 1.5 x psql, <= 20 KiB a page.
 //
 //   bash sampledb/cluster create --dir DIR --port PORT --db zentrove_bench_review
@@ -128,43 +131,36 @@ int main(int argc, char** argv)
         const QString directPdf = dir.filePath(QStringLiteral("direct.pdf"));
         review::actrep2& r = engine::Report::shared<review::actrep2>();
 
-        bench::Best call, run, pdf, direct;
+        bench::Pairs callPsql, pdfDirect;
+        bench::Spread run;
         long runPeak = -1;
         int rows = 0, pages = 0;
+        std::printf("load_before %s\n", qPrintable(bench::loadAverage()));
         for (int k = 0; k < repeat; ++k) {
-            QElapsedTimer t;
-            t.start();
-            db::Recordset rs = c.callProcedure(name, values);
-            call.keep(t.elapsed());
+            // The call and psql take turns at going first, and so do the export and the drawing.
+            db::Recordset rs;
+            callPsql.run(1, [&] { return bench::timed([&] { rs = c.callProcedure(name, values); }); },
+                         [&] { return qint64(psqlMs(psqlCall, 1)); }, k);
             rows = rs.RecordCount();
             r.dataControl().setRecordset(rs);
             r.sectionNamed(u"GroupsumF").visible = true;
             bench::resetPeak();
             const long hwm0 = bench::statusKiB("VmHWM:");
-            t.restart();
-            r.run();
-            run.keep(t.elapsed());
+            const qint64 runMs = bench::timed([&] { r.run(); });
+            run.add(double(runMs));
             if (k == 0)
                 runPeak = bench::statusKiB("VmHWM:") - hwm0;
             pages = int(r.pages().pages.size());
-            // Take turns at going first.
-            if (k % 2 == 0) {
-                t.restart();
-                engine::exportPdf(r.pages(), enginePdf);
-                pdf.keep(t.elapsed());
-                direct.keep(bench::drawDirect(r.pages(), directPdf, pages));
-            } else {
-                direct.keep(bench::drawDirect(r.pages(), directPdf, pages));
-                t.restart();
-                engine::exportPdf(r.pages(), enginePdf);
-                pdf.keep(t.elapsed());
-            }
+            pdfDirect.run(1, [&] { return runMs + bench::timed([&] { engine::exportPdf(r.pages(), enginePdf); }); },
+                          [&] { return bench::drawDirect(r.pages(), directPdf, pages); }, k);
         }
-        const double psql = psqlMs(psqlCall, repeat);
-        std::printf("rows %d pages %d (actrep2, %s to %s)\n", rows, pages, qPrintable(kFrom), qPrintable(kTo));
-        std::printf("call_ms %lld psql_call_ms %.0f ratio_call_over_psql %.2f\n", call.ms, psql, call.ms / qMax(1.0, psql));
-        std::printf("run_ms %lld pdf_ms %lld pdf_bytes %lld direct_pdf_ms %lld\n", run.ms, pdf.ms, QFile(enginePdf).size(), direct.ms);
-        std::printf("ratio_run_pdf_over_direct %.2f\n", double(run.ms + pdf.ms) / double(qMax<qint64>(1, direct.ms)));
+        std::printf("rows %d pages %d (actrep2, %s to %s); min/median/max of %d pairs\n", rows, pages, qPrintable(kFrom), qPrintable(kTo),
+                    repeat);
+        std::printf("call_ms %s psql_call_ms %s ratio_call_over_psql %s\n", bench::spreadMs(callPsql.product).c_str(),
+                    bench::spreadMs(callPsql.baseline).c_str(), bench::spreadRatio(callPsql.ratio).c_str());
+        std::printf("run_ms %s run_pdf_ms %s pdf_bytes %lld direct_pdf_ms %s\n", bench::spreadMs(run).c_str(),
+                    bench::spreadMs(pdfDirect.product).c_str(), QFile(enginePdf).size(), bench::spreadMs(pdfDirect.baseline).c_str());
+        std::printf("ratio_run_pdf_over_direct %s\n", bench::spreadRatio(pdfDirect.ratio).c_str());
         std::printf("run_peak_kib %ld (%.1f KiB per page)\n", runPeak, double(runPeak) / qMax(1, pages));
         const bench::ItemCounts items = bench::countItems(r.pages());
         std::printf("items %zu text_items %zu empty_texts %zu lines %zu (%.0f items per page)\n", items.items, items.textItems,
@@ -218,6 +214,7 @@ int main(int argc, char** argv)
                     QFile(dir.filePath(QStringLiteral("review.xls"))).size());
         for (const auto& m : (*messages).shown())
             std::printf("message: %s\n", qPrintable(m.request.prompt));
+        std::printf("load_after %s\n", qPrintable(bench::loadAverage()));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -47,12 +47,12 @@ QString keyList(db::Connection& c, const QString& sql)
 }
 
 // Runs the layout on the recordset and exports it; the direct drawing of the same pages; the
-// two take turns at going first. Returns (run + PDF, direct) best of `repeat`.
+// two take turns at going first over `repeat` pairs. Prints min/median/max of the pairs.
 template <class T>
-std::pair<qint64, qint64> printAgainstDirect(const db::Recordset& rs, int repeat, const QString& dir, const char* name,
-                                            const std::function<void(T&)>& fill = {})
+void printAgainstDirect(const db::Recordset& rs, int repeat, const QString& dir, const char* name,
+                        const std::function<void(T&)>& fill = {})
 {
-    bench::Best engineBest, directBest;
+    bench::Pairs pairs;
     const QString enginePdf = dir + QStringLiteral("/engine.pdf");
     const QString directPdf = dir + QStringLiteral("/direct.pdf");
     int pages = 0;
@@ -60,29 +60,27 @@ std::pair<qint64, qint64> printAgainstDirect(const db::Recordset& rs, int repeat
         T& layout = engine::Report::shared<T>();
         if (fill)
             fill(layout);
-        auto engineSide = [&] {
-            engineBest.keep(bench::timed([&] {
+        const auto engineSide = [&] {
+            return bench::timed([&] {
                 layout.dataControl().setRecordset(rs);
                 layout.run();
                 engine::exportPdf(layout.pages(), enginePdf);
-            }));
+            });
         };
-        auto directSide = [&] { directBest.keep(bench::drawDirect(layout.pages(), directPdf, int(layout.pages().pages.size()))); };
-        if (i % 2 == 0) {
-            engineSide();
-            directSide();
-        } else {
-            layout.dataControl().setRecordset(rs);
-            layout.run(); // the pages for the direct side first
-            directSide();
-            engineSide();
-        }
+        const auto directSide = [&] {
+            if (layout.pages().pages.empty()) { // the pages for the direct side first
+                layout.dataControl().setRecordset(rs);
+                layout.run();
+            }
+            return bench::drawDirect(layout.pages(), directPdf, int(layout.pages().pages.size()));
+        };
+        pairs.run(1, engineSide, directSide, i);
         pages = int(layout.pages().pages.size());
         layout.unload();
     }
-    std::printf("%s_pages %d\n%s_run_pdf_ms %lld\n%s_direct_ms %lld\n%s_ratio_run_pdf_over_direct %.2f\n", name, pages, name,
-                engineBest.ms, name, directBest.ms, name, double(engineBest.ms) / double(std::max<qint64>(1, directBest.ms)));
-    return {engineBest.ms, directBest.ms};
+    std::printf("%s_pages %d\n%s_run_pdf_ms %s\n%s_direct_ms %s\n%s_ratio_run_pdf_over_direct %s (min/median/max of %d pairs)\n", name,
+                pages, name, bench::spreadMs(pairs.product).c_str(), name, bench::spreadMs(pairs.baseline).c_str(), name,
+                bench::spreadRatio(pairs.ratio).c_str(), repeat);
 }
 
 } // namespace
@@ -113,11 +111,12 @@ int main(int argc, char** argv)
         // 1. Identity cards with stock, every warehouse and type.
         const QString sql = stocktaking::frmRptKartShenasaee::stockCardsText(keyList(c, QStringLiteral("select AnbarSN from aAnbar order by 1")),
                                                                              keyList(c, QStringLiteral("select NoeAnbarSN from aNoeAnbar order by 1")));
-        bench::Best query;
+        bench::Spread query;
         db::Recordset cards;
+        std::printf("load_before %s\n", qPrintable(bench::loadAverage()));
         for (int i = 0; i < repeat; ++i)
-            query.keep(bench::timed([&] { cards = c.execute(sql); }));
-        std::printf("cards_with_stock %d\ncards_query_ms %lld\n", cards.RecordCount(), query.ms);
+            query.add(double(bench::timed([&] { cards = c.execute(sql); })));
+        std::printf("cards_with_stock %d\ncards_query_ms %s\n", cards.RecordCount(), bench::spreadMs(query).c_str());
         printAgainstDirect<stocktaking::RptKartShenasaeeKala>(cards, repeat, temp.path(), "cards",
             [](stocktaking::RptKartShenasaeeKala& r) { r.remainingWanted = [] { return true; }; });
 
@@ -131,6 +130,7 @@ int main(int argc, char** argv)
                     result.RecordCount(), resultMs, tags.RecordCount(), tagsMs);
         printAgainstDirect<stocktaking::arShomareshKala>(result, repeat, temp.path(), "result");
         printAgainstDirect<stocktaking::arBargShomKala>(tags, repeat, temp.path(), "tags");
+        std::printf("load_after %s\n", qPrintable(bench::loadAverage()));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_stocktaking: %s\n", e.what());
         return 1;

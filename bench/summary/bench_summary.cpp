@@ -1,25 +1,37 @@
-// The quantity and rial stock summaries over one solar year of a large sample database, every warehouse
-// and the dialog's default warehouse types (1.101, 2.101, 5.101), corrective documents left
-// out: report type 0 (with the shops' sales and returns) and type 1 (by warehouse).
+// The quantity and rial stock summaries over one solar year of a large sample database, every
+// warehouse and the dialog's default warehouse types (1.101, 2.101, 5.101), corrective documents
+// left out: every report type of both summaries against a single-pass aggregate of its rows.
 //
-//   query    the type's text through the T-SQL bridge into a Recordset
-//   baseline a hand-written single-pass PostgreSQL aggregate of the same rows and conditions,
-//            through raw libpq (PQexec, every value read once)
+//   query    the type's statement into a Recordset: the quantity types' texts (type 3 the line
+//            summary's exec) through the T-SQL bridge, the rial types' procedures (type 5 the
+//            line report's exec)
+//   baseline a hand-written single-pass PostgreSQL aggregate of the same document rows under the
+//            same conditions, grouped on the same keys as numbers, through raw libpq (PQexec,
+//            every value read once)
 //   run      the layout over the Recordset; pdf the engine's PDF export; direct the same marks
 //            drawn by bench/support/direct_drawing.h; KiB per page from the resident peak
 //   grid     type 1 only: the Excel path's grid filled from the Recordset and saved
-//   rial     types 0 and 3 of the rial summary: the procedure into a Recordset against a
-//            single-pass aggregate of aRadifeSanad, aSanad and aRialeSanad, run and PDF; the
-//            line report's exec and the viewer's grid fill
 //
-//   bench_summary [--year yy] [--repeat K]   (ZT_PGHOST, ZT_PGPORT, ZT_PGDATABASE; the year
-//                                            defaults to the one before ZT_PGANCHOR's, or
-//                                            before today's)
+// Query and baseline take turns over K pairs (the query first in even pairs, the baseline in
+// odd ones), first with max_parallel_workers_per_gather = 0 on both connections (serial), then
+// with the server's own setting on both (parallel); the PDF export and the direct drawing take
+// turns the same way. Every figure is min/median/max of its pairs; the load average is printed
+// before and after.
+//
+//   bench_summary [--year yy] [--repeat K] [--only NAME[,NAME...]] [--layouts 0] [--digest 1]
+//   bench_summary --sql NAME      the PostgreSQL text of a case (type0..type4, rial0, rial2..rial5)
+//                                 and of its baseline, for EXPLAIN (ANALYZE, BUFFERS) in psql
+//
+// (ZT_PGHOST, ZT_PGPORT, ZT_PGDATABASE; the year defaults to the one before ZT_PGANCHOR's, or
+// before today's.) --digest prints, per case, the md5 of the rows in their order and of the
+// rows sorted, to compare results across server changes.
 
 #include "bench/support/bench_connection.h"
 #include "bench/support/direct_drawing.h"
 #include "bench/support/process_memory.h"
+#include "bench/support/timing.h"
 #include "core/form_services.h"
+#include "platform/com/variant.h"
 #include "platform/db/pg/pg_connection.h"
 #include "platform/db/tsql/bridge.h"
 #include "platform/engine/painter.h"
@@ -31,8 +43,9 @@
 #include "summary/sarjam_query.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDate>
-#include <QElapsedTimer>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <libpq-fe.h>
@@ -40,23 +53,12 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace zt;
 
 namespace {
-
-struct Best {
-    qint64 ms = -1;
-    void keep(qint64 v) { ms = ms < 0 ? v : qMin(ms, v); }
-};
-
-qint64 timed(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.elapsed();
-}
 
 QString keyList(db::Connection& db, const QString& sql)
 {
@@ -66,61 +68,121 @@ QString keyList(db::Connection& db, const QString& sql)
     return out.mid(2);
 }
 
-// The single-pass aggregate: each document row read once, opening and period by a condition
-// on its date; the store's sales and returns each read once.
-QString baselineSql(const summary::SarjamChoice& c, bool byWarehouse)
+// The conditions every baseline of the quantity summary shares: corrective documents left out,
+// type 255 left out, the warehouses and types chosen.
+QString quantityRows(const summary::SarjamChoice& c)
 {
-    const QString y = c.fromDate.left(2);
-    const QString keys = byWarehouse ? QStringLiteral("s.anbarid, s.noeanbarid, r.kalaid") : QStringLiteral("r.kalaid");
-    QString q = QStringLiteral(
-        "SELECT %1, sum(CASE WHEN s.moaserdate < '%2' THEN coalesce(r.meghdarevaredeh,0) - coalesce(r.meghdaresadereh,0) ELSE 0 END),"
-        " sum(CASE WHEN s.moaserdate >= '%2' THEN coalesce(r.meghdarevaredeh,0) ELSE 0 END),"
-        " sum(CASE WHEN s.moaserdate >= '%2' THEN coalesce(r.meghdaresadereh,0) ELSE 0 END)"
-        " FROM dbo.aradifesanad r JOIN dbo.asanad s ON s.sanadsn = r.sanadid"
-        " WHERE s.moaserdate >= '%3' AND s.moaserdate <= '%4' AND s.tarakoneshid <> 255 AND r.esvaziyat IS NULL"
-        " AND s.tarakoneshid NOT IN (81, 181) AND s.anbarid IN (%5) AND s.noeanbarid IN (%6) GROUP BY %1")
-        .arg(keys, c.fromDate, y + QStringLiteral("0101"), c.toDate, c.warehouseKeys, c.warehouseTypeKeys);
-    if (!byWarehouse) {
-        q += QStringLiteral(
-            " UNION ALL SELECT d.productid, sum((d.quantity - coalesce(d.eshantion,0)) / u.ratio), 0, 0 FROM pos.invoiced d"
-            " JOIN pos.invoiceh h ON h.invoiceid = d.invoiceid JOIN pos.product p ON p.productid = d.productid"
-            " JOIN pos.productunit u ON u.productid = p.productid AND u.unitid = p.stockunitid"
-            " WHERE h.status >= 3 AND h.invdate BETWEEN '%1' AND '%2' AND h.storeid IN (SELECT storeid FROM pos.store WHERE anbarid IN (%3))"
-            " GROUP BY d.productid"
-            " UNION ALL SELECT d.productid, sum(d.quantity / u.ratio), 0, 0 FROM pos.rejectd d"
-            " JOIN pos.rejecth h ON h.rejectid = d.rejectid JOIN pos.product p ON p.productid = d.productid"
-            " JOIN pos.productunit u ON u.productid = p.productid AND u.unitid = p.stockunitid"
-            " WHERE h.status >= 3 AND d.usable = 1 AND h.rejdate BETWEEN '%1' AND '%2' AND h.storeid IN (SELECT storeid FROM pos.store WHERE anbarid IN (%3))"
-            " GROUP BY d.productid")
-                 .arg(c.fromDateInv, c.toDateInv, c.warehouseKeys);
-    }
-    return q;
+    return QStringLiteral(" FROM dbo.aradifesanad r JOIN dbo.asanad s ON s.sanadsn = r.sanadid"
+                          " WHERE s.tarakoneshid <> 255 AND r.esvaziyat IS NULL AND s.tarakoneshid NOT IN (81, 181)"
+                          " AND s.anbarid IN (%1) AND s.noeanbarid IN (%2)")
+        .arg(c.warehouseKeys, c.warehouseTypeKeys);
 }
 
-QString rialBaselineSql(const summary::RialChoice& c, bool byAccount)
+// The single-pass aggregate of a quantity type: each document row read once, opening and period
+// by a condition on its date, grouped on the type's keys as numbers; the store's sales and
+// returns (type 0) read once each.
+QString baselineSql(const summary::SarjamChoice& c)
 {
-    const QString y = c.fromDate.left(2);
-    if (!byAccount) {
-        return QStringLiteral(
-            "SELECT r.kalaid, sum(coalesce(r.meghdarevaredeh,0) - coalesce(r.meghdaresadereh,0)),"
-            " sum(CASE WHEN s.tarakoneshid < 100 THEN coalesce(l.gheymatevaredeh,0) WHEN s.tarakoneshid > 100 THEN -coalesce(l.gheymatesadereh,0) ELSE 0 END)"
-            " FROM dbo.aradifesanad r JOIN dbo.asanad s ON s.sanadsn = r.sanadid LEFT JOIN dbo.arialesanad l ON l.radifesanadid = r.radifesanadsn"
-            " WHERE s.moaserdate >= '%1' AND s.moaserdate <= '%2' AND s.vaziyat = 4 AND s.tarakoneshid <> 255 AND r.esvaziyat IS NULL"
-            " AND s.tarakoneshid NOT IN (81, 181) AND s.anbarid IN (%3) AND s.noeanbarid IN (%4) GROUP BY r.kalaid")
-            .arg(y + QStringLiteral("0101"), c.toDate, c.warehouseKeys, c.warehouseTypeKeys);
+    const QString y = c.fromDate.left(2) + QStringLiteral("0101");
+    const QString yearToEnd = QStringLiteral(" AND s.moaserdate >= '%1' AND s.moaserdate <= '%2'").arg(y, c.toDate);
+    const QString period = QStringLiteral(" AND s.moaserdate >= '%1' AND s.moaserdate <= '%2'").arg(c.fromDate, c.toDate);
+    const QString sums = QStringLiteral(
+        " sum(CASE WHEN s.moaserdate < '%1' THEN coalesce(r.meghdarevaredeh,0) - coalesce(r.meghdaresadereh,0) ELSE 0 END),"
+        " sum(CASE WHEN s.moaserdate >= '%1' THEN coalesce(r.meghdarevaredeh,0) ELSE 0 END),"
+        " sum(CASE WHEN s.moaserdate >= '%1' THEN coalesce(r.meghdaresadereh,0) ELSE 0 END)").arg(c.fromDate);
+    switch (c.reportType) {
+    case 0:
+        return QStringLiteral("SELECT r.kalaid,") + sums + quantityRows(c) + yearToEnd + QStringLiteral(" GROUP BY r.kalaid")
+               + QStringLiteral(
+                     " UNION ALL SELECT d.productid, sum((d.quantity - coalesce(d.eshantion,0)) / u.ratio), 0, 0 FROM pos.invoiced d"
+                     " JOIN pos.invoiceh h ON h.invoiceid = d.invoiceid JOIN pos.product p ON p.productid = d.productid"
+                     " JOIN pos.productunit u ON u.productid = p.productid AND u.unitid = p.stockunitid"
+                     " WHERE h.status >= 3 AND h.invdate BETWEEN '%1' AND '%2' AND h.storeid IN (SELECT storeid FROM pos.store WHERE anbarid IN (%3))"
+                     " GROUP BY d.productid"
+                     " UNION ALL SELECT d.productid, sum(d.quantity / u.ratio), 0, 0 FROM pos.rejectd d"
+                     " JOIN pos.rejecth h ON h.rejectid = d.rejectid JOIN pos.product p ON p.productid = d.productid"
+                     " JOIN pos.productunit u ON u.productid = p.productid AND u.unitid = p.stockunitid"
+                     " WHERE h.status >= 3 AND d.usable = 1 AND h.rejdate BETWEEN '%1' AND '%2' AND h.storeid IN (SELECT storeid FROM pos.store WHERE anbarid IN (%3))"
+                     " GROUP BY d.productid")
+                     .arg(c.fromDateInv, c.toDateInv, c.warehouseKeys);
+    case 1:
+        return QStringLiteral("SELECT s.anbarid, s.noeanbarid, r.kalaid,") + sums + quantityRows(c) + yearToEnd
+               + QStringLiteral(" GROUP BY 1, 2, 3");
+    case 2:
+        return QStringLiteral("SELECT s.anbarid, s.noeanbarid, r.kalaid, s.tarakoneshid, s.tarafesanadid, s.edanbarid,"
+                              " sum(coalesce(r.meghdarevaredeh,0)), sum(coalesce(r.meghdaresadereh,0))")
+               + quantityRows(c) + period + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6");
+    case 3:
+        return QStringLiteral("SELECT r.kalaid, s.tarakoneshid, sum(coalesce(r.meghdarevaredeh,0) - coalesce(r.meghdaresadereh,0))")
+               + quantityRows(c) + period + QStringLiteral(" GROUP BY 1, 2");
+    case 4:
+        return QStringLiteral("SELECT s.tarafesanadid, s.anbarid, s.noeanbarid, r.kalaid,") + sums + quantityRows(c) + yearToEnd
+               + QStringLiteral(" AND s.tarakoneshid NOT IN (80, 5, 105, 14, 114) GROUP BY 1, 2, 3, 4");
+    default: return {};
     }
-    return QStringLiteral(
-        "SELECT s.anbarid, s.noeanbarid, r.kalaid, s.tarafesanadid, sum(coalesce(r.meghdarevaredeh,0)), sum(coalesce(l.gheymatevaredeh,0)),"
-        " sum(coalesce(r.meghdaresadereh,0)), sum(coalesce(l.gheymatesadereh,0)), sum(coalesce(l.bed,0)), sum(coalesce(l.bes,0))"
-        " FROM dbo.aradifesanad r JOIN dbo.asanad s ON s.sanadsn = r.sanadid LEFT JOIN dbo.arialesanad l ON l.radifesanadid = r.radifesanadsn"
-        " WHERE s.moaserdate >= '%1' AND s.moaserdate <= '%2' AND s.vaziyat = 4 AND s.tarakoneshid <> 255"
-        " AND s.anbarid IN (%3) AND s.noeanbarid IN (%4) GROUP BY 1, 2, 3, 4")
-        .arg(c.fromDate, c.toDate, c.warehouseKeys, c.warehouseTypeKeys);
+}
+
+// The rows of the rial summaries: final documents, type 255 left out, the warehouses and types
+// chosen, each row with its rial record (if any).
+QString rialRows(const summary::RialChoice& c)
+{
+    return QStringLiteral(" FROM dbo.aradifesanad r JOIN dbo.asanad s ON s.sanadsn = r.sanadid LEFT JOIN dbo.arialesanad l ON l.radifesanadid = r.radifesanadsn"
+                          " WHERE s.moaserdate >= '%1' AND s.moaserdate <= '%2' AND s.vaziyat = 4 AND s.tarakoneshid <> 255"
+                          " AND s.anbarid IN (%3) AND s.noeanbarid IN (%4)")
+        .arg(c.reportType == 0 ? c.fromDate.left(2) + QStringLiteral("0101") : c.fromDate, c.toDate, c.warehouseKeys, c.warehouseTypeKeys);
+}
+
+QString rialBaselineSql(const summary::RialChoice& c)
+{
+    const QString noCorrections = QStringLiteral(" AND r.esvaziyat IS NULL AND s.tarakoneshid NOT IN (81, 181)");
+    const QString values = QStringLiteral(" sum(coalesce(r.meghdarevaredeh,0)), sum(coalesce(l.gheymatevaredeh,0)),"
+                                          " sum(coalesce(r.meghdaresadereh,0)), sum(coalesce(l.gheymatesadereh,0))");
+    switch (c.reportType) {
+    case 0:
+        return QStringLiteral(
+                   "SELECT r.kalaid, sum(coalesce(r.meghdarevaredeh,0) - coalesce(r.meghdaresadereh,0)),"
+                   " sum(CASE WHEN s.tarakoneshid < 100 THEN coalesce(l.gheymatevaredeh,0) WHEN s.tarakoneshid > 100 THEN -coalesce(l.gheymatesadereh,0) ELSE 0 END)")
+               + rialRows(c) + noCorrections + QStringLiteral(" GROUP BY r.kalaid");
+    case 2:
+        return QStringLiteral("SELECT s.anbarid, s.noeanbarid, r.kalaid, s.tarakoneshid, s.tarafesanadid, s.edanbarid,") + values
+               + rialRows(c) + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6");
+    case 3:
+        return QStringLiteral("SELECT s.anbarid, s.noeanbarid, r.kalaid, s.tarafesanadid,") + values
+               + QStringLiteral(", sum(coalesce(l.bed,0)), sum(coalesce(l.bes,0))") + rialRows(c) + QStringLiteral(" GROUP BY 1, 2, 3, 4");
+    case 4:
+        return QStringLiteral("SELECT s.noeanbarid, r.kalaid, s.tarakoneshid, s.tarafesanadid, s.edanbarid,") + values + rialRows(c)
+               + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5");
+    case 5:
+        return QStringLiteral("SELECT r.kalaid, s.tarakoneshid, sum(coalesce(r.meghdarevaredeh,0) - coalesce(r.meghdaresadereh,0)),"
+                              " sum(coalesce(l.gheymatevaredeh,0) - coalesce(l.gheymatesadereh,0))")
+               + rialRows(c) + noCorrections + QStringLiteral(" GROUP BY 1, 2");
+    default: return {};
+    }
+}
+
+// A literal of a procedure's value, for the printed call.
+QString literal(const QVariant& v)
+{
+    if (com::isNull(v))
+        return QStringLiteral("NULL");
+    if (v.typeId() == QMetaType::QString)
+        return QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    return com::toText(v);
+}
+
+QString callText(const QString& procedure, QVariantList values)
+{
+    while (!values.isEmpty() && com::isMissing(values.last()))
+        values.removeLast();
+    QStringList args;
+    for (const QVariant& v : values)
+        args << literal(v);
+    return QStringLiteral("SELECT * FROM dbo.%1(%2)").arg(procedure, args.join(QStringLiteral(", ")));
 }
 
 qint64 runBaseline(PGconn* pg, const QString& sql, int* rows)
 {
-    return timed([&] {
+    return bench::timed([&] {
         PGresult* r = PQexec(pg, sql.toUtf8().constData());
         if (PQresultStatus(r) != PGRES_TUPLES_OK) {
             std::fprintf(stderr, "baseline: %s\n", PQerrorMessage(pg));
@@ -138,35 +200,72 @@ qint64 runBaseline(PGconn* pg, const QString& sql, int* rows)
     });
 }
 
+void setOn(PGconn* pg, const char* statement)
+{
+    PGresult* r = PQexec(pg, statement);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+        std::fprintf(stderr, "%s: %s\n", statement, PQerrorMessage(pg));
+        std::exit(1);
+    }
+    PQclear(r);
+}
+
+// The md5 of the rows in their order and of the rows sorted (every value as text).
+void printDigest(const char* name, db::Recordset& rs)
+{
+    QStringList rows;
+    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
+        QStringList values;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            values << (com::isNull(rs.value(i)) ? QStringLiteral("NULL") : com::toText(rs.value(i)));
+        rows << values.join(QLatin1Char('\t'));
+    }
+    rs.MoveFirst();
+    const QByteArray ordered = QCryptographicHash::hash(rows.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Md5).toHex();
+    rows.sort();
+    const QByteArray sorted = QCryptographicHash::hash(rows.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Md5).toHex();
+    std::printf("%s digest rows %lld ordered %s sorted %s\n", name, static_cast<long long>(rows.size()), ordered.constData(),
+                sorted.constData());
+}
+
 template <class Layout>
-void measureLayout(const char* name, const db::Recordset& rs, int repeat, const QTemporaryDir& dir)
+void measureLayout(const char* name, const db::Recordset& rs, int pairs, const QTemporaryDir& dir)
 {
     Layout& layout = engine::Report::shared<Layout>();
-    Best run, pdf, direct;
+    bench::Spread run;
+    bench::Pairs pdf;
     long growth = -1;
-    for (int k = 0; k < repeat; ++k) {
+    const QString enginePdf = dir.filePath(QStringLiteral("%1-engine.pdf").arg(QLatin1String(name)));
+    const QString directPdf = dir.filePath(QStringLiteral("%1-direct.pdf").arg(QLatin1String(name)));
+    for (int k = 0; k < pairs; ++k) {
         layout.beginRun();
         layout.dataControl().setRecordset(rs);
         bench::resetPeak();
         const long hwm0 = bench::statusKiB("VmHWM:");
-        run.keep(timed([&] { layout.run(); }));
+        qint64 runMs = bench::timed([&] { layout.run(); });
+        run.add(double(runMs));
         if (k == 0)
             growth = bench::statusKiB("VmHWM:") - hwm0;
-        const QString enginePdf = dir.filePath(QStringLiteral("%1-engine.pdf").arg(QLatin1String(name)));
-        const QString directPdf = dir.filePath(QStringLiteral("%1-direct.pdf").arg(QLatin1String(name)));
-        if (k % 2 == 0) {
-            pdf.keep(timed([&] { engine::exportPdf(layout.pages(), enginePdf); }));
-            direct.keep(bench::drawDirect(layout.pages(), directPdf, int(layout.pages().pages.size())));
-        } else {
-            direct.keep(bench::drawDirect(layout.pages(), directPdf, int(layout.pages().pages.size())));
-            pdf.keep(timed([&] { engine::exportPdf(layout.pages(), enginePdf); }));
-        }
+        // The export (after the run) and the direct drawing take turns at going first.
+        const int pages = int(layout.pages().pages.size());
+        const auto exportSide = [&] { return runMs + bench::timed([&] { engine::exportPdf(layout.pages(), enginePdf); }); };
+        const auto directSide = [&] { return bench::drawDirect(layout.pages(), directPdf, pages); };
+        pdf.run(1, exportSide, directSide, k);
     }
     const int pages = int(layout.pages().pages.size());
-    std::printf("%s pages %d run_ms %lld pdf_ms %lld direct_ms %lld\n", name, pages, run.ms, pdf.ms, direct.ms);
-    std::printf("%s ratio_run_pdf_over_direct %.2f\n", name, double(run.ms + pdf.ms) / double(qMax<qint64>(1, direct.ms)));
+    std::printf("%s pages %d run_ms %s run_pdf_ms %s direct_ms %s ratio_run_pdf_over_direct %s (min/median/max of %d pairs)\n", name,
+                pages, bench::spreadMs(run).c_str(), bench::spreadMs(pdf.product).c_str(), bench::spreadMs(pdf.baseline).c_str(),
+                bench::spreadRatio(pdf.ratio).c_str(), pairs);
     std::printf("%s memory_per_page_kib %.1f\n", name, pages ? double(growth) / pages : 0.0);
+    std::fflush(stdout);
 }
+
+struct Case {
+    std::string name;
+    std::function<db::Recordset()> product;
+    QString productText; // what runs, as PostgreSQL text
+    QString baseline;
+};
 
 } // namespace
 
@@ -180,15 +279,22 @@ int main(int argc, char** argv)
         return 2;
     }
     int repeat = 3;
-    int printType = -1;
-    QString year;
+    bool layouts = true, digest = false;
+    QString printCase, year;
+    QStringList only;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--sql"))
-            printType = atoi(argv[i + 1]);
+            printCase = QString::fromLatin1(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--repeat"))
             repeat = qMax(1, atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--year"))
             year = QString::fromLatin1(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--only"))
+            only = QString::fromLatin1(argv[i + 1]).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        else if (!std::strcmp(argv[i], "--layouts"))
+            layouts = atoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--digest"))
+            digest = atoi(argv[i + 1]) != 0;
     }
     try {
         inhouse::registerClasses();
@@ -208,8 +314,11 @@ int main(int argc, char** argv)
         c.toDateInv = c.toDate;
         c.warehouseKeys = keyList(db, QStringLiteral("SELECT AnbarSN FROM aAnbar ORDER BY AnbarSN"));
         c.warehouseTypeKeys = QStringLiteral(" 1.101 , 2.101 , 5.101");
-        std::printf("period %s to %s, warehouses%s, types%s\n", qPrintable(c.fromDate), qPrintable(c.toDate),
-                    qPrintable(c.warehouseKeys), qPrintable(c.warehouseTypeKeys));
+        summary::RialChoice rc;
+        rc.fromDate = c.fromDate;
+        rc.toDate = c.toDate;
+        rc.warehouseKeys = c.warehouseKeys;
+        rc.warehouseTypeKeys = c.warehouseTypeKeys;
 
         const db::ConnectionParams p = bench::connectionParams();
         const QString conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(p.server).arg(p.port).arg(p.database, p.user);
@@ -218,71 +327,96 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "libpq: %s\n", PQerrorMessage(pg));
             return 1;
         }
-        if (printType >= 0) {
-            // The PostgreSQL text the type's query runs as, for EXPLAIN.
-            c.reportType = printType;
-            std::puts(qPrintable(db::tsql::translate(summary::sarjamQuery(c)).sql));
-            return 0;
+
+        // Every type of both summaries.
+        std::vector<Case> cases;
+        for (int type = 0; type <= 4; ++type) {
+            summary::SarjamChoice t = c;
+            t.reportType = type;
+            // Type 3 is the line summary: its insert text through the viewer's exec.
+            const QString sql = type == 3 ? summary::lineSummaryStatement(summary::sarjamQuery(t), QStringLiteral("موجودي"))
+                                          : summary::sarjamQuery(t);
+            cases.push_back({"type" + std::to_string(type), [&db, sql] { return db.execute(sql); }, db::tsql::translate(sql).sql,
+                             baselineSql(t)});
         }
-        QTemporaryDir dir;
-        for (int type : {0, 1}) {
-            c.reportType = type;
-            const QString sql = summary::sarjamQuery(c);
-            db::Recordset rs;
-            Best query, baseline;
-            int baseRows = 0;
-            for (int k = 0; k < repeat; ++k) {
-                query.keep(timed([&] { rs = db.execute(sql); }));
-                baseline.keep(runBaseline(pg, baselineSql(c, type == 1), &baseRows));
-            }
-            std::printf("type%d rows %d query_ms %lld baseline_rows %d baseline_ms %lld ratio_query_over_baseline %.2f\n", type,
-                        rs.RecordCount(), query.ms, baseRows, baseline.ms, double(query.ms) / double(qMax<qint64>(1, baseline.ms)));
-            if (type == 0) {
-                measureLayout<summary::arMojoodiNew_Store>("type0", rs, repeat, dir);
+        for (int type : {0, 2, 3, 4, 5}) {
+            summary::RialChoice t = rc;
+            t.reportType = type;
+            if (type == 5) {
+                const QString sql = summary::rialLineExcelStatement(t);
+                cases.push_back({"rial5", [&db, sql] { return db.execute(sql); }, db::tsql::translate(sql).sql, rialBaselineSql(t)});
             } else {
+                const QString proc = summary::rialProcedure(type);
+                const QVariantList values = summary::rialProcedureValues(t);
+                cases.push_back({"rial" + std::to_string(type), [&db, proc, values] { return db.callProcedure(proc, values); },
+                                 callText(proc, values), rialBaselineSql(t)});
+            }
+        }
+        if (!printCase.isEmpty()) {
+            for (const Case& k : cases)
+                if (QString::fromStdString(k.name) == printCase) {
+                    std::printf("-- %s\n%s;\n-- baseline\n%s;\n", k.name.c_str(), qPrintable(k.productText), qPrintable(k.baseline));
+                    return 0;
+                }
+            std::fprintf(stderr, "no case %s\n", qPrintable(printCase));
+            return 2;
+        }
+        std::printf("period %s to %s, warehouses%s, types%s; %d pairs\n", qPrintable(c.fromDate), qPrintable(c.toDate),
+                    qPrintable(c.warehouseKeys), qPrintable(c.warehouseTypeKeys), repeat);
+        std::printf("load_before %s\n", qPrintable(bench::loadAverage()));
+        std::fflush(stdout);
+
+        QTemporaryDir dir;
+        for (const Case& k : cases) {
+            if (!only.isEmpty() && !only.contains(QString::fromStdString(k.name)))
+                continue;
+            const char* name = k.name.c_str();
+            db::Recordset rs;
+            int baseRows = 0;
+            for (const char* mode : {"serial", "parallel"}) {
+                const bool serial = !std::strcmp(mode, "serial");
+                const char* setting = serial ? "SET max_parallel_workers_per_gather = 0" : "RESET max_parallel_workers_per_gather";
+                db.executeNative(QString::fromLatin1(setting));
+                setOn(pg, setting);
+                bench::Pairs pairs;
+                pairs.run(repeat, [&] { return bench::timed([&] { rs = k.product(); }); },
+                          [&] { return runBaseline(pg, k.baseline, &baseRows); });
+                std::printf("%s %s rows %d query_ms %s baseline_rows %d baseline_ms %s ratio_query_over_baseline %s"
+                            " (min/median/max of %d pairs)\n",
+                            name, mode, rs.RecordCount(), bench::spreadMs(pairs.product).c_str(), baseRows,
+                            bench::spreadMs(pairs.baseline).c_str(), bench::spreadRatio(pairs.ratio).c_str(), repeat);
+                std::fflush(stdout);
+            }
+            if (digest)
+                printDigest(name, rs);
+            if (!layouts)
+                continue;
+            if (k.name == "type0") {
+                measureLayout<summary::arMojoodiNew_Store>("type0", rs, repeat, dir);
+            } else if (k.name == "type1") {
                 measureLayout<summary::arSarjam>("type1", rs, repeat, dir);
                 grid::FlexGrid g;
-                Best fill, save;
-                for (int k = 0; k < repeat; ++k) {
-                    fill.keep(timed([&] { g.setDataSource(rs); }));
-                    save.keep(timed([&] { g.SaveGrid(dir.filePath(QStringLiteral("type1.xls")), 4, true); }));
+                bench::Spread fill, save;
+                for (int r = 0; r < repeat; ++r) {
+                    fill.add(bench::timed([&] { g.setDataSource(rs); }));
+                    save.add(bench::timed([&] { g.SaveGrid(dir.filePath(QStringLiteral("type1.xls")), 4, true); }));
                 }
-                std::printf("type1 grid_rows %d grid_fill_ms %lld grid_save_ms %lld\n", g.Rows(), fill.ms, save.ms);
-            }
-        }
-        // The rial stock summary: types 0 and 3 through their procedures, type 5's exec.
-        summary::RialChoice rc;
-        rc.fromDate = c.fromDate;
-        rc.toDate = c.toDate;
-        rc.warehouseKeys = c.warehouseKeys;
-        rc.warehouseTypeKeys = c.warehouseTypeKeys;
-        for (int type : {0, 3}) {
-            rc.reportType = type;
-            db::Recordset rs;
-            Best call, baseline;
-            int baseRows = 0;
-            for (int k = 0; k < repeat; ++k) {
-                call.keep(timed([&] { rs = db.callProcedure(summary::rialProcedure(type), summary::rialProcedureValues(rc)); }));
-                baseline.keep(runBaseline(pg, rialBaselineSql(rc, type == 3), &baseRows));
-            }
-            std::printf("rial%d rows %d procedure_ms %lld baseline_rows %d baseline_ms %lld ratio_procedure_over_baseline %.2f\n", type,
-                        rs.RecordCount(), call.ms, baseRows, baseline.ms, double(call.ms) / double(qMax<qint64>(1, baseline.ms)));
-            if (type == 0)
+                std::printf("type1 grid_rows %d grid_fill_ms %s grid_save_ms %s\n", g.Rows(), bench::spreadMs(fill).c_str(),
+                            bench::spreadMs(save).c_str());
+            } else if (k.name == "rial0") {
                 measureLayout<summary::arMojoodiNewRiali>("rial0", rs, repeat, dir);
-            else
+            } else if (k.name == "rial3") {
                 measureLayout<summary::arSarjamHesRiali>("rial3", rs, repeat, dir);
-        }
-        {
-            rc.reportType = 5;
-            db::Recordset rs;
-            grid::FlexGrid g;
-            Best exec, fill;
-            for (int k = 0; k < repeat; ++k) {
-                exec.keep(timed([&] { rs = db.execute(summary::rialLineExcelStatement(rc)); }));
-                fill.keep(timed([&] { g.setDataSource(rs); }));
+            } else if (k.name == "rial5") {
+                grid::FlexGrid g;
+                bench::Spread fill;
+                for (int r = 0; r < repeat; ++r)
+                    fill.add(bench::timed([&] { g.setDataSource(rs); }));
+                std::printf("rial5 viewer_rows %d viewer_fill_ms %s\n", g.Rows() - g.FixedRows(), bench::spreadMs(fill).c_str());
             }
-            std::printf("rial5 rows %d exec_ms %lld viewer_fill_ms %lld\n", rs.RecordCount(), exec.ms, fill.ms);
+            std::fflush(stdout);
         }
+        std::printf("load_after %s\n", qPrintable(bench::loadAverage()));
         PQfinish(pg);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_summary: %s\n", e.what());

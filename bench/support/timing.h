@@ -1,12 +1,15 @@
 #pragma once
-// The benchmarks' clock: the best of several runs.
+// The benchmarks' clock: the best of several runs, the spread of alternating pairs and the
+// machine's load.
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace zt::bench {
@@ -54,5 +57,43 @@ inline QString loadAverage()
     const QList<QByteArray> parts = f.readAll().simplified().split(' ');
     return parts.size() >= 3 ? QString::fromLatin1(parts[0] + ' ' + parts[1] + ' ' + parts[2]) : QStringLiteral("-");
 }
+
+// "min/median/max" of milliseconds, and of ratios.
+inline std::string spreadMs(const Spread& s)
+{
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%.0f/%.0f/%.0f", s.min(), s.median(), s.max());
+    return buf;
+}
+inline std::string spreadRatio(const Spread& s)
+{
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%.2f/%.2f/%.2f", s.min(), s.median(), s.max());
+    return buf;
+}
+
+// A product timed against its baseline over alternating pairs: both sides' milliseconds and
+// the ratio of each pair.
+struct Pairs {
+    Spread product, baseline, ratio;
+    // Runs `pairs` pairs of the two (each returns its milliseconds), numbered from firstPair:
+    // the product goes first in the even ones, the baseline in the odd ones.
+    void run(int pairs, const std::function<qint64()>& productSide, const std::function<qint64()>& baselineSide, int firstPair = 0)
+    {
+        for (int k = firstPair; k < firstPair + pairs; ++k) {
+            qint64 p = 0, b = 0;
+            if (k % 2 == 0) {
+                p = productSide();
+                b = baselineSide();
+            } else {
+                b = baselineSide();
+                p = productSide();
+            }
+            product.add(double(p));
+            baseline.add(double(b));
+            ratio.add(double(p) / double(std::max<qint64>(1, b)));
+        }
+    }
+};
 
 } // namespace zt::bench

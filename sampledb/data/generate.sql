@@ -450,6 +450,10 @@ DROP TABLE zt_gen.docs0;
 -- quantity is 9,999,999.999.
 CREATE TABLE zt_gen.topdoc AS
 SELECT min(pl.pd) AS d FROM zt_gen.planned pl, zt_gen.blocks b WHERE pl.t = 1 AND pl.pd > b.n1;
+-- The one-row tables are analysed first: unanalysed, each counts as thousands of rows, and the
+-- join below would be planned as a hash over hundreds of millions of rows in half a million
+-- batches (gigabytes of temporary files and minutes at --scale 1000000).
+ANALYZE zt_gen.scale, zt_gen.mode, zt_gen.topdoc, zt_gen.rows, zt_gen.docs;
 CREATE UNLOGGED TABLE zt_gen.rowvals AS
 SELECT x.r, x.d, x.j, x.k, dc.tarakonesh, dc.answers,
        CASE WHEN dc.deliberate AND x.j = 1 THEN 3 ELSE 1 + zt_gen.pick(r, 51, sc.nkala) END AS kala,

@@ -35,6 +35,9 @@ BEGIN
                                     Tartib integer, RialeMojodi numeric(18,0));
   EXECUTE SqlQty;
   EXECUTE SqlRial;
+  -- Filled tables are analysed, so that the join below is planned on their real sizes.
+  ANALYZE pg_temp."#sarjammeghdar";
+  ANALYZE pg_temp."#sarjamreial";
   RETURN QUERY
     SELECT coalesce(q.KalaCode, r.KalaCode), coalesce(q.KalaDsc, r.KalaDsc), coalesce(q.TarakoneshDsc, r.TarakoneshDsc),
            coalesce(q.Mojodi, 0), coalesce(r.RialeMojodi, 0)

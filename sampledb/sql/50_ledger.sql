@@ -9,7 +9,7 @@ SET search_path = dbo, public;
 -- Anything but a plain decimal number (digits, one optional point, an optional minus) is
 -- refused with an error that names it: a list never reaches a statement as text.
 CREATE FUNCTION dbo.zt_key_list(keys text) RETURNS numeric[]
-LANGUAGE plpgsql IMMUTABLE AS $$
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 DECLARE
   entry text;
   result numeric[] := '{}';

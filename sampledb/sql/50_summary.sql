@@ -20,11 +20,11 @@ ALTER TABLE dbo.aRialeSanad
 -- The party's detail account: "3" and its code filled to six digits (kept beside the party
 -- table, whose columns other readers list as they are).
 CREATE FUNCTION dbo.zt_acc_det_code(code varchar) RETURNS varchar
-LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT '3' || lpad(btrim(code), 6, '0') $$;
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT '3' || lpad(btrim(code), 6, '0') $$;
 
 -- One key given as text (a party's key): NULL for NULL or blank, else a decimal or an error.
 CREATE FUNCTION dbo.zt_key(k text, what text) RETURNS numeric
-LANGUAGE plpgsql IMMUTABLE AS $$
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 BEGIN
   IF k IS NULL OR btrim(k) = '' THEN
     RETURN NULL;
@@ -41,6 +41,8 @@ $$;
 -- lists (an empty warehouse or type list selects nothing; NULL transactions or party: every
 -- one) and the group and item ranges (NULL: an open end); with their names, the party's detail
 -- account and the row's rial and accounting values. `what` names the caller in a refusal.
+-- A plain SQL function, folded into its callers' queries: the key lists are checked and turned
+-- into arrays once, when the query is planned with its values.
 CREATE FUNCTION dbo.zt_rial_rows(
   FDate varchar, TDate varchar, AnbarSN text, NoeAnbarSN text, FKala varchar, TKala varchar,
   FGroup numeric, TGroup numeric, TarafeSanadSN text, TarakoneshID text, Vaziyat smallint, what text)
@@ -48,15 +50,7 @@ RETURNS TABLE (
   anbar varchar, noeanbar varchar, groupcode integer, groupdsc varchar, kalacode varchar, kaladsc varchar,
   tartib integer, tarakonesh varchar, party varchar, acc varchar,
   mv numeric, gv numeric, ms numeric, gs numeric, bed numeric, bes numeric)
-LANGUAGE plpgsql STABLE AS $$
-#variable_conflict use_variable
-DECLARE
-  anbars numeric[] := dbo.zt_key_list(AnbarSN);
-  types numeric[] := dbo.zt_key_list(NoeAnbarSN);
-  trans numeric[] := CASE WHEN TarakoneshID IS NULL THEN NULL ELSE dbo.zt_key_list(TarakoneshID) END;
-  partyKey numeric := dbo.zt_key(TarafeSanadSN, what || ' TarafeSanadSN');
-BEGIN
-  RETURN QUERY
+LANGUAGE sql STABLE AS $$
     SELECT a.Dsc::varchar, n.Dsc::varchar, dbo.tsql_code(g.GorooheKalaCode)::int, g.Dsc::varchar, lpad(btrim(k.KalaCode), 16, '0')::varchar,
            k.Dsc::varchar, t.Tartib, t.Dsc::varchar, coalesce(p.Dsc, ed.Dsc)::varchar, dbo.zt_acc_det_code(p.TarafeSanadCode),
            coalesce(r.MeghdareVaredeh, 0), coalesce(rl.GheymateVaredeh, 0), coalesce(r.MeghdareSadereh, 0),
@@ -71,16 +65,15 @@ BEGIN
     LEFT JOIN aTarafeSanad p ON p.TarafeSanadSN = s.TarafeSanadID
     LEFT JOIN aAnbar ed ON ed.AnbarSN = s.EDAnbarID
     LEFT JOIN aRialeSanad rl ON rl.RadifeSanadID = r.RadifeSanadSN
-    WHERE s.MoaserDate >= FDate AND s.MoaserDate <= TDate AND s.TarakoneshID <> 255
-      AND (Vaziyat <> 4 OR s.Vaziyat = 4)
-      AND s.AnbarID = ANY (anbars) AND s.NoeAnbarID = ANY (types)
-      AND (trans IS NULL OR s.TarakoneshID = ANY (trans))
-      AND (partyKey IS NULL OR s.TarafeSanadID = partyKey)
-      AND (FGroup IS NULL OR dbo.tsql_code(g.GorooheKalaCode)::int >= FGroup)
-      AND (TGroup IS NULL OR dbo.tsql_code(g.GorooheKalaCode)::int <= TGroup)
-      AND (FKala IS NULL OR lpad(btrim(k.KalaCode), 16, '0') >= FKala)
-      AND (TKala IS NULL OR lpad(btrim(k.KalaCode), 16, '0') <= TKala);
-END
+    WHERE s.MoaserDate >= $1 AND s.MoaserDate <= $2 AND s.TarakoneshID <> 255
+      AND ($11 <> 4 OR s.Vaziyat = 4)
+      AND s.AnbarID = ANY (dbo.zt_key_list($3)) AND s.NoeAnbarID = ANY (dbo.zt_key_list($4))
+      AND ($10 IS NULL OR s.TarakoneshID = ANY (dbo.zt_key_list($10)))
+      AND (dbo.zt_key($9, $12 || ' TarafeSanadSN') IS NULL OR s.TarafeSanadID = dbo.zt_key($9, $12 || ' TarafeSanadSN'))
+      AND ($7 IS NULL OR dbo.tsql_code(g.GorooheKalaCode)::int >= $7)
+      AND ($8 IS NULL OR dbo.tsql_code(g.GorooheKalaCode)::int <= $8)
+      AND ($5 IS NULL OR lpad(btrim(k.KalaCode), 16, '0') >= $5)
+      AND ($6 IS NULL OR lpad(btrim(k.KalaCode), 16, '0') <= $6)
 $$;
 
 -- The body of spr_SarjamMojodiTaraRiali and spr_SarjamRialiAnbars (byWarehouse false: the

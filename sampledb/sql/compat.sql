@@ -26,7 +26,7 @@ END $$;
 -- Text to number as T-SQL converts it implicitly: blanks around the digits are allowed, an
 -- empty text is 0, anything else that is not a number is an error.
 CREATE FUNCTION dbo.tsql_tonum(v text) RETURNS numeric
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT CASE WHEN btrim($1) = '' THEN 0::numeric ELSE btrim($1)::numeric END
 $$;
 
@@ -108,7 +108,7 @@ LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 $$;
 CREATE FUNCTION dbo.tsql_int(bigint) RETURNS integer
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1::integer $$;
 CREATE FUNCTION dbo.tsql_int(text) RETURNS integer
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT CASE WHEN btrim($1) = '' THEN 0 ELSE btrim($1)::integer END $$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT CASE WHEN btrim($1) = '' THEN 0 ELSE btrim($1)::integer END $$;
 
 CREATE FUNCTION dbo.tsql_bigint(numeric) RETURNS bigint
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT trunc($1)::bigint $$;
@@ -117,7 +117,7 @@ LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT trunc($1)::bigint $$;
 CREATE FUNCTION dbo.tsql_bigint(bigint) RETURNS bigint
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 $$;
 CREATE FUNCTION dbo.tsql_bigint(text) RETURNS bigint
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT CASE WHEN btrim($1) = '' THEN 0 ELSE btrim($1)::bigint END $$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT CASE WHEN btrim($1) = '' THEN 0 ELSE btrim($1)::bigint END $$;
 
 -- A code (KalaCode, GorooheKalaCode, AnbarCode, ...) converted to a number: codes are texts of
 -- digits, and a text that is not a whole number (blanks around it and a sign allowed, as the
@@ -126,7 +126,7 @@ LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT CASE WHEN btrim($1) = '
 -- code in master data is left out of a numeric comparison, and sorts first, instead of failing
 -- the statement. A number passes unchanged.
 CREATE FUNCTION dbo.tsql_code(text) RETURNS text
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT CASE WHEN $1 ~ '^ *([+-]?[0-9]+)? *$' THEN $1 END $$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT CASE WHEN $1 ~ '^ *([+-]?[0-9]+)? *$' THEN $1 END $$;
 CREATE FUNCTION dbo.tsql_code(numeric) RETURNS numeric
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 $$;
 CREATE FUNCTION dbo.tsql_code(integer) RETURNS integer
@@ -143,7 +143,7 @@ LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT trunc($1)::smallint $$;
 CREATE FUNCTION dbo.tsql_smallint(double precision) RETURNS smallint
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT trunc($1)::smallint $$;
 CREATE FUNCTION dbo.tsql_smallint(text) RETURNS smallint
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT CASE WHEN btrim($1) = '' THEN 0 ELSE btrim($1)::smallint END $$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT CASE WHEN btrim($1) = '' THEN 0 ELSE btrim($1)::smallint END $$;
 
 -- tinyint: 0 to 255.
 CREATE FUNCTION dbo.tsql_tinyint(numeric) RETURNS smallint
@@ -152,7 +152,7 @@ LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
               ELSE dbo.tsql_error('Arithmetic overflow error for data type tinyint.')::smallint END
 $$;
 CREATE FUNCTION dbo.tsql_tinyint(text) RETURNS smallint
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT dbo.tsql_tinyint(dbo.tsql_tonum($1)) $$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT dbo.tsql_tinyint(dbo.tsql_tonum($1)) $$;
 
 -- bit: 1 for any number but 0; the texts 'true' and 'false' too.
 CREATE FUNCTION dbo.tsql_bit(numeric) RETURNS smallint
@@ -165,7 +165,7 @@ $$;
 
 -- A column of a UNION whose other branches are numbers: T-SQL converts the text to the number.
 CREATE FUNCTION dbo.tsql_num(text) RETURNS numeric
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT dbo.tsql_tonum($1) $$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT dbo.tsql_tonum($1) $$;
 CREATE FUNCTION dbo.tsql_num(numeric) RETURNS numeric
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 $$;
 CREATE FUNCTION dbo.tsql_num(integer) RETURNS integer
@@ -184,25 +184,25 @@ LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 || $2 $$;
 CREATE OPERATOR dbo.+ (LEFTARG = text, RIGHTARG = text, FUNCTION = dbo.tsql_concat);
 
 CREATE FUNCTION dbo.tsql_add(text, numeric) RETURNS numeric
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT dbo.tsql_tonum($1) + $2 $$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT dbo.tsql_tonum($1) + $2 $$;
 CREATE FUNCTION dbo.tsql_add(numeric, text) RETURNS numeric
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 + dbo.tsql_tonum($2) $$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1 + dbo.tsql_tonum($2) $$;
 CREATE OPERATOR dbo.+ (LEFTARG = text, RIGHTARG = numeric, FUNCTION = dbo.tsql_add, COMMUTATOR = OPERATOR(dbo.+));
 CREATE OPERATOR dbo.+ (LEFTARG = numeric, RIGHTARG = text, FUNCTION = dbo.tsql_add, COMMUTATOR = OPERATOR(dbo.+));
 
 -- Text compared with a number: T-SQL converts the text to the number.
-CREATE FUNCTION dbo.tsql_eq(text, numeric) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT dbo.tsql_tonum($1) = $2 $$;
-CREATE FUNCTION dbo.tsql_ne(text, numeric) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT dbo.tsql_tonum($1) <> $2 $$;
-CREATE FUNCTION dbo.tsql_lt(text, numeric) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT dbo.tsql_tonum($1) < $2 $$;
-CREATE FUNCTION dbo.tsql_le(text, numeric) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT dbo.tsql_tonum($1) <= $2 $$;
-CREATE FUNCTION dbo.tsql_gt(text, numeric) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT dbo.tsql_tonum($1) > $2 $$;
-CREATE FUNCTION dbo.tsql_ge(text, numeric) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT dbo.tsql_tonum($1) >= $2 $$;
-CREATE FUNCTION dbo.tsql_eq(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 = dbo.tsql_tonum($2) $$;
-CREATE FUNCTION dbo.tsql_ne(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 <> dbo.tsql_tonum($2) $$;
-CREATE FUNCTION dbo.tsql_lt(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 < dbo.tsql_tonum($2) $$;
-CREATE FUNCTION dbo.tsql_le(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 <= dbo.tsql_tonum($2) $$;
-CREATE FUNCTION dbo.tsql_gt(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 > dbo.tsql_tonum($2) $$;
-CREATE FUNCTION dbo.tsql_ge(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 >= dbo.tsql_tonum($2) $$;
+CREATE FUNCTION dbo.tsql_eq(text, numeric) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT dbo.tsql_tonum($1) = $2 $$;
+CREATE FUNCTION dbo.tsql_ne(text, numeric) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT dbo.tsql_tonum($1) <> $2 $$;
+CREATE FUNCTION dbo.tsql_lt(text, numeric) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT dbo.tsql_tonum($1) < $2 $$;
+CREATE FUNCTION dbo.tsql_le(text, numeric) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT dbo.tsql_tonum($1) <= $2 $$;
+CREATE FUNCTION dbo.tsql_gt(text, numeric) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT dbo.tsql_tonum($1) > $2 $$;
+CREATE FUNCTION dbo.tsql_ge(text, numeric) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT dbo.tsql_tonum($1) >= $2 $$;
+CREATE FUNCTION dbo.tsql_eq(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1 = dbo.tsql_tonum($2) $$;
+CREATE FUNCTION dbo.tsql_ne(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1 <> dbo.tsql_tonum($2) $$;
+CREATE FUNCTION dbo.tsql_lt(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1 < dbo.tsql_tonum($2) $$;
+CREATE FUNCTION dbo.tsql_le(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1 <= dbo.tsql_tonum($2) $$;
+CREATE FUNCTION dbo.tsql_gt(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1 > dbo.tsql_tonum($2) $$;
+CREATE FUNCTION dbo.tsql_ge(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1 >= dbo.tsql_tonum($2) $$;
 
 CREATE OPERATOR dbo.=  (LEFTARG = text, RIGHTARG = numeric, FUNCTION = dbo.tsql_eq, COMMUTATOR = OPERATOR(dbo.=),  NEGATOR = OPERATOR(dbo.<>));
 CREATE OPERATOR dbo.<> (LEFTARG = text, RIGHTARG = numeric, FUNCTION = dbo.tsql_ne, COMMUTATOR = OPERATOR(dbo.<>), NEGATOR = OPERATOR(dbo.=));

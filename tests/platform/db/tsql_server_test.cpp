@@ -5,6 +5,7 @@
 #include "platform/com/currency.h"
 #include "platform/com/variant.h"
 #include "platform/db/pg/pg_connection.h"
+#include "platform/db/tsql/bridge.h"
 #include "tests/support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,16 @@ public:
 
     // PostgreSQL text as it is (the fixture's own objects).
     void raw(const char* sql) { pg_->executeNative(QString::fromUtf8(sql)); }
+
+    // The server's plan of the T-SQL's translation, with every expression written out.
+    QString plan(const QString& tsql)
+    {
+        db::Recordset rs = pg_->executeNative(QStringLiteral("EXPLAIN (VERBOSE) ") + db::tsql::translate(tsql).sql);
+        QStringList lines;
+        for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
+            lines << rs.value(0).toString();
+        return lines.join(QLatin1Char('\n'));
+    }
 
     Result run(const QString& tsql)
     {
@@ -216,6 +227,21 @@ TEST_F(TsqlServer, OtherTextsThatAreNoNumberStillFail)
                              "SELECT Convert(decimal, Ltrim(KalaCode)) FROM bx"}) {
         SCOPED_TRACE(tsql);
         EXPECT_THROW(session->run(QString::fromUtf8(tsql)), db::DbError);
+    }
+}
+
+// The conversions and comparisons a query applies to every row are folded into the plan as
+// plain expressions: no call of a bridge function per row is left in it.
+TEST_F(TsqlServer, RowConversionsAreInlinedIntoThePlan)
+{
+    for (const char* tsql : {"SELECT n FROM bx WHERE Dsc >= 12 AND Dsc <= 100", "SELECT n FROM bx WHERE 7 < Dsc OR 7 = Dsc",
+                             "SELECT Convert(int, Dsc), Convert(bigint, Dsc), Convert(smallint, Dsc) FROM bx",
+                             "SELECT Dsc + 1 FROM bx", "SELECT n FROM bx WHERE Convert(INT, GorooheKalaCode) >= 9",
+                             "SELECT Replicate('0',16-Len(Ltrim(rtrim(KalaCode)))) + Ltrim(rtrim(KalaCode)) FROM bx"}) {
+        SCOPED_TRACE(tsql);
+        const QString plan = session->plan(QString::fromUtf8(tsql));
+        EXPECT_FALSE(plan.contains(QStringLiteral("tsql_"))) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("replicate"))) << plan.toStdString();
     }
 }
 
