@@ -1,11 +1,15 @@
 #include "core/report_manager.h"
 
 #include "core/form_services.h"
+#include "core/report_dialog.h"
 #include "core/report_registry.h"
 #include "core/shared_state.h"
 #include "platform/com/variant.h"
 #include "platform/db/connection.h"
+#include "platform/engine/report.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QWidget>
 
 #include <memory>
@@ -477,5 +481,24 @@ const bool kRegistered = [] {
     return true;
 }();
 } // namespace
+
+void unloadLibrary()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<ReportDialogFrame*>(w); d && d->isLoaded()) {
+            try {
+                d->unload();
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    engine::Report::unloadShared();
+    // The deferred deletions of the dialogs, layouts and previews, and what they defer in turn.
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    releaseSharedState();
+}
 
 } // namespace zt::core

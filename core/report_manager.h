@@ -159,4 +159,12 @@ private:
 // Registers "Zentrove.CReportMan" with com::Registry (also done when the library loads).
 void registerReportManClass();
 
+// The host's end: what unloading the library does on the calling thread. Every report dialog
+// still loaded is unloaded, every shared layout unloaded (its preview closes), what they leave
+// to the event loop is deleted, and the shared state lets go of what it holds (the report
+// connection among them). A host calls it last, after Done and while its application object
+// still exists; a clean exit after it leaves nothing of the library allocated. A failure on
+// the way is not reported (nothing is left to report to) and stops nothing.
+void unloadLibrary();
+
 } // namespace zt::core

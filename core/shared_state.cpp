@@ -33,7 +33,9 @@ void setReportTitle()
     s.gReportTitle = s.gCompanyName;
 }
 
-void resetSharedStateForTesting()
+void resetSharedStateForTesting() { releaseSharedState(); }
+
+void releaseSharedState()
 {
     SharedState& s = shared();
     s.gSystem.reset();

@@ -67,8 +67,10 @@ std::shared_ptr<db::Connection> databaseOf(const com::ObjectPtr& connection, con
 // gReportTitle := gCompanyName.
 void setReportTitle();
 
-// Tests only: the calling thread's set back to its initial values. The objects it held are
-// released (nothing is called on them).
+// The calling thread's set back to its initial values, as unloading the library leaves it:
+// the objects it held are released (nothing is called on them).
+void releaseSharedState();
+// Tests: the same, between tests.
 void resetSharedStateForTesting();
 
 } // namespace zt::core

@@ -18,6 +18,7 @@
 #include "apps/demo/demo_window.h"
 #include "apps/demo/report_render.h"
 #include "apps/demo/table_listing.h"
+#include "core/report_manager.h"
 #include "platform/controls/message_box.h"
 
 #include <QApplication>
@@ -171,6 +172,39 @@ int listTablesMode(int argc, char** argv)
     return demo::listTables(p, out, err);
 }
 
+// The mode asked for, on the open window; the program's exit code.
+int run(QApplication& app, const QCommandLineParser& cli, const Options& o, demo::DemoWindow& window, bool screenshot,
+        bool report, QTextStream& err)
+{
+    if (report) {
+        window.show();
+        QApplication::processEvents();
+        QTextStream out(stdout);
+        demo::RenderRequest request{cli.value(o.report), cli.values(o.args), cli.value(o.pdf), cli.value(o.png)};
+        const int result = demo::renderReport(window, request, out, err);
+        window.close();
+        return result;
+    }
+    if (screenshot) {
+        const QString path = cli.value(o.screenshot);
+        window.show();
+        QApplication::processEvents();
+        const QFileInfo info(path);
+        QDir().mkpath(info.absolutePath());
+        const bool saved = window.grab().save(path, "PNG");
+        window.close();
+        if (!saved) {
+            err << "zentrove-demo: could not write " << path << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    // Previews and dialogs left open close with the application.
+    QObject::connect(&window, &demo::DemoWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    window.show();
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -201,32 +235,10 @@ int main(int argc, char** argv)
     std::unique_ptr<demo::DemoWindow> window = demo::openDemoWindow(s);
     if (!window)
         return 1;
-
-    if (report) {
-        window->show();
-        QApplication::processEvents();
-        QTextStream out(stdout);
-        demo::RenderRequest request{cli.value(o.report), cli.values(o.args), cli.value(o.pdf), cli.value(o.png)};
-        const int result = demo::renderReport(*window, request, out, err);
-        window->close();
-        return result;
-    }
-    if (screenshot) {
-        const QString path = cli.value(o.screenshot);
-        window->show();
-        QApplication::processEvents();
-        const QFileInfo info(path);
-        QDir().mkpath(info.absolutePath());
-        const bool saved = window->grab().save(path, "PNG");
-        window->close();
-        if (!saved) {
-            err << "zentrove-demo: could not write " << path << "\n";
-            return 1;
-        }
-        return 0;
-    }
-    // Previews and dialogs left open close with the application.
-    QObject::connect(window.get(), &demo::DemoWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    window->show();
-    return app.exec();
+    const int result = run(app, cli, o, *window, screenshot, report, err);
+    // The host's end: it signs out (Done on the report manager, its connection closed), then
+    // the library lets go of what it loaded - the shared dialogs and layouts, the connections.
+    window.reset();
+    core::unloadLibrary();
+    return result;
 }

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 namespace zt::engine {
 
@@ -509,6 +510,15 @@ void Report::registryAdd(const std::type_info& t, Report* r)
 {
     r->shared_ = true;
     registry.byType[std::type_index(t)] = r;
+}
+
+void Report::unloadShared()
+{
+    std::vector<Report*> loaded;
+    for (const auto& entry : registry.byType)
+        loaded.push_back(entry.second);
+    for (Report* r : loaded)
+        r->unload();
 }
 
 void Report::registryRemove(Report* r)

@@ -367,6 +367,9 @@ public:
     // Apartment registry: one shared instance per class and thread.
     template <class T> static T& shared();
     template <class T> static T* sharedIfLoaded();
+    // Unloads every shared instance of the calling thread (their previews close); each is
+    // deleted from the event loop, as an unloaded shared instance always is.
+    static void unloadShared();
 
 private:
     friend class Runner;

@@ -8,10 +8,12 @@
 #include "apps/demo/sample_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "core/report_dialog.h"
 #include "core/report_manager.h"
 #include "core/report_registry.h"
 #include "core/shared_state.h"
 #include "platform/controls/message_box.h"
+#include "platform/engine/preview.h"
 #include "platform/runtime/vb_format.h"
 
 #include <QDir>
@@ -269,6 +271,37 @@ TEST_F(DemoWindowTest, ClosingTheWindowCallsDone)
     EXPECT_FALSE(core::shared().gLookupConn);
     EXPECT_FALSE(core::shared().gSystem);
     EXPECT_TRUE(core::shared().gReportConn); // the report connection stays, as Done leaves it
+}
+
+// The host's end: after Done, unloading the library leaves no dialog, layout, preview or
+// connection of it behind, and the library loads again for the next host.
+TEST_F(DemoWindowTest, UnloadingTheLibraryAtTheEndLeavesNothingLoaded)
+{
+    controls::ScopedSeam<controls::ScriptedMessageBox> box;
+    auto libraryWindows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<core::ReportDialogFrame*>(w) || qobject_cast<engine::PreviewWindow*>(w))
+                ++n;
+        return n;
+    };
+    for (int host = 0; host < 2; ++host) {
+        SCOPED_TRACE(host);
+        auto w = std::make_unique<demo::DemoWindow>(std::make_unique<demo::DemoHost>(settings(1)));
+        w->show();
+        w->host().getReport(QStringLiteral("ListKala_Grp"));
+        ASSERT_TRUE(w->selectReportName(QStringLiteral("ListKala_2")));
+        QTest::mouseClick(child<QPushButton>(*w, "cmdShowReport"), Qt::LeftButton);
+        EXPECT_TRUE(box->shown().isEmpty()) << box->shown().value(0).request.prompt.toStdString();
+        EXPECT_GE(libraryWindows(), 2); // the dialog and the preview
+        w->close();
+        w.reset();
+        core::unloadLibrary();
+        EXPECT_EQ(libraryWindows(), 0);
+        EXPECT_FALSE(core::shared().gReportConn);
+        EXPECT_FALSE(core::shared().gLookupConn);
+        EXPECT_FALSE(core::shared().gSystem);
+    }
 }
 
 namespace {
