@@ -17,18 +17,6 @@
 
 namespace zt::test {
 
-namespace {
-
-QString sourceFile(const QString& relative)
-{
-    QFile f(qEnvironmentVariable("ZT_SOURCE_DIR") + QLatin1Char('/') + relative);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read " + relative.toStdString());
-    return QString::fromUtf8(f.readAll());
-}
-
-} // namespace
-
 demo::HostSettings makeDemoDatabase(const QString& name, const QString& extraSql)
 {
     const QString socket = qEnvironmentVariable("ZT_PGHOST");

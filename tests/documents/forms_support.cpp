@@ -19,14 +19,6 @@ namespace zt::test::forms {
 
 namespace {
 
-QString sourceFile(const QString& relative)
-{
-    QFile f(qEnvironmentVariable("ZT_SOURCE_DIR") + QLatin1Char('/') + relative);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read " + relative.toStdString());
-    return QString::fromUtf8(f.readAll());
-}
-
 struct Host {
     QTemporaryDir dir;
     HostObjects objects;

@@ -1,5 +1,6 @@
 #include "tests/support/testdb.h"
 
+#include <QFile>
 #include <QtGlobal>
 
 #include <stdexcept>
@@ -52,6 +53,14 @@ QString sampleCompanyName()
         return rs.value(0).toString();
     }();
     return name;
+}
+
+QString sourceFile(const QString& relative)
+{
+    QFile f(qEnvironmentVariable("ZT_SOURCE_DIR") + QLatin1Char('/') + relative);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + relative.toStdString());
+    return QString::fromUtf8(f.readAll());
 }
 
 } // namespace zt::test

@@ -19,4 +19,7 @@ std::unique_ptr<db::Connection> openTestDatabase();
 // characters): the name the test hosts sign in with.
 QString sampleCompanyName();
 
+// A file of the source tree (ZT_SOURCE_DIR) as UTF-8 text; throws when it cannot be read.
+QString sourceFile(const QString& relative);
+
 } // namespace zt::test

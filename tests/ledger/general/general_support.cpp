@@ -43,14 +43,6 @@ QString names()
 // A database of its own at that scale, so that both runs can share the cluster.
 const QString kDatabase = QStringLiteral("zentrove_ledger_general_") + scale();
 
-QString sourceFile(const QString& relative)
-{
-    QFile f(qEnvironmentVariable("ZT_SOURCE_DIR") + QLatin1Char('/') + relative);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read " + relative.toStdString());
-    return QString::fromUtf8(f.readAll());
-}
-
 void makeDatabase()
 {
     const QString socket = qEnvironmentVariable("ZT_PGHOST");
