@@ -343,10 +343,14 @@ int main(int argc, char** argv)
                 doc.fonts.size());
     std::printf("run_ms %lld (%.2f us per row)\n", runMs, runMs * 1000.0 / o.rows);
     std::printf("pdf_export_ms %lld pdf_bytes %lld\n", pdfMs, QFile(enginePdf).size());
-    std::printf("direct_pdf_ms %lld pdf_bytes %lld\n", directMs, QFile(directPdf).size());
-    std::printf("direct_clipped_pdf_ms %lld pdf_bytes %lld (each text in a clip of its box)\n", clippedMs,
-                QFile(clippedPdf).size());
-    std::printf("rdf_save_ms %lld rdf_load_ms %lld rdf_bytes %lld\n", saveMs, loadMs, QFile(rdf).size());
+    // --only pairs leaves out the direct drawings and the .rdf round trip: nothing to print for them.
+    if (directMs >= 0) {
+        std::printf("direct_pdf_ms %lld pdf_bytes %lld\n", directMs, QFile(directPdf).size());
+        std::printf("direct_clipped_pdf_ms %lld pdf_bytes %lld (each text in a clip of its box)\n", clippedMs,
+                    QFile(clippedPdf).size());
+    }
+    if (saveMs >= 0)
+        std::printf("rdf_save_ms %lld rdf_load_ms %lld rdf_bytes %lld\n", saveMs, loadMs, QFile(rdf).size());
     std::printf("run_peak_growth_kib %ld (VmHWM%s) run_rss_growth_kib %ld pdf_export_peak_growth_kib %ld\n",
                 hwmGrowth, peakReset ? "" : ", not reset between phases", rssGrowth, pdfHwmGrowth);
     std::printf("model item_record_bytes %zu storage_kib %.0f (%.1f KiB per page: records %.1f, text pool %.1f) "
@@ -359,8 +363,9 @@ int main(int argc, char** argv)
     if (floorSeen.pages && floorSeen.pages != pages)
         std::printf("warning: the floor laid out %d pages, the engine %d\n", floorSeen.pages, pages);
     std::printf("run_pdf_ms %lld (best run + export of one repetition)\n", runPdfMs);
-    const double overDirect = double(runMs + pdfMs) / double(qMax<qint64>(1, directMs));
-    std::printf("ratio_run_pdf_over_direct %.2f (the drawing of the engine's own items; no target)\n", overDirect);
+    if (directMs > 0)
+        std::printf("ratio_run_pdf_over_direct %.2f (the drawing of the engine's own items; no target)\n",
+                    double(runMs + pdfMs) / double(directMs));
     const double perPage = double(hwmGrowth) / pages;
     if (floorMs > 0)
         std::printf("ratio_best_run_pdf_over_best_floor %.3f\n", double(runPdfMs) / double(floorMs));

@@ -78,10 +78,28 @@ QString quantityRows(const summary::SarjamChoice& c)
         .arg(c.warehouseKeys, c.warehouseTypeKeys);
 }
 
-// The single-pass aggregate of a quantity type: each document row read once, opening and period
-// by a condition on its date, grouped on the type's keys as numbers; the store's sales and
-// returns (type 0) read once each.
-QString baselineSql(const summary::SarjamChoice& c)
+// The store's sales (or usable returns) of the period, per product (type 0), each row read
+// once: the product's key, then its quantity in the first of three figures (or, with
+// inSecond, in the second).
+QString storeSql(const summary::SarjamChoice& c, bool returns, bool inSecond = false)
+{
+    const QString quantity = returns ? QStringLiteral("sum(d.quantity / u.ratio)")
+                                     : QStringLiteral("sum((d.quantity - coalesce(d.eshantion,0)) / u.ratio)");
+    return QStringLiteral(
+               "SELECT d.productid, %1 FROM pos.%2d d JOIN pos.%2h h ON h.%3 = d.%3 JOIN pos.product p ON p.productid = d.productid"
+               " JOIN pos.productunit u ON u.productid = p.productid AND u.unitid = p.stockunitid"
+               " WHERE h.status >= 3%4 AND h.%5 BETWEEN '%6' AND '%7' AND h.storeid IN (SELECT storeid FROM pos.store WHERE anbarid IN (%8))"
+               " GROUP BY d.productid")
+        .arg(inSecond ? QStringLiteral("0, ") + quantity + QStringLiteral(", 0") : quantity + QStringLiteral(", 0, 0"),
+             returns ? QStringLiteral("reject") : QStringLiteral("invoice"), returns ? QStringLiteral("rejectid") : QStringLiteral("invoiceid"),
+             returns ? QStringLiteral(" AND d.usable = 1") : QString(), returns ? QStringLiteral("rejdate") : QStringLiteral("invdate"),
+             c.fromDateInv, c.toDateInv, c.warehouseKeys);
+}
+
+// The bare single-pass aggregate of a quantity type: each document row read once, opening and
+// period by a condition on its date, grouped on the type's keys as numbers; the store's sales
+// and returns (type 0) read once each. No names, no order.
+QString bareSql(const summary::SarjamChoice& c)
 {
     const QString y = c.fromDate.left(2) + QStringLiteral("0101");
     const QString yearToEnd = QStringLiteral(" AND s.moaserdate >= '%1' AND s.moaserdate <= '%2'").arg(y, c.toDate);
@@ -93,18 +111,7 @@ QString baselineSql(const summary::SarjamChoice& c)
     switch (c.reportType) {
     case 0:
         return QStringLiteral("SELECT r.kalaid,") + sums + quantityRows(c) + yearToEnd + QStringLiteral(" GROUP BY r.kalaid")
-               + QStringLiteral(
-                     " UNION ALL SELECT d.productid, sum((d.quantity - coalesce(d.eshantion,0)) / u.ratio), 0, 0 FROM pos.invoiced d"
-                     " JOIN pos.invoiceh h ON h.invoiceid = d.invoiceid JOIN pos.product p ON p.productid = d.productid"
-                     " JOIN pos.productunit u ON u.productid = p.productid AND u.unitid = p.stockunitid"
-                     " WHERE h.status >= 3 AND h.invdate BETWEEN '%1' AND '%2' AND h.storeid IN (SELECT storeid FROM pos.store WHERE anbarid IN (%3))"
-                     " GROUP BY d.productid"
-                     " UNION ALL SELECT d.productid, sum(d.quantity / u.ratio), 0, 0 FROM pos.rejectd d"
-                     " JOIN pos.rejecth h ON h.rejectid = d.rejectid JOIN pos.product p ON p.productid = d.productid"
-                     " JOIN pos.productunit u ON u.productid = p.productid AND u.unitid = p.stockunitid"
-                     " WHERE h.status >= 3 AND d.usable = 1 AND h.rejdate BETWEEN '%1' AND '%2' AND h.storeid IN (SELECT storeid FROM pos.store WHERE anbarid IN (%3))"
-                     " GROUP BY d.productid")
-                     .arg(c.fromDateInv, c.toDateInv, c.warehouseKeys);
+               + QStringLiteral(" UNION ALL ") + storeSql(c, false) + QStringLiteral(" UNION ALL ") + storeSql(c, true);
     case 1:
         return QStringLiteral("SELECT s.anbarid, s.noeanbarid, r.kalaid,") + sums + quantityRows(c) + yearToEnd
                + QStringLiteral(" GROUP BY 1, 2, 3");
@@ -122,6 +129,60 @@ QString baselineSql(const summary::SarjamChoice& c)
     }
 }
 
+// An item's names and padded code, joined to an aggregate b that has its key as b.kalaid.
+const char* const itemNames = " JOIN dbo.akala k ON k.kalasn = b.kalaid LEFT JOIN dbo.agoroohekala g ON g.goroohekalasn = k.goroohekalaid"
+                              " LEFT JOIN dbo.avahedesanjesh v ON v.vahedesanjeshsn = k.vahedesanjeshid";
+const char* const paddedCode = "lpad(btrim(k.kalacode), 16, '0')";
+
+// The same single pass giving the report's rows: the aggregate on numbers first, then the
+// names of what is left joined to it, in the report's order. This is the least work that gives
+// the rows the layout prints, and the yardstick of the type's statement.
+QString baselineSql(const summary::SarjamChoice& c)
+{
+    const QString bare = bareSql(c);
+    const QString code = QString::fromLatin1(paddedCode);
+    const QString items = QString::fromLatin1(itemNames);
+    const QString warehouse = QStringLiteral(" LEFT JOIN dbo.aanbar a ON a.anbarsn = b.anbarid LEFT JOIN dbo.anoeanbar n ON n.noeanbarsn = b.noeanbarid");
+    switch (c.reportType) {
+    case 0: {
+        const QString docs = bare.left(bare.indexOf(QStringLiteral(" UNION ALL ")));
+        return QStringLiteral("SELECT b.kalaid, k.goroohekalaid, ") + code
+               + QStringLiteral(", g.goroohekalacode, k.dsc, g.dsc, v.dsc, b.sb, b.sv, b.ss, 0, 0, b.sb + b.sv - b.ss, b.sb + b.sv - b.ss FROM (")
+               + docs + QStringLiteral(") b(kalaid, sb, sv, ss)") + items
+               + QStringLiteral(" UNION ALL SELECT x.productid, p.categoryid, u.barcode, p.categoryid::text, p.pname, pc.gname, v.dsc, 0, 0, 0,"
+                                " x.sale, x.ret, 0, x.ret - x.sale FROM (SELECT productid, sum(sale) sale, sum(ret) ret FROM (")
+               + storeSql(c, false) + QStringLiteral(" UNION ALL ") + storeSql(c, true, true)
+               + QStringLiteral(") y(productid, sale, ret, z) GROUP BY productid) x JOIN pos.product p ON p.productid = x.productid"
+                                " JOIN pos.productunit u ON u.productid = p.productid AND u.unitid = p.stockunitid"
+                                " JOIN pos.category pc ON pc.categoryid = p.categoryid LEFT JOIN dbo.avahedesanjesh v ON v.vahedesanjeshsn = p.stockunitid"
+                                " ORDER BY 3 NULLS FIRST, 4 NULLS FIRST");
+    }
+    case 1:
+        return QStringLiteral("SELECT b.anbarid, b.noeanbarid, b.kalaid, k.goroohekalaid, ") + code
+               + QStringLiteral(" AS code, g.goroohekalacode, a.dsc, n.dsc, k.dsc, g.dsc, v.dsc, b.sb, b.sv, b.ss, b.sb + b.sv - b.ss FROM (")
+               + bare + QStringLiteral(") b(anbarid, noeanbarid, kalaid, sb, sv, ss)") + items + warehouse
+               + QStringLiteral(" ORDER BY g.goroohekalacode NULLS FIRST, code NULLS FIRST, 1 NULLS FIRST, 2 NULLS FIRST");
+    case 2:
+        return QStringLiteral("SELECT a.dsc, n.dsc, g.goroohekalacode, g.dsc, ") + code
+               + QStringLiteral(" AS code, k.dsc, t.dsc, b.mv, b.ms, v.dsc, coalesce(p.dsc, ed.dsc) AS party FROM (") + bare
+               + QStringLiteral(") b(anbarid, noeanbarid, kalaid, tarakoneshid, tarafesanadid, edanbarid, mv, ms)") + items + warehouse
+               + QStringLiteral(" JOIN dbo.atarakonesh t ON t.tarakoneshid = b.tarakoneshid LEFT JOIN dbo.atarafesanad p ON p.tarafesanadsn = b.tarafesanadid"
+                                " LEFT JOIN dbo.aanbar ed ON ed.anbarsn = b.edanbarid"
+                                " ORDER BY 1 NULLS FIRST, 2 NULLS FIRST, 3 NULLS FIRST, code NULLS FIRST, t.tartib NULLS FIRST, party NULLS FIRST");
+    case 3:
+        return QStringLiteral("SELECT ") + code + QStringLiteral(" AS code, k.dsc, t.dsc, b.net FROM (") + bare
+               + QStringLiteral(") b(kalaid, tarakoneshid, net)") + items
+               + QStringLiteral(" JOIN dbo.atarakonesh t ON t.tarakoneshid = b.tarakoneshid ORDER BY code, t.tartib");
+    case 4:
+        return QStringLiteral("SELECT p.dsc, a.dsc, n.dsc, b.kalaid, k.goroohekalaid, ") + code
+               + QStringLiteral(" AS code, g.goroohekalacode, k.dsc, g.dsc, v.dsc, b.sb, b.sv, b.ss, b.sb + b.sv - b.ss FROM (") + bare
+               + QStringLiteral(") b(tarafesanadid, anbarid, noeanbarid, kalaid, sb, sv, ss)") + items + warehouse
+               + QStringLiteral(" LEFT JOIN dbo.atarafesanad p ON p.tarafesanadsn = b.tarafesanadid"
+                                " ORDER BY 1 NULLS FIRST, 2 NULLS FIRST, 3 NULLS FIRST, code NULLS FIRST, g.goroohekalacode NULLS FIRST");
+    default: return {};
+    }
+}
+
 // The rows of the rial summaries: final documents, type 255 left out, the warehouses and types
 // chosen, each row with its rial record (if any).
 QString rialRows(const summary::RialChoice& c)
@@ -132,7 +193,7 @@ QString rialRows(const summary::RialChoice& c)
         .arg(c.reportType == 0 ? c.fromDate.left(2) + QStringLiteral("0101") : c.fromDate, c.toDate, c.warehouseKeys, c.warehouseTypeKeys);
 }
 
-QString rialBaselineSql(const summary::RialChoice& c)
+QString rialBareSql(const summary::RialChoice& c)
 {
     const QString noCorrections = QStringLiteral(" AND r.esvaziyat IS NULL AND s.tarakoneshid NOT IN (81, 181)");
     const QString values = QStringLiteral(" sum(coalesce(r.meghdarevaredeh,0)), sum(coalesce(l.gheymatevaredeh,0)),"
@@ -156,6 +217,50 @@ QString rialBaselineSql(const summary::RialChoice& c)
         return QStringLiteral("SELECT r.kalaid, s.tarakoneshid, sum(coalesce(r.meghdarevaredeh,0) - coalesce(r.meghdaresadereh,0)),"
                               " sum(coalesce(l.gheymatevaredeh,0) - coalesce(l.gheymatesadereh,0))")
                + rialRows(c) + noCorrections + QStringLiteral(" GROUP BY 1, 2");
+    default: return {};
+    }
+}
+
+// The rial types' rows as their procedures give them: the aggregate on numbers, then the names,
+// the padded code, the group's code and the party's account, in the procedure's order.
+QString rialBaselineSql(const summary::RialChoice& c)
+{
+    const QString bare = rialBareSql(c);
+    const QString code = QString::fromLatin1(paddedCode);
+    const QString items = QString::fromLatin1(itemNames);
+    const QString group = QStringLiteral("dbo.tsql_code(g.goroohekalacode)::int");
+    const QString party = QStringLiteral(" LEFT JOIN dbo.atarafesanad p ON p.tarafesanadsn = b.tarafesanadid");
+    const QString byParty = QStringLiteral(" JOIN dbo.atarakonesh t ON t.tarakoneshid = b.tarakoneshid") + party
+                            + QStringLiteral(" LEFT JOIN dbo.aanbar ed ON ed.anbarsn = b.edanbarid");
+    const QString sums = QStringLiteral(" b.mv, b.gv, b.ms, b.gs");
+    switch (c.reportType) {
+    case 0:
+        return QStringLiteral("SELECT ") + code + QStringLiteral(", k.dsc, v.dsc, b.net, b.rial FROM (") + bare
+               + QStringLiteral(") b(kalaid, net, rial)") + items + QStringLiteral(" ORDER BY 1");
+    case 2:
+    case 4: {
+        // By transaction and party, per warehouse (2) or the warehouses totalled (4).
+        const bool byWarehouse = c.reportType == 2;
+        return QStringLiteral("SELECT ") + (byWarehouse ? QStringLiteral("a.dsc") : QStringLiteral("NULL::varchar"))
+               + QStringLiteral(", n.dsc, g.dsc, k.dsc, t.dsc, coalesce(p.dsc, ed.dsc),") + sums
+               + QStringLiteral(", dbo.zt_acc_det_code(p.tarafesanadcode) FROM (") + bare + QStringLiteral(") b(")
+               + (byWarehouse ? QStringLiteral("anbarid, ") : QString())
+               + QStringLiteral("noeanbarid, kalaid, tarakoneshid, tarafesanadid, edanbarid, mv, gv, ms, gs)") + items
+               + (byWarehouse ? QStringLiteral(" JOIN dbo.aanbar a ON a.anbarsn = b.anbarid") : QString())
+               + QStringLiteral(" JOIN dbo.anoeanbar n ON n.noeanbarsn = b.noeanbarid") + byParty + QStringLiteral(" ORDER BY ")
+               + (byWarehouse ? QStringLiteral("1, ") : QString()) + QStringLiteral("2, ") + group + QStringLiteral(", ") + code
+               + QStringLiteral(", t.tartib, 6");
+    }
+    case 3:
+        return QStringLiteral("SELECT a.dsc, n.dsc, g.dsc, ") + code + QStringLiteral(", k.dsc,") + sums
+               + QStringLiteral(", b.bed, b.bes, dbo.zt_acc_det_code(p.tarafesanadcode) FROM (") + bare
+               + QStringLiteral(") b(anbarid, noeanbarid, kalaid, tarafesanadid, mv, gv, ms, gs, bed, bes)") + items
+               + QStringLiteral(" JOIN dbo.aanbar a ON a.anbarsn = b.anbarid JOIN dbo.anoeanbar n ON n.noeanbarsn = b.noeanbarid") + party
+               + QStringLiteral(" ORDER BY 1, 2, ") + group + QStringLiteral(", 4, 12");
+    case 5:
+        return QStringLiteral("SELECT ") + code + QStringLiteral(" AS code, k.dsc, t.dsc, b.net, b.rial FROM (") + bare
+               + QStringLiteral(") b(kalaid, tarakoneshid, net, rial)") + items
+               + QStringLiteral(" JOIN dbo.atarakonesh t ON t.tarakoneshid = b.tarakoneshid ORDER BY code, t.tartib");
     default: return {};
     }
 }
@@ -264,7 +369,8 @@ struct Case {
     std::string name;
     std::function<db::Recordset()> product;
     QString productText; // what runs, as PostgreSQL text
-    QString baseline;
+    QString baseline;    // the same rows in the same order, aggregated on numbers first
+    QString bare;        // the aggregate alone: no names, no order
 };
 
 } // namespace
@@ -337,25 +443,27 @@ int main(int argc, char** argv)
             const QString sql = type == 3 ? summary::lineSummaryStatement(summary::sarjamQuery(t), QStringLiteral("موجودي"))
                                           : summary::sarjamQuery(t);
             cases.push_back({"type" + std::to_string(type), [&db, sql] { return db.execute(sql); }, db::tsql::translate(sql).sql,
-                             baselineSql(t)});
+                             baselineSql(t), bareSql(t)});
         }
         for (int type : {0, 2, 3, 4, 5}) {
             summary::RialChoice t = rc;
             t.reportType = type;
             if (type == 5) {
                 const QString sql = summary::rialLineExcelStatement(t);
-                cases.push_back({"rial5", [&db, sql] { return db.execute(sql); }, db::tsql::translate(sql).sql, rialBaselineSql(t)});
+                cases.push_back({"rial5", [&db, sql] { return db.execute(sql); }, db::tsql::translate(sql).sql, rialBaselineSql(t),
+                                 rialBareSql(t)});
             } else {
                 const QString proc = summary::rialProcedure(type);
                 const QVariantList values = summary::rialProcedureValues(t);
                 cases.push_back({"rial" + std::to_string(type), [&db, proc, values] { return db.callProcedure(proc, values); },
-                                 callText(proc, values), rialBaselineSql(t)});
+                                 callText(proc, values), rialBaselineSql(t), rialBareSql(t)});
             }
         }
         if (!printCase.isEmpty()) {
             for (const Case& k : cases)
                 if (QString::fromStdString(k.name) == printCase) {
-                    std::printf("-- %s\n%s;\n-- baseline\n%s;\n", k.name.c_str(), qPrintable(k.productText), qPrintable(k.baseline));
+                    std::printf("-- %s\n%s;\n-- baseline\n%s;\n-- bare aggregate\n%s;\n", k.name.c_str(), qPrintable(k.productText),
+                                qPrintable(k.baseline), qPrintable(k.bare));
                     return 0;
                 }
             std::fprintf(stderr, "no case %s\n", qPrintable(printCase));
@@ -372,7 +480,7 @@ int main(int argc, char** argv)
                 continue;
             const char* name = k.name.c_str();
             db::Recordset rs;
-            int baseRows = 0;
+            int baseRows = 0, bareRows = 0;
             for (const char* mode : {"serial", "parallel"}) {
                 const bool serial = !std::strcmp(mode, "serial");
                 const char* setting = serial ? "SET max_parallel_workers_per_gather = 0" : "RESET max_parallel_workers_per_gather";
@@ -381,10 +489,15 @@ int main(int argc, char** argv)
                 bench::Pairs pairs;
                 pairs.run(repeat, [&] { return bench::timed([&] { rs = k.product(); }); },
                           [&] { return runBaseline(pg, k.baseline, &baseRows); });
+                // The bare aggregate, as many times, after the pairs: against the query's median.
+                bench::Spread bare;
+                for (int r = 0; r < repeat; ++r)
+                    bare.add(double(runBaseline(pg, k.bare, &bareRows)));
                 std::printf("%s %s rows %d query_ms %s baseline_rows %d baseline_ms %s ratio_query_over_baseline %s"
-                            " (min/median/max of %d pairs)\n",
+                            " (min/median/max of %d pairs) bare_rows %d bare_ms %s ratio_query_over_bare %.2f (medians)\n",
                             name, mode, rs.RecordCount(), bench::spreadMs(pairs.product).c_str(), baseRows,
-                            bench::spreadMs(pairs.baseline).c_str(), bench::spreadRatio(pairs.ratio).c_str(), repeat);
+                            bench::spreadMs(pairs.baseline).c_str(), bench::spreadRatio(pairs.ratio).c_str(), repeat, bareRows,
+                            bench::spreadMs(bare).c_str(), pairs.product.median() / qMax(1.0, bare.median()));
                 std::fflush(stdout);
             }
             if (digest)
