@@ -133,6 +133,11 @@ TEST_F(ReviewDialogs, RialReviewPrintsFinalRowsOnceWithParameters)
     native(QStringLiteral("create temp table asanademali as select * from dbo.aSanadeMali"));
     native(QStringLiteral("insert into pg_temp.asanademali select SanadeMaliSN + 900000, SanadID, TarafeSanadID, TarakoneshID "
                           "from dbo.aSanadeMali"));
+    // Indexed and analysed as the table it stands in for: without the index, the statement's
+    // lookup of a document's first record scans the copy once per row (half a minute, past the
+    // command time-out on a busy machine).
+    native(QStringLiteral("create index on pg_temp.asanademali (SanadID)"));
+    native(QStringLiteral("analyze pg_temp.asanademali"));
     d.cmdTaeed->click();
     arRialeSanad* layout = engine::Report::sharedIfLoaded<arRialeSanad>();
     ASSERT_NE(layout, nullptr);
