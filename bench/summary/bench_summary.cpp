@@ -98,8 +98,8 @@ QString storeSql(const summary::SarjamChoice& c, bool returns, bool inSecond = f
 
 // The bare single-pass aggregate of a quantity type: each document row read once, opening and
 // period by a condition on its date, grouped on the type's keys as numbers; the store's sales
-// and returns (type 0) read once each. No names, no order.
-QString bareSql(const summary::SarjamChoice& c)
+// and returns (type 0) read once each, unless documentsOnly. No names, no order.
+QString bareSql(const summary::SarjamChoice& c, bool documentsOnly = false)
 {
     const QString y = c.fromDate.left(2) + QStringLiteral("0101");
     const QString yearToEnd = QStringLiteral(" AND s.moaserdate >= '%1' AND s.moaserdate <= '%2'").arg(y, c.toDate);
@@ -109,9 +109,12 @@ QString bareSql(const summary::SarjamChoice& c)
         " sum(CASE WHEN s.moaserdate >= '%1' THEN coalesce(r.meghdarevaredeh,0) ELSE 0 END),"
         " sum(CASE WHEN s.moaserdate >= '%1' THEN coalesce(r.meghdaresadereh,0) ELSE 0 END)").arg(c.fromDate);
     switch (c.reportType) {
-    case 0:
-        return QStringLiteral("SELECT r.kalaid,") + sums + quantityRows(c) + yearToEnd + QStringLiteral(" GROUP BY r.kalaid")
-               + QStringLiteral(" UNION ALL ") + storeSql(c, false) + QStringLiteral(" UNION ALL ") + storeSql(c, true);
+    case 0: {
+        const QString documents = QStringLiteral("SELECT r.kalaid,") + sums + quantityRows(c) + yearToEnd + QStringLiteral(" GROUP BY r.kalaid");
+        if (documentsOnly)
+            return documents;
+        return documents + QStringLiteral(" UNION ALL ") + storeSql(c, false) + QStringLiteral(" UNION ALL ") + storeSql(c, true);
+    }
     case 1:
         return QStringLiteral("SELECT s.anbarid, s.noeanbarid, r.kalaid,") + sums + quantityRows(c) + yearToEnd
                + QStringLiteral(" GROUP BY 1, 2, 3");
@@ -144,11 +147,10 @@ QString baselineSql(const summary::SarjamChoice& c)
     const QString items = QString::fromLatin1(itemNames);
     const QString warehouse = QStringLiteral(" LEFT JOIN dbo.aanbar a ON a.anbarsn = b.anbarid LEFT JOIN dbo.anoeanbar n ON n.noeanbarsn = b.noeanbarid");
     switch (c.reportType) {
-    case 0: {
-        const QString docs = bare.left(bare.indexOf(QStringLiteral(" UNION ALL ")));
+    case 0:
         return QStringLiteral("SELECT b.kalaid, k.goroohekalaid, ") + code
                + QStringLiteral(", g.goroohekalacode, k.dsc, g.dsc, v.dsc, b.sb, b.sv, b.ss, 0, 0, b.sb + b.sv - b.ss, b.sb + b.sv - b.ss FROM (")
-               + docs + QStringLiteral(") b(kalaid, sb, sv, ss)") + items
+               + bareSql(c, true) + QStringLiteral(") b(kalaid, sb, sv, ss)") + items
                + QStringLiteral(" UNION ALL SELECT x.productid, p.categoryid, u.barcode, p.categoryid::text, p.pname, pc.gname, v.dsc, 0, 0, 0,"
                                 " x.sale, x.ret, 0, x.ret - x.sale FROM (SELECT productid, sum(sale) sale, sum(ret) ret FROM (")
                + storeSql(c, false) + QStringLiteral(" UNION ALL ") + storeSql(c, true, true)
@@ -156,7 +158,6 @@ QString baselineSql(const summary::SarjamChoice& c)
                                 " JOIN pos.productunit u ON u.productid = p.productid AND u.unitid = p.stockunitid"
                                 " JOIN pos.category pc ON pc.categoryid = p.categoryid LEFT JOIN dbo.avahedesanjesh v ON v.vahedesanjeshsn = p.stockunitid"
                                 " ORDER BY 3 NULLS FIRST, 4 NULLS FIRST");
-    }
     case 1:
         return QStringLiteral("SELECT b.anbarid, b.noeanbarid, b.kalaid, k.goroohekalaid, ") + code
                + QStringLiteral(" AS code, g.goroohekalacode, a.dsc, n.dsc, k.dsc, g.dsc, v.dsc, b.sb, b.sv, b.ss, b.sb + b.sv - b.ss FROM (")
